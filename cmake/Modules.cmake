@@ -1,0 +1,47 @@
+# One static library per module folder, every .cpp in it; tests/<same path> becomes one test program.
+
+add_library(sb_warnings INTERFACE)
+target_compile_options(sb_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+
+add_library(sb_sanitize INTERFACE)
+if(SHATTERBOX_SANITIZE)
+  target_compile_options(sb_sanitize INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+  target_link_options(sb_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
+
+# sb_module(<target> DEPS <targets...>): the library of the current folder.
+function(sb_module target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} sb_sanitize PRIVATE sb_warnings)
+endfunction()
+
+# sb_test(<name> DEPS <targets...>): a GoogleTest program from every .cpp in the current folder.
+function(sb_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} sb_testing GTest::gtest GTest::gmock sb_warnings)
+  target_compile_definitions(${name} PRIVATE SB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             SB_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# sb_bench(<name> DEPS <targets...>): a Google Benchmark program from one source.
+function(sb_bench name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark sb_warnings)
+  target_compile_definitions(${name} PRIVATE SB_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+endfunction()
+
+# Adds <dir> when it has a CMakeLists.txt, so modules can arrive one at a time.
+function(sb_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()

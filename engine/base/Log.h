@@ -1,0 +1,63 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sb {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+    std::string context; // name of the object the message is about, or empty
+};
+
+// The engine's log: three levels and an optional context object, written through spdlog.
+namespace Log {
+
+void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+inline void Info(std::string_view message, const Object* context = nullptr) {
+    Write(LogLevel::Info, message, context);
+}
+inline void Warning(std::string_view message, const Object* context = nullptr) {
+    Write(LogLevel::Warning, message, context);
+}
+inline void Error(std::string_view message, const Object* context = nullptr) {
+    Write(LogLevel::Error, message, context);
+}
+
+// Lowest level written to the console sinks; captures see everything.
+void SetConsoleLevel(LogLevel level);
+bool ParseLevel(std::string_view text, LogLevel& out);
+
+} // namespace Log
+
+// Records every message while it lives, for tests that assert exact texts.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return entries_; }
+    bool Contains(LogLevel level, std::string_view message) const;
+    std::size_t Count(LogLevel level) const;
+    std::vector<std::string> Messages(LogLevel level) const;
+    void Clear() { entries_.clear(); }
+
+    void Push(LogEntry entry) { entries_.push_back(std::move(entry)); }
+
+private:
+    std::vector<LogEntry> entries_;
+};
+
+} // namespace sb

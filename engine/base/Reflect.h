@@ -1,0 +1,285 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
+
+#include <concepts>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace sb {
+
+class Reflector;
+class PersistentCalls;
+
+enum class FieldKind {
+    Bool,
+    Int32,
+    Int64,
+    Float,
+    Double,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Enum,
+    List,
+    Record,
+    ObjectRef,
+    AssetRef,
+    Event
+};
+
+// Serialized fields are authored, loaded and copied on instantiate; state is run-time only and
+// shows in dumps.
+enum class FieldRole { Serialized, State };
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, std::int64_t>> values;
+
+    const std::string* NameOf(std::int64_t value) const {
+        for (const auto& [n, v] : values)
+            if (v == value)
+                return &n;
+        return nullptr;
+    }
+    bool ValueOf(std::string_view text, std::int64_t& out) const {
+        for (const auto& [n, v] : values)
+            if (n == text) {
+                out = v;
+                return true;
+            }
+        return false;
+    }
+    bool Has(std::int64_t value) const { return NameOf(value) != nullptr; }
+};
+
+// Specialise for every reflected enumeration: names and values in declaration order.
+template <class E>
+const EnumInfo& EnumInfoOf();
+
+// A reference to a loaded asset (definition, template, material, clip...): the asset and the
+// content path it came from.
+template <class T>
+class AssetRef {
+public:
+    AssetRef() = default;
+    AssetRef(std::shared_ptr<T> asset, std::string path) : asset_(std::move(asset)), path_(std::move(path)) {}
+
+    T* Get() const { return asset_.get(); }
+    T* operator->() const { return asset_.get(); }
+    T& operator*() const { return *asset_; }
+    explicit operator bool() const { return asset_ != nullptr; }
+    const std::string& Path() const { return path_; }
+    const std::shared_ptr<T>& Shared() const { return asset_; }
+    friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
+
+private:
+    std::shared_ptr<T> asset_;
+    std::string path_;
+};
+
+// How to read and write one C++ field type, erased so every visitor can work on any field.
+struct FieldType {
+    FieldKind kind{};
+    std::string typeName;
+    void (*copy)(void* dst, const void* src) = nullptr;
+
+    // Enum
+    const EnumInfo* enumInfo = nullptr;
+    std::int64_t (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, std::int64_t) = nullptr;
+
+    // List
+    const FieldType* element = nullptr;
+    std::size_t (*size)(const void*) = nullptr;
+    void (*resize)(void*, std::size_t) = nullptr;
+    void* (*at)(void*, std::size_t) = nullptr;
+
+    // Record
+    void (*reflect)(void*, Reflector&) = nullptr;
+
+    // ObjectRef
+    Object* (*getObject)(const void*) = nullptr;
+    void (*setObject)(void*, Object*) = nullptr;
+    bool (*accepts)(const Object*) = nullptr;
+
+    // AssetRef
+    const std::type_info* assetType = nullptr;
+    std::shared_ptr<Object> (*getAsset)(const void*) = nullptr;
+    bool (*setAsset)(void*, const std::shared_ptr<Object>&, const std::string& path) = nullptr;
+    const std::string& (*assetPath)(const void*) = nullptr;
+
+    // Event
+    PersistentCalls* (*calls)(void*) = nullptr;
+};
+
+template <class T, class Enable = void>
+struct FieldTraits; // left undefined: a field of an unsupported type fails to compile
+
+template <class T>
+const FieldType& FieldTypeOf() {
+    return FieldTraits<std::remove_cv_t<T>>::Type();
+}
+
+class Reflector {
+public:
+    virtual ~Reflector() = default;
+    virtual void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) = 0;
+
+    template <class T>
+    void Field(std::string_view name, T& value) {
+        Visit(name, &value, FieldTypeOf<T>(), FieldRole::Serialized);
+    }
+    // Run-time state, shown in dumps and never loaded.
+    template <class T>
+    void State(std::string_view name, const T& value) {
+        Visit(name, const_cast<T*>(&value), FieldTypeOf<T>(), FieldRole::State);
+    }
+};
+
+namespace detail {
+
+template <class T>
+void CopyAssign(void* dst, const void* src) {
+    *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+
+template <class T>
+FieldType Simple(FieldKind kind, const char* name) {
+    FieldType t;
+    t.kind = kind;
+    t.typeName = name;
+    t.copy = &CopyAssign<T>;
+    return t;
+}
+
+} // namespace detail
+
+#define SB_SIMPLE_FIELD(CppType, Kind)                                                                   \
+    template <>                                                                                          \
+    struct FieldTraits<CppType> {                                                                        \
+        static const FieldType& Type() {                                                                 \
+            static const FieldType t = detail::Simple<CppType>(FieldKind::Kind, #CppType);               \
+            return t;                                                                                    \
+        }                                                                                                \
+    };
+
+SB_SIMPLE_FIELD(bool, Bool)
+SB_SIMPLE_FIELD(std::int32_t, Int32)
+SB_SIMPLE_FIELD(std::int64_t, Int64)
+SB_SIMPLE_FIELD(float, Float)
+SB_SIMPLE_FIELD(double, Double)
+SB_SIMPLE_FIELD(std::string, String)
+SB_SIMPLE_FIELD(Vec2, Vec2)
+SB_SIMPLE_FIELD(Vec3, Vec3)
+SB_SIMPLE_FIELD(Vec4, Vec4)
+SB_SIMPLE_FIELD(Quat, Quat)
+SB_SIMPLE_FIELD(Color, Color)
+#undef SB_SIMPLE_FIELD
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const FieldType& Type() {
+        static const FieldType t = [] {
+            FieldType f = detail::Simple<E>(FieldKind::Enum, "enum");
+            f.enumInfo = &EnumInfoOf<E>();
+            f.typeName = f.enumInfo->name;
+            f.getEnum = [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); };
+            f.setEnum = [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static_assert(!std::is_same_v<T, bool>, "use std::vector<char> or a record: vector<bool> has no addresses");
+    static const FieldType& Type() {
+        static const FieldType t = [] {
+            FieldType f = detail::Simple<std::vector<T>>(FieldKind::List, "list");
+            f.element = &FieldTypeOf<T>();
+            f.typeName = "list of " + f.element->typeName;
+            f.size = [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); };
+            f.resize = [](void* p, std::size_t n) { static_cast<std::vector<T>*>(p)->resize(n); };
+            f.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(p))[i]; };
+            return f;
+        }();
+        return t;
+    }
+};
+
+// Plain records: structs with a non-virtual Reflect(Reflector&) that are not objects.
+template <class T>
+concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(T& t, Reflector& r) { t.Reflect(r); };
+
+template <ReflectedRecord T>
+struct FieldTraits<T> {
+    static const FieldType& Type() {
+        static const FieldType t = [] {
+            FieldType f = detail::Simple<T>(FieldKind::Record, "record");
+            f.reflect = [](void* p, Reflector& r) { static_cast<T*>(p)->Reflect(r); };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static const FieldType& Type() {
+        static const FieldType t = [] {
+            FieldType f = detail::Simple<Ref<T>>(FieldKind::ObjectRef, "reference");
+            f.typeName = T::StaticType().name;
+            f.getObject = [](const void* p) -> Object* { return static_cast<const Ref<T>*>(p)->Get(); };
+            f.setObject = [](void* p, Object* o) { *static_cast<Ref<T>*>(p) = Ref<T>(dynamic_cast<T*>(o)); };
+            f.accepts = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T>
+struct FieldTraits<AssetRef<T>> {
+    static const FieldType& Type() {
+        static const FieldType t = [] {
+            FieldType f = detail::Simple<AssetRef<T>>(FieldKind::AssetRef, "asset");
+            f.typeName = T::StaticType().name;
+            f.assetType = &typeid(T);
+            f.getAsset = [](const void* p) -> std::shared_ptr<Object> {
+                return static_cast<const AssetRef<T>*>(p)->Shared();
+            };
+            f.setAsset = [](void* p, const std::shared_ptr<Object>& asset, const std::string& path) {
+                auto typed = std::dynamic_pointer_cast<T>(asset);
+                if (asset && !typed)
+                    return false;
+                *static_cast<AssetRef<T>*>(p) = AssetRef<T>(std::move(typed), path);
+                return true;
+            };
+            f.assetPath = [](const void* p) -> const std::string& { return static_cast<const AssetRef<T>*>(p)->Path(); };
+            return f;
+        }();
+        return t;
+    }
+};
+
+// Walks every field of an object or record, nested ones included, calling fn(name, ptr, type, role)
+// for each leaf and list element. Used by the reference remapper and content checks.
+void ForEachField(Object& object, const std::function<void(void*, const FieldType&)>& fn);
+void ForEachFieldIn(void* value, const FieldType& type, const std::function<void(void*, const FieldType&)>& fn);
+
+// Copies every serialized field of src into dst, which must be of the same type.
+void CopySerializedFields(Object& dst, Object& src);
+
+} // namespace sb

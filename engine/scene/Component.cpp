@@ -1,0 +1,57 @@
+#include "engine/scene/Component.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace sb {
+
+Component::~Component() = default;
+
+Scene* Component::GetScene() const { return owner_ ? owner_->GetScene() : nullptr; }
+
+const GameTime& Component::Time() const {
+    static const GameTime none;
+    Scene* scene = GetScene();
+    return scene ? scene->Time() : none;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (!awoken_ || !owner_ || !owner_->ActiveInHierarchy() || pendingDestroy_)
+        return;
+    if (enabled && !live_) {
+        live_ = true;
+        OnEnable();
+    } else if (!enabled && live_) {
+        live_ = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    Scene* scene = GetScene();
+    if (!scene || !owner_->ActiveInHierarchy()) {
+        Log::Error("Routine couldn't be started because the object " + (owner_ ? owner_->Name() : Name()) +
+                       " is inactive",
+                   this);
+        return 0;
+    }
+    return scene->Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) {
+    if (Scene* scene = GetScene())
+        scene->Routines().Stop(id);
+}
+
+void Component::StopAllRoutines() {
+    if (Scene* scene = GetScene())
+        scene->Routines().StopAll(this);
+}
+
+void Component::Reflect(Reflector& r) { r.Field("enabled", enabled_); }
+
+} // namespace sb

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/base/Object.h"
+#include "engine/base/Reflect.h"
+#include "engine/scene/GameTime.h"
+#include "engine/scene/Routine.h"
+
+#include <cstdint>
+
+namespace sb {
+
+class SceneObject;
+class Scene;
+// Physics callback payloads; defined by the physics module.
+class Collider;
+struct Collision;
+
+// Behaviour attached to a scene object. The scene calls the lifecycle hooks in the order the
+// frame loop promises; a component only overrides what it needs.
+class Component : public Object {
+    SB_OBJECT(Component, Object)
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Owner() const { return *owner_; }
+    Scene* GetScene() const;
+    const GameTime& Time() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, awake, and its object active in the hierarchy of a live scene.
+    bool IsActiveAndEnabled() const { return live_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    void Reflect(Reflector& r) override;
+
+    // Physics callbacks, fired after each physics step by the physics module.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;    // OnEnable called, OnDisable not yet
+    bool pendingDestroy_ = false;
+    std::int64_t awakeFrame_ = 0;
+    std::size_t sceneIndex_ = 0;
+};
+
+} // namespace sb

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "engine/base/Clock.h"
+#include "engine/scene/GameTime.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace sb {
+
+// An engine service that takes part in the frame loop (physics, rendering, audio...).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // One physics step, after FixedUpdate ran on every component.
+    virtual void FixedStep(float /*dt*/) {}
+    // After LateUpdate.
+    virtual void Render() {}
+    // Called for a component just before the scene forgets it, so systems drop what they keep.
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+struct InstantiateParams {
+    SceneObject* parent = nullptr;
+    std::optional<Vec3> position;  // local to the parent when there is one
+    std::optional<Quat> rotation;  // local to the parent when there is one
+    std::optional<bool> active;    // overrides the original's own active flag
+    bool worldPositionStays = false;
+};
+
+// Owns root scene objects and runs the frame loop over them.
+class Scene {
+public:
+    explicit Scene(Clock* clock = nullptr, std::string name = "Scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+    // --- objects
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of any object or template, references inside the copied tree remapped to the copy.
+    SceneObject* Instantiate(const SceneObject& original, const InstantiateParams& params = {});
+    // Takes ownership of a detached tree (a loaded scene file) and brings it to life as a root.
+    SceneObject* Adopt(std::unique_ptr<SceneObject> root);
+    // At the end of the frame (or after a delay in game seconds).
+    void Destroy(Object* object, float delaySeconds = 0);
+    void DestroyImmediate(Object* object);
+
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+    SceneObject* Find(std::string_view path) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (const auto& root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& root : roots_)
+            root->GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    std::size_t ComponentCount() const { return liveComponents_; }
+
+    // --- frame loop
+    // One whole frame: time, fixed steps, Start, Update, routines, LateUpdate, rendering,
+    // end-of-frame routines, deferred destruction.
+    void Frame(double realDeltaSeconds);
+    GameTime& Time() { return time_; }
+    const GameTime& Time() const { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+    Clock& GetClock() const { return *clock_; }
+    void SetClock(Clock* clock);
+
+    // --- systems
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The system of type T, created with (Scene&) on first use.
+    template <class T>
+    T& System() {
+        if (T* s = FindSystem<T>())
+            return *s;
+        return static_cast<T&>(AddSystem(std::type_index(typeid(T)), std::make_unique<T>(*this)));
+    }
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        return static_cast<T&>(AddSystem(std::type_index(typeid(T)), std::move(system)));
+    }
+
+    // --- internals the objects call
+    void RegisterTree(SceneObject& root);
+    void ActivateTree(SceneObject& root);
+    void Refresh(SceneObject& object);
+    void RegisterComponent(Component& c);
+    void BringToLife(Component& c);
+
+private:
+    SceneSystem& AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void Deactivate(Component& c);
+    void DestroyTreeNow(SceneObject& object);
+    void DestroyComponentNow(Component& c);
+    void Forget(Component& c);
+    void RunStarts();
+    void FlushDestroys();
+    void CompactComponents();
+
+    std::string name_;
+    std::unique_ptr<Clock> ownedClock_;
+    Clock* clock_ = nullptr;
+    GameTime time_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_; // creation order; null once forgotten
+    std::size_t liveComponents_ = 0;
+    bool componentsDirty_ = false;
+    std::vector<Component*> pendingStart_;
+    struct PendingDestroy {
+        Ref<Object> target;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
+    int iterating_ = 0;
+
+    friend class SceneObject;
+};
+
+// A deep copy outside every scene (references inside remapped), for loaders building templates.
+std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original);
+
+// Instantiate through the scene of a live object (the usual way for game code).
+SceneObject* Instantiate(const SceneObject& original, Scene& scene, const InstantiateParams& params = {});
+void Destroy(Object* object, float delaySeconds = 0);
+void DestroyImmediate(Object* object);
+
+} // namespace sb
