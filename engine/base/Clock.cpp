@@ -18,7 +18,9 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 
 } // namespace
 
-DateTime Clock::UtcNow() const { return FromUnixSeconds(UtcUnixSeconds()); }
+DateTime Clock::UtcNow() const {
+    return FromUnixSeconds(UtcUnixSeconds());
+}
 
 DateTime Clock::FromUnixSeconds(std::int64_t seconds) {
     std::int64_t days = seconds / 86400;

@@ -30,7 +30,8 @@ public:
 
     template <class T>
     static void Register(std::string name, void (T::*method)()) {
-        Add(T::StaticType(), std::move(name), [method](Object& o, const MethodArg&) { (static_cast<T&>(o).*method)(); });
+        Add(T::StaticType(), std::move(name),
+            [method](Object& o, const MethodArg&) { (static_cast<T&>(o).*method)(); });
     }
     template <class T, class A>
     static void Register(std::string name, void (T::*method)(A)) {

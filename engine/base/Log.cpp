@@ -52,7 +52,9 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         state.console->log(ToSpd(level), "{}", message);
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
+void Log::SetConsoleLevel(LogLevel level) {
+    State().console->set_level(ToSpd(level));
+}
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     if (text == "info")
@@ -66,9 +68,13 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     return true;
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(State().captures, this); }
+LogCapture::~LogCapture() {
+    std::erase(State().captures, this);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view message) const {
     return std::any_of(entries_.begin(), entries_.end(),

@@ -35,7 +35,9 @@ inline const Vec3 Right{1, 0, 0};
 inline const Vec3 Up{0, 1, 0};
 inline const Vec3 Forward{0, 0, 1};
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Euler degrees applied about Z, then X, then Y: R = Ry * Rx * Rz.
 Quat FromEuler(const Vec3& degrees);
@@ -44,11 +46,21 @@ Quat AngleAxis(float degrees, const Vec3& axis);
 // Rotation whose +Z points along forward and whose +Y stays as close to up as it can.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Up);
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : (v - a) / (b - a); }
-inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : (v - a) / (b - a);
+}
+inline bool Approximately(float a, float b, float eps = 1e-5f) {
+    return std::fabs(a - b) <= eps;
+}
 
 } // namespace math
 } // namespace sb

@@ -8,9 +8,13 @@ namespace {
 std::atomic<InstanceId> nextId{1};
 }
 
-Object::Object() : id_(nextId.fetch_add(1)), life_(std::make_shared<LifeToken>()) { life_->object = this; }
+Object::Object() : id_(nextId.fetch_add(1)), life_(std::make_shared<LifeToken>()) {
+    life_->object = this;
+}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
 const TypeInfo& Object::StaticType() {
     static const TypeInfo info = [] {

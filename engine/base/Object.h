@@ -46,15 +46,17 @@ struct TypeInfo {
 };
 
 // Declares the run-time type of a class derived from Object. Put it first in the class body.
-#define SB_OBJECT(Class, Base)                                                                           \
-public:                                                                                                  \
-    using Super = Base;                                                                                  \
-    static const ::sb::TypeInfo& StaticType() {                                                          \
-        static const ::sb::TypeInfo info = ::sb::TypeInfo::Make<Class, Base>(#Class);                    \
-        return info;                                                                                     \
-    }                                                                                                    \
-    const ::sb::TypeInfo& GetType() const override { return StaticType(); }                             \
-                                                                                                         \
+#define SB_OBJECT(Class, Base)                                                                               \
+public:                                                                                                      \
+    using Super = Base;                                                                                      \
+    static const ::sb::TypeInfo& StaticType() {                                                              \
+        static const ::sb::TypeInfo info = ::sb::TypeInfo::Make<Class, Base>(#Class);                        \
+        return info;                                                                                         \
+    }                                                                                                        \
+    const ::sb::TypeInfo& GetType() const override {                                                         \
+        return StaticType();                                                                                 \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 // The root of everything that has an identity: scene objects, components, assets.
@@ -100,8 +102,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : life_(target ? static_cast<const Object*>(target)->Life() : nullptr) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return life_ && life_->object ? static_cast<T*>(life_->object) : nullptr; }
     T* operator->() const { return Get(); }

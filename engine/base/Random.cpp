@@ -43,9 +43,13 @@ Source& Shared() {
 
 } // namespace
 
-float Value() { return static_cast<float>(Shared().Next() >> 40) * (1.0f / 16777216.0f); }
+float Value() {
+    return static_cast<float>(Shared().Next() >> 40) * (1.0f / 16777216.0f);
+}
 
-float Range(float min, float max) { return min + (max - min) * Value(); }
+float Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Range(int min, int maxExclusive) {
     if (maxExclusive <= min)
@@ -54,6 +58,8 @@ int Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>(Shared().Next() % span));
 }
 
-void Seed(std::uint64_t seed) { Shared().Seed(seed); }
+void Seed(std::uint64_t seed) {
+    Shared().Seed(seed);
+}
 
 } // namespace sb::Random

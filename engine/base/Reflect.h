@@ -4,8 +4,8 @@
 #include "engine/base/Object.h"
 
 #include <concepts>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -165,13 +165,13 @@ FieldType Simple(FieldKind kind, const char* name) {
 
 } // namespace detail
 
-#define SB_SIMPLE_FIELD(CppType, Kind)                                                                   \
-    template <>                                                                                          \
-    struct FieldTraits<CppType> {                                                                        \
-        static const FieldType& Type() {                                                                 \
-            static const FieldType t = detail::Simple<CppType>(FieldKind::Kind, #CppType);               \
-            return t;                                                                                    \
-        }                                                                                                \
+#define SB_SIMPLE_FIELD(CppType, Kind)                                                                       \
+    template <>                                                                                              \
+    struct FieldTraits<CppType> {                                                                            \
+        static const FieldType& Type() {                                                                     \
+            static const FieldType t = detail::Simple<CppType>(FieldKind::Kind, #CppType);                   \
+            return t;                                                                                        \
+        }                                                                                                    \
     };
 
 SB_SIMPLE_FIELD(bool, Bool)
@@ -204,7 +204,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-    static_assert(!std::is_same_v<T, bool>, "use std::vector<char> or a record: vector<bool> has no addresses");
+    static_assert(!std::is_same_v<T, bool>,
+                  "use std::vector<char> or a record: vector<bool> has no addresses");
     static const FieldType& Type() {
         static const FieldType t = [] {
             FieldType f = detail::Simple<std::vector<T>>(FieldKind::List, "list");
@@ -221,7 +222,9 @@ struct FieldTraits<std::vector<T>> {
 
 // Plain records: structs with a non-virtual Reflect(Reflector&) that are not objects.
 template <class T>
-concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(T& t, Reflector& r) { t.Reflect(r); };
+concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(T & t, Reflector& r) {
+    t.Reflect(r);
+};
 
 template <ReflectedRecord T>
 struct FieldTraits<T> {
@@ -267,7 +270,9 @@ struct FieldTraits<AssetRef<T>> {
                 *static_cast<AssetRef<T>*>(p) = AssetRef<T>(std::move(typed), path);
                 return true;
             };
-            f.assetPath = [](const void* p) -> const std::string& { return static_cast<const AssetRef<T>*>(p)->Path(); };
+            f.assetPath = [](const void* p) -> const std::string& {
+                return static_cast<const AssetRef<T>*>(p)->Path();
+            };
             return f;
         }();
         return t;
@@ -277,7 +282,8 @@ struct FieldTraits<AssetRef<T>> {
 // Walks every field of an object or record, nested ones included, calling fn(name, ptr, type, role)
 // for each leaf and list element. Used by the reference remapper and content checks.
 void ForEachField(Object& object, const std::function<void(void*, const FieldType&)>& fn);
-void ForEachFieldIn(void* value, const FieldType& type, const std::function<void(void*, const FieldType&)>& fn);
+void ForEachFieldIn(void* value, const FieldType& type,
+                    const std::function<void(void*, const FieldType&)>& fn);
 
 // Copies every serialized field of src into dst, which must be of the same type.
 void CopySerializedFields(Object& dst, Object& src);

@@ -12,7 +12,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& Table() {
 }
 } // namespace
 
-void Add(const TypeInfo& type) { Table()[type.name] = &type; }
+void Add(const TypeInfo& type) {
+    Table()[type.name] = &type;
+}
 
 const TypeInfo* Find(std::string_view name) {
     auto it = Table().find(name);

@@ -8,7 +8,9 @@ namespace sb {
 
 Component::~Component() = default;
 
-Scene* Component::GetScene() const { return owner_ ? owner_->GetScene() : nullptr; }
+Scene* Component::GetScene() const {
+    return owner_ ? owner_->GetScene() : nullptr;
+}
 
 const GameTime& Component::Time() const {
     static const GameTime none;
@@ -52,6 +54,8 @@ void Component::StopAllRoutines() {
         scene->Routines().StopAll(this);
 }
 
-void Component::Reflect(Reflector& r) { r.Field("enabled", enabled_); }
+void Component::Reflect(Reflector& r) {
+    r.Field("enabled", enabled_);
+}
 
 } // namespace sb

@@ -69,7 +69,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;    // OnEnable called, OnDisable not yet
+    bool live_ = false; // OnEnable called, OnDisable not yet
     bool pendingDestroy_ = false;
     std::int64_t awakeFrame_ = 0;
     std::size_t sceneIndex_ = 0;

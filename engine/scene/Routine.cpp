@@ -49,7 +49,9 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept { task->leaf = h; }
+void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
+    task->leaf = h;
+}
 
 std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
     promise_type& p = child.handle_.promise();

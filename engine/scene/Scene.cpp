@@ -24,7 +24,9 @@ Scene::~Scene() {
     systems_.clear();
 }
 
-void Scene::SetClock(Clock* clock) { clock_ = clock ? clock : ownedClock_.get(); }
+void Scene::SetClock(Clock* clock) {
+    clock_ = clock ? clock : ownedClock_.get();
+}
 
 SceneSystem& Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
     SceneSystem& ref = *system;
@@ -124,7 +126,8 @@ SceneObject* Scene::Instantiate(const SceneObject& original, const InstantiatePa
         }
     } else {
         if (params.parent)
-            Log::Error("Instantiate: the parent " + params.parent->Name() + " is not in this scene", &original);
+            Log::Error("Instantiate: the parent " + params.parent->Name() + " is not in this scene",
+                       &original);
         roots_.push_back(std::move(copy));
     }
     if (params.position)
@@ -159,7 +162,9 @@ void Scene::RegisterComponent(Component& c) {
     ++liveComponents_;
 }
 
-void Scene::ActivateTree(SceneObject& root) { Refresh(root); }
+void Scene::ActivateTree(SceneObject& root) {
+    Refresh(root);
+}
 
 void Scene::Refresh(SceneObject& object) {
     const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
@@ -308,7 +313,8 @@ void Scene::Forget(Component& c) {
 // --- frame loop
 
 void Scene::Frame(double realDeltaSeconds) {
-    const float unscaled = static_cast<float>(std::min<double>(std::max(0.0, realDeltaSeconds), time_.maximumDeltaTime_));
+    const float unscaled =
+        static_cast<float>(std::min<double>(std::max(0.0, realDeltaSeconds), time_.maximumDeltaTime_));
     time_.unscaledDeltaTime_ = unscaled;
     time_.deltaTime_ = unscaled * time_.timeScale_;
     time_.unscaledTime_ += unscaled;

@@ -28,9 +28,9 @@ public:
 
 struct InstantiateParams {
     SceneObject* parent = nullptr;
-    std::optional<Vec3> position;  // local to the parent when there is one
-    std::optional<Quat> rotation;  // local to the parent when there is one
-    std::optional<bool> active;    // overrides the original's own active flag
+    std::optional<Vec3> position; // local to the parent when there is one
+    std::optional<Quat> rotation; // local to the parent when there is one
+    std::optional<bool> active;   // overrides the original's own active flag
     bool worldPositionStays = false;
 };
 

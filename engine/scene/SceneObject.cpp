@@ -9,7 +9,9 @@
 
 namespace sb {
 
-SceneObject::SceneObject(std::string name) { SetName(std::move(name)); }
+SceneObject::SceneObject(std::string name) {
+    SetName(std::move(name));
+}
 
 SceneObject::~SceneObject() {
     ReleaseReferences();
@@ -194,7 +196,9 @@ void SceneObject::UpdateWorld() const {
     worldDirty_ = false;
 }
 
-Vec3 SceneObject::LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+Vec3 SceneObject::LocalEulerAngles() const {
+    return math::ToEuler(localRotation_);
+}
 
 void SceneObject::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -208,7 +212,9 @@ void SceneObject::SetLocalScale(const Vec3& s) {
     localScale_ = s;
     MarkTransformChanged();
 }
-void SceneObject::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
+void SceneObject::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(math::FromEuler(degrees));
+}
 void SceneObject::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
@@ -219,9 +225,13 @@ const Mat4& SceneObject::LocalToWorld() const {
     UpdateWorld();
     return world_;
 }
-Mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 SceneObject::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-Vec3 SceneObject::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 SceneObject::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 Quat SceneObject::Rotation() const {
     UpdateWorld();
     return worldRotation_;
@@ -232,7 +242,9 @@ Vec3 SceneObject::LossyScale() const {
         s *= p->localScale_;
     return s;
 }
-Vec3 SceneObject::EulerAngles() const { return math::ToEuler(Rotation()); }
+Vec3 SceneObject::EulerAngles() const {
+    return math::ToEuler(Rotation());
+}
 
 void SceneObject::SetPosition(const Vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -240,7 +252,9 @@ void SceneObject::SetPosition(const Vec3& p) {
 void SceneObject::SetRotation(const Quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
-void SceneObject::SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
+void SceneObject::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(math::FromEuler(degrees));
+}
 void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     if (parent_)
         SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), glm::inverse(parent_->Rotation()) * q);
@@ -248,14 +262,28 @@ void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
         SetLocalPositionAndRotation(p, q);
 }
 
-Vec3 SceneObject::Forward() const { return Rotation() * math::Forward; }
-Vec3 SceneObject::Right() const { return Rotation() * math::Right; }
-Vec3 SceneObject::Up() const { return Rotation() * math::Up; }
+Vec3 SceneObject::Forward() const {
+    return Rotation() * math::Forward;
+}
+Vec3 SceneObject::Right() const {
+    return Rotation() * math::Right;
+}
+Vec3 SceneObject::Up() const {
+    return Rotation() * math::Up;
+}
 
-Vec3 SceneObject::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
-Vec3 SceneObject::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }
-Vec3 SceneObject::TransformDirection(const Vec3& d) const { return Rotation() * d; }
-Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
+Vec3 SceneObject::TransformPoint(const Vec3& p) const {
+    return Vec3(LocalToWorld() * Vec4(p, 1.0f));
+}
+Vec3 SceneObject::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(WorldToLocal() * Vec4(p, 1.0f));
+}
+Vec3 SceneObject::TransformDirection(const Vec3& d) const {
+    return Rotation() * d;
+}
+Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 
 void SceneObject::Translate(const Vec3& delta, bool worldSpace) {
     SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
@@ -269,7 +297,9 @@ void SceneObject::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
         SetLocalRotation(localRotation_ * r);
 }
 
-void SceneObject::LookAt(const Vec3& target, const Vec3& up) { SetRotation(math::LookRotation(target - Position(), up)); }
+void SceneObject::LookAt(const Vec3& target, const Vec3& up) {
+    SetRotation(math::LookRotation(target - Position(), up));
+}
 
 // --- components
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/base/Object.h"
+#include "engine/base/Reflect.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace sb {
+
+using Json = nlohmann::ordered_json;
+
+// How a reader turns references into objects; given by the loader that owns the tree.
+class JsonReadContext {
+public:
+    virtual ~JsonReadContext() = default;
+    // A reference field: remember it and resolve once the whole tree exists.
+    virtual void DeferObjectRef(void* field, const FieldType& type, const Json& value,
+                                const std::string& jsonPath) = 0;
+    virtual void DeferCall(PersistentCalls& calls, std::size_t index, const Json& target,
+                           const std::string& jsonPath) = 0;
+    virtual std::shared_ptr<Object> LoadAsset(const std::string& path, const FieldType& type,
+                                              const std::string& jsonPath) = 0;
+    // Prefixes errors: "<file>: <jsonPath>: <what>".
+    [[noreturn]] virtual void Fail(const std::string& jsonPath, const std::string& what) = 0;
+};
+
+// Reads the object's serialized fields from a JSON object, strictly: every key must name a
+// field, except those listed in `reserved`.
+void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const std::string& jsonPath,
+                std::initializer_list<std::string_view> reserved = {"type"});
+void ReadValue(void* field, const FieldType& type, const Json& json, JsonReadContext& ctx,
+               const std::string& jsonPath);
+
+// The object's fields as JSON (serialized ones, and run-time state when asked), for dumps.
+Json DumpFields(Object& object, bool includeState = true);
+Json DumpValue(const void* field, const FieldType& type);
+
+// "#RRGGBB" or "#RRGGBBAA"; false when malformed.
+bool ParseHexColor(std::string_view text, Color& out);
+
+} // namespace sb
