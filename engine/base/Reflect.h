@@ -115,6 +115,7 @@ struct FieldType {
 
     // AssetRef
     const std::type_info* assetType = nullptr;
+    const TypeInfo* assetInfo = nullptr;
     std::shared_ptr<Object> (*getAsset)(const void*) = nullptr;
     bool (*setAsset)(void*, const std::shared_ptr<Object>&, const std::string& path) = nullptr;
     const std::string& (*assetPath)(const void*) = nullptr;
@@ -260,6 +261,7 @@ struct FieldTraits<AssetRef<T>> {
             FieldType f = detail::Simple<AssetRef<T>>(FieldKind::AssetRef, "asset");
             f.typeName = T::StaticType().name;
             f.assetType = &typeid(T);
+            f.assetInfo = &T::StaticType();
             f.getAsset = [](const void* p) -> std::shared_ptr<Object> {
                 return static_cast<const AssetRef<T>*>(p)->Shared();
             };

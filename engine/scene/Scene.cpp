@@ -148,6 +148,20 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> root) {
     return raw;
 }
 
+void Scene::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
+    std::vector<Ref<SceneObject>> added;
+    for (auto& root : roots) {
+        added.emplace_back(root.get());
+        roots_.push_back(std::move(root));
+    }
+    for (auto& root : added)
+        RegisterTree(*root);
+    // An earlier root's Awake may destroy a later one.
+    for (auto& root : added)
+        if (SceneObject* o = root.Get())
+            ActivateTree(*o);
+}
+
 void Scene::RegisterTree(SceneObject& root) {
     root.scene_ = this;
     for (const auto& c : root.components_)

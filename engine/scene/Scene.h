@@ -50,6 +50,8 @@ public:
     SceneObject* Instantiate(const SceneObject& original, const InstantiateParams& params = {});
     // Takes ownership of a detached tree (a loaded scene file) and brings it to life as a root.
     SceneObject* Adopt(std::unique_ptr<SceneObject> root);
+    // Several roots at once (a scene file): all join the scene before any of them wakes up.
+    void Adopt(std::vector<std::unique_ptr<SceneObject>> roots);
     // At the end of the frame (or after a delay in game seconds).
     void Destroy(Object* object, float delaySeconds = 0);
     void DestroyImmediate(Object* object);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/Options.h"
+#include "engine/assets/ContentDatabase.h"
+#include "engine/scene/Scene.h"
+
+#include <memory>
+#include <string>
+
+namespace sb {
+
+// The running game: its content, its clock and the loaded scene. Drivers (headless, windowed)
+// decide how frames are paced.
+class Game {
+public:
+    explicit Game(const Options& options, Clock* clock = nullptr);
+    ~Game();
+
+    // Loads the scene named by the options. False (with the error logged) when it cannot load.
+    bool Load();
+    // One frame: input first, then the scene's frame loop.
+    void Frame(double realDeltaSeconds);
+
+    Scene& GetScene() { return *scene_; }
+    ContentDatabase& Content() { return *content_; }
+    const Options& GetOptions() const { return options_; }
+    const std::string& LastError() const { return error_; }
+
+    bool QuitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+private:
+    Options options_;
+    std::unique_ptr<ContentDatabase> content_;
+    std::unique_ptr<Scene> scene_;
+    std::string error_;
+    bool quit_ = false;
+};
+
+} // namespace sb

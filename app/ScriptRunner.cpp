@@ -1,0 +1,210 @@
+#include "app/ScriptRunner.h"
+
+#include "engine/base/Event.h"
+#include "engine/base/Log.h"
+#include "engine/base/Types.h"
+#include "engine/input/Input.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+namespace sb {
+
+namespace {
+const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down",
+                               "key_up",       "dump",         "call",       "quit"};
+}
+
+bool ScriptRunner::LoadFile(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = fmt::format("{}: cannot open the script", file);
+        return false;
+    }
+    if (!Parse(in, error)) {
+        error = file + ":" + error;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::Parse(std::istream& in, std::string& error) {
+    std::string text;
+    int line = 0;
+    double last = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        if (text.find_first_not_of(" \t\r") == std::string::npos ||
+            text[text.find_first_not_of(" \t")] == '#')
+            continue;
+        Json j;
+        try {
+            j = Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            error = fmt::format("{}: not valid JSON: {}", line, e.what());
+            return false;
+        }
+        if (!j.is_object() || !j.contains("do") || !j["do"].is_string()) {
+            error = fmt::format("{}: a command is an object with a \"do\"", line);
+            return false;
+        }
+        Command c;
+        c.action = j["do"].get<std::string>();
+        if (std::find(std::begin(Actions), std::end(Actions), c.action) == std::end(Actions)) {
+            error = fmt::format("{}: unknown command '{}'", line, c.action);
+            return false;
+        }
+        if (j.contains("at")) {
+            if (!j["at"].is_number() || j["at"].get<double>() < 0) {
+                error = fmt::format("{}: \"at\" must be a non-negative number of seconds", line);
+                return false;
+            }
+            c.at = j["at"].get<double>();
+        } else {
+            c.at = last;
+        }
+        if (c.at < last) {
+            error = fmt::format("{}: commands must be in time order", line);
+            return false;
+        }
+        last = c.at;
+        c.args = std::move(j);
+        c.line = line;
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool ScriptRunner::RunDue(Game& game, double now, std::ostream& out) {
+    bool ok = true;
+    while (next_ < commands_.size() && commands_[next_].at <= now + 1e-9) {
+        ok = Run(game, commands_[next_], out) && ok;
+        ++next_;
+        if (game.QuitRequested())
+            break;
+    }
+    return ok;
+}
+
+namespace {
+
+bool Number(const Json& j, const char* key, float& out) {
+    if (!j.contains(key) || !j[key].is_number())
+        return false;
+    out = j[key].get<float>();
+    return true;
+}
+
+// The component a dump or call names: by object path (and type), or the first of a type anywhere.
+Component* FindComponent(Game& game, const Json& args, std::string& error) {
+    const std::string typeName =
+        args.contains("component") && args["component"].is_string() ? args["component"].get<std::string>()
+        : args.contains("type") && args["type"].is_string()         ? args["type"].get<std::string>()
+                                                                    : std::string();
+    const TypeInfo* type = typeName.empty() ? nullptr : Types::Find(typeName);
+    if (!typeName.empty() && !type) {
+        error = fmt::format("unknown type '{}'", typeName);
+        return nullptr;
+    }
+    auto match = [&](const SceneObject& o) -> Component* {
+        for (const auto& c : o.Components())
+            if (!type || c->GetType().IsA(*type))
+                return c.get();
+        return nullptr;
+    };
+    if (args.contains("path") && args["path"].is_string()) {
+        const std::string path = args["path"].get<std::string>();
+        SceneObject* o = game.GetScene().Find(path);
+        if (!o) {
+            error = fmt::format("no object at '{}'", path);
+            return nullptr;
+        }
+        Component* c = match(*o);
+        if (!c)
+            error = fmt::format("'{}' has no {}", path, typeName.empty() ? "component" : typeName);
+        return c;
+    }
+    if (!type) {
+        error = "name a \"path\" or a \"type\"";
+        return nullptr;
+    }
+    std::vector<SceneObject*> stack;
+    for (auto it = game.GetScene().Roots().rbegin(); it != game.GetScene().Roots().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (Component* c = match(*o))
+            return c;
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    error = fmt::format("no {} in the scene", typeName);
+    return nullptr;
+}
+
+} // namespace
+
+bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
+    const Json& a = c.args;
+    auto fail = [&](const std::string& why) {
+        Log::Error(fmt::format("script line {}: {}", c.line, why));
+        return false;
+    };
+    Input& input = Input::Get();
+    if (c.action.rfind("pointer_", 0) == 0) {
+        float x = 0, y = 0;
+        if (!Number(a, "x", x) || !Number(a, "y", y))
+            return fail("a pointer command needs numbers \"x\" and \"y\"");
+        const int finger =
+            a.contains("finger") && a["finger"].is_number_integer() ? a["finger"].get<int>() : 0;
+        if (c.action == "pointer_down")
+            input.PointerDown({x, y}, finger);
+        else if (c.action == "pointer_move")
+            input.PointerMove({x, y}, finger);
+        else
+            input.PointerUp({x, y}, finger);
+        return true;
+    }
+    if (c.action == "key_down" || c.action == "key_up") {
+        Key key;
+        if (!a.contains("key") || !a["key"].is_string() || !Input::ParseKey(a["key"].get<std::string>(), key))
+            return fail("a key command needs a known \"key\" (Escape, Space, Return, Left, Right, Up, Down)");
+        if (c.action == "key_down")
+            input.KeyDown(key);
+        else
+            input.KeyUp(key);
+        return true;
+    }
+    if (c.action == "quit") {
+        game.RequestQuit();
+        return true;
+    }
+    std::string error;
+    Component* component = FindComponent(game, a, error);
+    if (!component)
+        return fail(error);
+    if (c.action == "dump") {
+        Json line = Json::object();
+        line["at"] = c.at;
+        line["frame"] = game.GetScene().Time().FrameCount();
+        line["path"] = component->Owner().Path();
+        line["type"] = component->GetType().name;
+        line["active"] = component->Owner().ActiveInHierarchy();
+        line["fields"] = DumpFields(*component, true);
+        out << line.dump() << "\n" << std::flush;
+        return true;
+    }
+    // call
+    if (!a.contains("method") || !a["method"].is_string())
+        return fail("a call needs a \"method\"");
+    if (!Methods::Call(*component, a["method"].get<std::string>()))
+        return fail(
+            fmt::format("{} has no method '{}'", component->GetType().name, a["method"].get<std::string>()));
+    return true;
+}
+
+} // namespace sb

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Game.h"
+#include "engine/assets/Json.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+// Timed commands for headless runs, one JSON object a line:
+//   {"at": 0.5, "do": "pointer_down", "x": 270, "y": 300}   (also pointer_move, pointer_up; "finger")
+//   {"at": 1, "do": "key_down", "key": "Escape"}             (also key_up)
+//   {"at": 2, "do": "dump", "path": "Root/Child", "component": "Spinner"}   (or "type" alone: the first
+//   found)
+//   {"at": 2, "do": "call", "path": "Root", "component": "AppController", "method": "Go"}
+//   {"at": 3, "do": "quit"}
+// "at" is in seconds of unscaled time since the start; commands run in file order before the first
+// frame that reaches their time. Dumps print one JSON line each to the output stream.
+class ScriptRunner {
+public:
+    struct Command {
+        double at = 0;
+        std::string action;
+        Json args;
+        int line = 0;
+    };
+
+    // Parses the whole script; false with the error (naming the line) when it is malformed.
+    bool Parse(std::istream& in, std::string& error);
+    bool LoadFile(const std::string& file, std::string& error);
+
+    // Runs every command due by `now`. Returns false when a command failed (its error is logged).
+    bool RunDue(Game& game, double now, std::ostream& out);
+    bool Finished() const { return next_ >= commands_.size(); }
+    const std::vector<Command>& Commands() const { return commands_; }
+
+private:
+    bool Run(Game& game, const Command& c, std::ostream& out);
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+};
+
+} // namespace sb

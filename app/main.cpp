@@ -1,0 +1,66 @@
+// shatterbox: plays the game in a window, and serves developers headless (scripts, dumps,
+// composition previews, screenshots).
+#include "app/Game.h"
+#include "app/HeadlessDriver.h"
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "engine/base/Log.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+using namespace sb;
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Shatterbox: aim the cannon, break the glass, knock the targets off their platforms."};
+    app.set_version_flag("--version", std::string("shatterbox ") + SB_VERSION);
+    app.add_flag("--headless", options.headless, "Run without a window or sound, as fast as the CPU allows");
+    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", options.scene, "Scene to load (a content path)")->capture_default_str();
+    app.add_option("--content", options.contentDir, "Content folder (default: the game's content/)");
+    app.add_option("--data-dir", options.dataDir, "Folder for the saved record and preferences");
+    app.add_option("--log-level", options.logLevel, "Lowest level written: info, warning or error")
+        ->check(CLI::IsMember({"info", "warning", "error"}))
+        ->capture_default_str();
+    app.add_option("--script", options.script, "JSON-lines script of timed input, dumps and calls (headless)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--width", options.width, "Screen width in pixels")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--height", options.height, "Screen height in pixels")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.footer(
+        "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
+        "key_down/key_up {key}, dump {path | type, component}, call {path, component, method}, quit; "
+        "each with \"at\" seconds.");
+
+    CLI11_PARSE(app, argc, argv);
+
+    LogLevel level = LogLevel::Info;
+    Log::ParseLevel(options.logLevel, level);
+    Log::SetConsoleLevel(level);
+
+    if (!options.headless) {
+        std::cerr << "shatterbox: this build has no window yet; run with --headless\n";
+        return 1;
+    }
+
+    ScriptRunner script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.LoadFile(options.script, error)) {
+            Log::Error(error);
+            return 2;
+        }
+    }
+
+    Game game(options);
+    if (!game.Load())
+        return 1;
+    return RunHeadless(game, options.script.empty() ? nullptr : &script, std::cout);
+}

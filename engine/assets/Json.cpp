@@ -1,0 +1,396 @@
+#include "engine/assets/Json.h"
+
+#include "engine/base/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <limits>
+#include <unordered_map>
+
+namespace sb {
+
+namespace {
+
+struct FieldEntry {
+    std::string_view name;
+    void* ptr;
+    const FieldType* type;
+    FieldRole role;
+};
+
+class Collect final : public Reflector {
+public:
+    void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
+        fields.push_back({name, field, &type, role});
+    }
+    std::vector<FieldEntry> fields;
+};
+
+const char* JsonTypeName(const Json& j) {
+    if (j.is_null())
+        return "null";
+    if (j.is_boolean())
+        return "a boolean";
+    if (j.is_number_integer())
+        return "an integer";
+    if (j.is_number())
+        return "a number";
+    if (j.is_string())
+        return "a string";
+    if (j.is_array())
+        return "an array";
+    return "an object";
+}
+
+[[noreturn]] void Expected(JsonReadContext& ctx, const std::string& path, const char* what, const Json& got) {
+    ctx.Fail(path, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
+    std::abort(); // Fail throws; this keeps the promise visible to the compiler
+}
+
+template <int N>
+glm::vec<N, float> ReadVec(const Json& j, JsonReadContext& ctx, const std::string& path) {
+    if (!j.is_array() || j.size() != N)
+        Expected(ctx, path,
+                 N == 2   ? "an array of 2 numbers"
+                 : N == 3 ? "an array of 3 numbers"
+                          : "an array of 4 numbers",
+                 j);
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number())
+            Expected(ctx, path + "/" + std::to_string(i), "a number", j[static_cast<std::size_t>(i)]);
+        v[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    return v;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string RefPath(const Object* o) {
+    if (!o)
+        return {};
+    if (auto* so = dynamic_cast<const SceneObject*>(o))
+        return so->Path();
+    if (auto* c = dynamic_cast<const Component*>(o))
+        return c->Owner().Path() + ":" + c->GetType().name;
+    return o->Name();
+}
+
+} // namespace
+
+bool ParseHexColor(std::string_view text, Color& out) {
+    if (text.size() != 7 && text.size() != 9)
+        return false;
+    if (text[0] != '#')
+        return false;
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const int hi = HexDigit(text[i + 1]);
+        const int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (hi < 0 || lo < 0)
+            return false;
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
+void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContext& ctx,
+               const std::string& path) {
+    switch (type.kind) {
+    case FieldKind::Bool:
+        if (!j.is_boolean())
+            Expected(ctx, path, "a boolean", j);
+        *static_cast<bool*>(field) = j.get<bool>();
+        return;
+    case FieldKind::Int32: {
+        if (!j.is_number_integer())
+            Expected(ctx, path, "an integer", j);
+        const std::int64_t v = j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
+                                   ? INT64_MAX
+                                   : j.get<std::int64_t>();
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            ctx.Fail(path, "integer out of the 32-bit range");
+        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(v);
+        return;
+    }
+    case FieldKind::Int64:
+        if (!j.is_number_integer() ||
+            (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+            Expected(ctx, path, "a 64-bit integer", j);
+        *static_cast<std::int64_t*>(field) = j.get<std::int64_t>();
+        return;
+    case FieldKind::Float:
+        if (!j.is_number())
+            Expected(ctx, path, "a number", j);
+        *static_cast<float*>(field) = j.get<float>();
+        return;
+    case FieldKind::Double:
+        if (!j.is_number())
+            Expected(ctx, path, "a number", j);
+        *static_cast<double*>(field) = j.get<double>();
+        return;
+    case FieldKind::String:
+        if (!j.is_string())
+            Expected(ctx, path, "a string", j);
+        *static_cast<std::string*>(field) = j.get<std::string>();
+        return;
+    case FieldKind::Vec2:
+        *static_cast<Vec2*>(field) = ReadVec<2>(j, ctx, path);
+        return;
+    case FieldKind::Vec3:
+        *static_cast<Vec3*>(field) = ReadVec<3>(j, ctx, path);
+        return;
+    case FieldKind::Vec4:
+        *static_cast<Vec4*>(field) = ReadVec<4>(j, ctx, path);
+        return;
+    case FieldKind::Quat:
+        *static_cast<Quat*>(field) = math::FromEuler(ReadVec<3>(j, ctx, path));
+        return;
+    case FieldKind::Color: {
+        Color c;
+        if (j.is_string()) {
+            if (!ParseHexColor(j.get<std::string>(), c))
+                ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+            float ch[4] = {1, 1, 1, 1};
+            for (std::size_t i = 0; i < j.size(); ++i) {
+                if (!j[i].is_number())
+                    Expected(ctx, path + "/" + std::to_string(i), "a number", j[i]);
+                ch[i] = j[i].get<float>();
+            }
+            c = {ch[0], ch[1], ch[2], ch[3]};
+        } else {
+            Expected(ctx, path, "a colour (an array of 3 or 4 numbers or \"#RRGGBB[AA]\")", j);
+        }
+        *static_cast<Color*>(field) = c;
+        return;
+    }
+    case FieldKind::Enum: {
+        std::int64_t v = 0;
+        if (j.is_string()) {
+            if (!type.enumInfo->ValueOf(j.get<std::string>(), v))
+                ctx.Fail(path,
+                         fmt::format("'{}' is not a value of {}", j.get<std::string>(), type.enumInfo->name));
+        } else if (j.is_number_integer()) {
+            v = j.get<std::int64_t>();
+            if (!type.enumInfo->Has(v))
+                ctx.Fail(path, fmt::format("{} is not a value of {}", v, type.enumInfo->name));
+        } else {
+            Expected(ctx, path, "an enumeration name or value", j);
+        }
+        type.setEnum(field, v);
+        return;
+    }
+    case FieldKind::List: {
+        if (!j.is_array())
+            Expected(ctx, path, "an array", j);
+        type.resize(field, 0);
+        type.resize(field, j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            ReadValue(type.at(field, i), *type.element, j[i], ctx, path + "/" + std::to_string(i));
+        return;
+    }
+    case FieldKind::Record: {
+        if (!j.is_object())
+            Expected(ctx, path, "an object", j);
+        Collect fields;
+        type.reflect(field, fields);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const FieldEntry* entry = nullptr;
+            for (const FieldEntry& f : fields.fields)
+                if (f.name == it.key() && f.role == FieldRole::Serialized)
+                    entry = &f;
+            if (!entry)
+                ctx.Fail(path + "/" + it.key(), fmt::format("unknown field '{}'", it.key()));
+            ReadValue(entry->ptr, *entry->type, it.value(), ctx, path + "/" + it.key());
+        }
+        return;
+    }
+    case FieldKind::ObjectRef:
+        if (j.is_null()) {
+            type.setObject(field, nullptr);
+            return;
+        }
+        if (!j.is_string() && !j.is_object())
+            Expected(ctx, path, "a reference path", j);
+        ctx.DeferObjectRef(field, type, j, path);
+        return;
+    case FieldKind::AssetRef: {
+        if (j.is_null()) {
+            type.setAsset(field, nullptr, "");
+            return;
+        }
+        if (!j.is_string())
+            Expected(ctx, path, "an asset path", j);
+        const std::string assetPath = j.get<std::string>();
+        std::shared_ptr<Object> asset = ctx.LoadAsset(assetPath, type, path);
+        if (!type.setAsset(field, asset, assetPath))
+            ctx.Fail(path, fmt::format("'{}' is not a {}", assetPath, type.typeName));
+        return;
+    }
+    case FieldKind::Event: {
+        if (!j.is_array())
+            Expected(ctx, path, "an array of listeners", j);
+        PersistentCalls& calls = *type.calls(field);
+        calls.calls.clear();
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const Json& call = j[i];
+            const std::string callPath = path + "/" + std::to_string(i);
+            if (!call.is_object())
+                Expected(ctx, callPath, "an object", call);
+            PersistentCall pc;
+            for (auto it = call.begin(); it != call.end(); ++it) {
+                const std::string& key = it.key();
+                const Json& v = it.value();
+                if (key == "method") {
+                    if (!v.is_string())
+                        Expected(ctx, callPath + "/method", "a string", v);
+                    pc.method = v.get<std::string>();
+                } else if (key == "argument") {
+                    if (v.is_boolean())
+                        pc.argument = v.get<bool>();
+                    else if (v.is_number_integer())
+                        pc.argument = v.get<std::int64_t>();
+                    else if (v.is_number())
+                        pc.argument = v.get<double>();
+                    else if (v.is_string())
+                        pc.argument = v.get<std::string>();
+                    else
+                        Expected(ctx, callPath + "/argument", "a boolean, a number or a string", v);
+                } else if (key != "target" && key != "component") {
+                    ctx.Fail(callPath + "/" + key, fmt::format("unknown field '{}'", key));
+                }
+            }
+            if (pc.method.empty())
+                ctx.Fail(callPath, "a listener needs a method");
+            if (!call.contains("target"))
+                ctx.Fail(callPath, "a listener needs a target");
+            calls.calls.push_back(std::move(pc));
+            ctx.DeferCall(calls, calls.calls.size() - 1, call, callPath);
+        }
+        return;
+    }
+    }
+}
+
+void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const std::string& jsonPath,
+                std::initializer_list<std::string_view> reserved) {
+    if (!json.is_object())
+        Expected(ctx, jsonPath, "an object", json);
+    Collect fields;
+    object.Reflect(fields);
+    std::unordered_map<std::string_view, const FieldEntry*> byName;
+    for (const FieldEntry& f : fields.fields)
+        byName[f.name] = &f;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end())
+            continue;
+        auto found = byName.find(key);
+        if (found == byName.end())
+            ctx.Fail(jsonPath + "/" + key,
+                     fmt::format("unknown field '{}' on {}", key, object.GetType().name));
+        if (found->second->role == FieldRole::State)
+            ctx.Fail(jsonPath + "/" + key,
+                     fmt::format("'{}' is run-time state of {}, not a field", key, object.GetType().name));
+        ReadValue(found->second->ptr, *found->second->type, it.value(), ctx, jsonPath + "/" + key);
+    }
+}
+
+Json DumpValue(const void* field, const FieldType& type) {
+    switch (type.kind) {
+    case FieldKind::Bool:
+        return *static_cast<const bool*>(field);
+    case FieldKind::Int32:
+        return *static_cast<const std::int32_t*>(field);
+    case FieldKind::Int64:
+        return *static_cast<const std::int64_t*>(field);
+    case FieldKind::Float:
+        return *static_cast<const float*>(field);
+    case FieldKind::Double:
+        return *static_cast<const double*>(field);
+    case FieldKind::String:
+        return *static_cast<const std::string*>(field);
+    case FieldKind::Vec2: {
+        const Vec2& v = *static_cast<const Vec2*>(field);
+        return Json::array({v.x, v.y});
+    }
+    case FieldKind::Vec3: {
+        const Vec3& v = *static_cast<const Vec3*>(field);
+        return Json::array({v.x, v.y, v.z});
+    }
+    case FieldKind::Vec4: {
+        const Vec4& v = *static_cast<const Vec4*>(field);
+        return Json::array({v.x, v.y, v.z, v.w});
+    }
+    case FieldKind::Quat: {
+        const Vec3 e = math::ToEuler(*static_cast<const Quat*>(field));
+        return Json::array({e.x, e.y, e.z});
+    }
+    case FieldKind::Color: {
+        const Color& c = *static_cast<const Color*>(field);
+        return Json::array({c.r, c.g, c.b, c.a});
+    }
+    case FieldKind::Enum: {
+        const std::int64_t v = type.getEnum(field);
+        if (const std::string* name = type.enumInfo->NameOf(v))
+            return *name;
+        return v;
+    }
+    case FieldKind::List: {
+        Json out = Json::array();
+        void* list = const_cast<void*>(field);
+        for (std::size_t i = 0; i < type.size(field); ++i)
+            out.push_back(DumpValue(type.at(list, i), *type.element));
+        return out;
+    }
+    case FieldKind::Record: {
+        Collect fields;
+        type.reflect(const_cast<void*>(field), fields);
+        Json out = Json::object();
+        for (const FieldEntry& f : fields.fields)
+            out[std::string(f.name)] = DumpValue(f.ptr, *f.type);
+        return out;
+    }
+    case FieldKind::ObjectRef: {
+        const Object* o = type.getObject(field);
+        return o ? Json(RefPath(o)) : Json(nullptr);
+    }
+    case FieldKind::AssetRef: {
+        if (!type.getAsset(field))
+            return nullptr;
+        return type.assetPath(field);
+    }
+    case FieldKind::Event: {
+        Json out = Json::array();
+        for (const PersistentCall& call : type.calls(const_cast<void*>(field))->calls)
+            out.push_back({{"target", RefPath(call.target.Get())}, {"method", call.method}});
+        return out;
+    }
+    }
+    return nullptr;
+}
+
+Json DumpFields(Object& object, bool includeState) {
+    Collect fields;
+    object.Reflect(fields);
+    Json out = Json::object();
+    for (const FieldEntry& f : fields.fields)
+        if (includeState || f.role == FieldRole::Serialized)
+            out[std::string(f.name)] = DumpValue(f.ptr, *f.type);
+    return out;
+}
+
+} // namespace sb
