@@ -46,7 +46,7 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     std::string contextName = context ? context->Name() : std::string();
     for (LogCapture* capture : state.captures)
         capture->Push({level, std::string(message), contextName});
-    if (context)
+    if (!contextName.empty())
         state.console->log(ToSpd(level), "{} ({})", message, contextName);
     else
         state.console->log(ToSpd(level), "{}", message);

@@ -38,7 +38,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     if (!scene || !owner_->ActiveInHierarchy()) {
         Log::Error("Routine couldn't be started because the object " + (owner_ ? owner_->Name() : Name()) +
                        " is inactive",
-                   this);
+                   owner_);
         return 0;
     }
     return scene->Routines().Start(this, std::move(routine));

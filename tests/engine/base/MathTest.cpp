@@ -14,8 +14,8 @@ void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 TEST(Math, EulerAppliesZThenXThenY) {
     // Z first: +X turns to +Y; then X (tilt) and Y (yaw) act on the result.
     const Quat q = math::FromEuler({90, 90, 90});
-    const Quat manual = math::AngleAxis(90, math::Up) * math::AngleAxis(90, math::Right) *
-                        math::AngleAxis(90, math::Forward);
+    const Quat manual =
+        math::AngleAxis(90, math::Up) * math::AngleAxis(90, math::Right) * math::AngleAxis(90, math::Forward);
     ExpectVec(q * Vec3(1, 0, 0), manual * Vec3(1, 0, 0));
     ExpectVec(math::FromEuler({0, 90, 0}) * math::Forward, {1, 0, 0});
     ExpectVec(math::FromEuler({90, 0, 0}) * math::Forward, {0, -1, 0});

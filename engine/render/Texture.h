@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/Asset.h"
+#include "engine/base/Math.h"
+#include "engine/base/Reflect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+class ContentDatabase;
+
+enum class TextureWrap { REPEAT, CLAMP };
+enum class TextureFilter { POINT, BILINEAR, TRILINEAR };
+
+template <>
+const EnumInfo& EnumInfoOf<TextureWrap>();
+template <>
+const EnumInfo& EnumInfoOf<TextureFilter>();
+
+// RGBA8 pixels, the bottom row first so (0, 0) in UV space is the bottom-left pixel. Loaded from
+// PNG files ("textures/wood" finds textures/wood.png once the loader is registered) or made in code.
+class Texture : public Asset {
+    SB_OBJECT(Texture, Asset)
+public:
+    TextureWrap wrapMode = TextureWrap::REPEAT;
+    TextureFilter filterMode = TextureFilter::TRILINEAR;
+
+    void Reflect(Reflector& r) override;
+
+    static std::shared_ptr<Texture> Create(int width, int height, const Color& fill = {1, 1, 1, 1});
+    // PNG bytes; null with the reason in `error` when they are not a readable image.
+    static std::shared_ptr<Texture> DecodePng(const std::string& bytes, std::string& error);
+    // A checkerboard of two colours, `cell` pixels a square.
+    static std::shared_ptr<Texture> Checker(int width, int height, int cell, const Color& a, const Color& b);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    Color GetPixel(int x, int y) const;
+    // Out-of-range pixels are ignored. Call Apply() after a batch of changes.
+    void SetPixel(int x, int y, const Color& c);
+    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    void Apply() { ++version_; }
+    // Bumped by every change of pixels, so backends know when to upload.
+    std::uint64_t Version() const { return version_; }
+
+    // Images larger than this on a side are refused.
+    static constexpr int MaxSize = 8192;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 1;
+};
+
+// Lets content name PNG files as textures.
+void RegisterRenderLoaders(ContentDatabase& db);
+
+// Writes RGBA8 pixels (bottom row first, as GL reads them) to a PNG file. False when it cannot.
+bool WritePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+} // namespace sb
