@@ -1,0 +1,85 @@
+#include "engine/assets/Json.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace sb {
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<Json> dumps;
+    std::string output;
+};
+
+// Runs the game binary with arguments (no shell words in them) and collects its JSON lines.
+GameRun RunGame(const std::string& args) {
+    GameRun run;
+    const std::string command = std::string(SB_GAME_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::size_t start = 0;
+    while (start < run.output.size()) {
+        const std::size_t end = run.output.find('\n', start);
+        const std::string line = run.output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line[0] == '{')
+            run.dumps.push_back(Json::parse(line));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return run;
+}
+
+TEST(Scenario, MainSceneRunsItsRoutinesAndAnswersDumpsAndCalls) {
+    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/main_scene.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.dumps.size(), 4u) << run.output;
+    EXPECT_EQ(run.dumps[0]["fields"]["toggleCount"], 0);
+    EXPECT_EQ(run.dumps[0]["fields"]["interval"], 0.25) << "the instance override";
+    EXPECT_EQ(run.dumps[1]["frame"], 60);
+    EXPECT_EQ(run.dumps[1]["fields"]["toggleCount"], 4);
+    EXPECT_EQ(run.dumps[2]["fields"]["interval"], 0.5);
+    EXPECT_EQ(run.dumps[2]["fields"]["toggleCount"], 2);
+    // The call toggled once more; a dump by type finds the first in hierarchy order.
+    EXPECT_EQ(run.dumps[3]["path"], "Tower/TopBeacon");
+    EXPECT_EQ(run.dumps[3]["fields"]["toggleCount"], 3);
+}
+
+TEST(Scenario, BadContentOrScriptsExitNonZeroWithTheMessage) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sb-scenario-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "main.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    GameRun run = RunGame("--headless --frames 1 --content " + dir.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, ::testing::HasSubstr("scenes/main.json: /objects/0/components/0/type: unknown type 'Nope'"));
+
+    std::ofstream(dir / "bad.jsonl") << "{\"do\": \"dance\"}\n";
+    run = RunGame("--headless --script " + (dir / "bad.jsonl").string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, ::testing::HasSubstr("bad.jsonl:1: unknown command 'dance'"));
+
+    std::ofstream(dir / "missing.jsonl") << "{\"do\": \"dump\", \"path\": \"Nowhere\"}\n";
+    run = RunGame("--headless --script " + (dir / "missing.jsonl").string());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_THAT(run.output, ::testing::HasSubstr("script line 1: no object at 'Nowhere'"));
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace sb
