@@ -35,8 +35,8 @@ void UpdateDispatch(benchmark::State& state) {
         scene.Frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

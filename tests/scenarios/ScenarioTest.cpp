@@ -35,7 +35,8 @@ GameRun RunGame(const std::string& args) {
     std::size_t start = 0;
     while (start < run.output.size()) {
         const std::size_t end = run.output.find('\n', start);
-        const std::string line = run.output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            run.output.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line[0] == '{')
             run.dumps.push_back(Json::parse(line));
         if (end == std::string::npos)
@@ -64,10 +65,12 @@ TEST(Scenario, BadContentOrScriptsExitNonZeroWithTheMessage) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("sb-scenario-" + std::to_string(::getpid()));
     fs::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "main.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    std::ofstream(dir / "scenes" / "main.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
     GameRun run = RunGame("--headless --frames 1 --content " + dir.string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.output, ::testing::HasSubstr("scenes/main.json: /objects/0/components/0/type: unknown type 'Nope'"));
+    EXPECT_THAT(run.output,
+                ::testing::HasSubstr("scenes/main.json: /objects/0/components/0/type: unknown type 'Nope'"));
 
     std::ofstream(dir / "bad.jsonl") << "{\"do\": \"dance\"}\n";
     run = RunGame("--headless --script " + (dir / "bad.jsonl").string());

@@ -1,0 +1,264 @@
+#include "engine/assets/ContentDatabase.h"
+#include "engine/assets/Json.h"
+#include "engine/base/Event.h"
+#include "engine/base/Types.h"
+#include "tests/support/SceneFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace sb {
+
+enum class Mood { CALM = 0, ANGRY = 5 };
+template <>
+const EnumInfo& EnumInfoOf<Mood>() {
+    static const EnumInfo info{"Mood", {{"CALM", 0}, {"ANGRY", 5}}};
+    return info;
+}
+
+namespace testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleDef : public Asset {
+    SB_OBJECT(SampleDef, Asset)
+public:
+    int lives = 3;
+    std::vector<float> weights;
+    void Reflect(Reflector& r) override {
+        r.Field("lives", lives);
+        r.Field("weights", weights);
+    }
+};
+
+class OtherDef : public Asset {
+    SB_OBJECT(OtherDef, Asset)
+};
+
+struct Slot {
+    std::string id;
+    int count = 0;
+    void Reflect(Reflector& r) {
+        r.Field("id", id);
+        r.Field("count", count);
+    }
+};
+
+class Holder : public Component {
+    SB_OBJECT(Holder, Component)
+public:
+    std::int32_t count = 0;
+    std::int64_t big = 0;
+    float speed = 1;
+    Color tint;
+    Quat turn{1, 0, 0, 0};
+    Mood mood = Mood::CALM;
+    std::vector<Slot> slots;
+    Ref<SceneObject> link;
+    Ref<Holder> peer;
+    AssetRef<SampleDef> def;
+    AssetRef<SceneObject> spawn;
+    GameEvent<> onPoke;
+    int pokes = 0;
+    void Poke() { ++pokes; }
+    void Reflect(Reflector& r) override {
+        Super::Reflect(r);
+        r.Field("count", count);
+        r.Field("big", big);
+        r.Field("speed", speed);
+        r.Field("tint", tint);
+        r.Field("turn", turn);
+        r.Field("mood", mood);
+        r.Field("slots", slots);
+        r.Field("link", link);
+        r.Field("peer", peer);
+        r.Field("def", def);
+        r.Field("spawn", spawn);
+        r.Field("onPoke", onPoke);
+        r.State("pokes", pokes);
+    }
+};
+
+class Content : public SceneFixture {
+protected:
+    Content()
+        : root(fs::temp_directory_path() /
+               ("sb-content-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        Types::Register<SampleDef>();
+        Types::Register<OtherDef>();
+        Types::Register<Holder>();
+        Methods::Register<Holder>("Poke", &Holder::Poke);
+        db = std::make_unique<ContentDatabase>(root);
+    }
+    ~Content() override { fs::remove_all(root); }
+
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+
+    fs::path root;
+    std::unique_ptr<ContentDatabase> db;
+};
+
+TEST_F(Content, TemplatesNestInstancesWithOverridesAndResolveEveryKindOfField) {
+    Write("defs/sample.json", R"({"type": "SampleDef", "lives": 5, "weights": [0.5, 2]})");
+    Write("templates/crate.json", R"({
+      "name": "Crate", "layer": "Targets",
+      "components": [{"type": "Holder", "count": 1, "link": "Lid", "def": "defs/sample"}],
+      "children": [{"name": "Lid", "position": [0, 1, 0], "active": false}]
+    })");
+    Write("templates/stack.json", R"({
+      "components": [{"type": "Holder", "peer": "Top", "spawn": "templates/crate",
+                      "big": 9007199254740993, "tint": "#FF000080", "turn": [0, 90, 0], "mood": "ANGRY",
+                      "slots": [{"id": "a", "count": 2}],
+                      "onPoke": [{"target": "Top", "method": "Poke"}]}],
+      "children": [
+        {"template": "templates/crate", "name": "Top", "position": [0, 2, 0],
+         "overrides": [{"components": {"Holder": {"count": 7, "link": "/"}}},
+                       {"path": "Lid", "active": true}]},
+        {"template": "templates/crate"}
+      ]
+    })");
+    std::string error;
+    auto stack = db->LoadTemplate("templates/stack", error);
+    ASSERT_TRUE(stack) << error;
+    EXPECT_EQ(stack->Name(), "stack");
+    auto* h = stack->GetComponent<Holder>();
+    SceneObject* top = stack->Find("Top");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(h->peer.Get(), top->GetComponent<Holder>());
+    EXPECT_EQ(h->big, 9007199254740993);
+    EXPECT_NEAR(h->tint.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(h->mood, Mood::ANGRY);
+    ASSERT_EQ(h->slots.size(), 1u);
+    EXPECT_EQ(h->slots[0].count, 2);
+    EXPECT_EQ(h->spawn.Path(), "templates/crate");
+    EXPECT_EQ(h->spawn->Layer(), "Targets");
+    // Overrides on the instance, the nested template itself left alone.
+    auto* topHolder = top->GetComponent<Holder>();
+    EXPECT_EQ(topHolder->count, 7);
+    EXPECT_EQ(topHolder->link.Get(), stack.get());
+    EXPECT_TRUE(top->Find("Lid")->ActiveSelf());
+    auto* plain = stack->Child(1)->GetComponent<Holder>();
+    EXPECT_EQ(plain->count, 1);
+    EXPECT_EQ(plain->link.Get(), stack->Child(1)->Find("Lid")) << "nested references remapped to the copy";
+    EXPECT_FALSE(stack->Child(1)->Find("Lid")->ActiveSelf());
+    EXPECT_EQ(plain->def->lives, 5);
+    EXPECT_EQ(plain->def.Get(), topHolder->def.Get()) << "assets load once";
+    EXPECT_EQ(plain->def->Name(), "sample");
+
+    // A live copy: wired listeners follow the copy, dumps show fields and state.
+    SceneObject* live = scene->Instantiate(*stack);
+    auto* liveHolder = live->GetComponent<Holder>();
+    liveHolder->onPoke.Invoke();
+    EXPECT_EQ(live->Find("Top")->GetComponent<Holder>()->pokes, 1);
+    EXPECT_EQ(topHolder->pokes, 0);
+    const Json dump = DumpFields(*live->Find("Top")->GetComponent<Holder>());
+    EXPECT_EQ(dump["count"], 7);
+    EXPECT_EQ(dump["pokes"], 1);
+    EXPECT_EQ(dump["link"], "stack");
+    EXPECT_EQ(dump["def"], "defs/sample");
+    EXPECT_EQ(DumpFields(*liveHolder)["mood"], "ANGRY");
+}
+
+TEST_F(Content, BadFilesFailWithOneMessageNamingTheFileAndThePath) {
+    Write("defs/other.json", R"({"type": "OtherDef"})");
+    Write("templates/cycle_a.json", R"({"children": [{"template": "templates/cycle_b"}]})");
+    Write("templates/cycle_b.json", R"({"children": [{"template": "templates/cycle_a"}]})");
+    struct Case {
+        const char* body;
+        std::string error;
+    };
+    const std::string missing =
+        "templates/bad.json: /children/0/template: templates/none.json: file not found in " + root.string();
+    const Case cases[] = {
+        {R"({"components": [{"type": "Nope"}]})",
+         "templates/bad.json: /components/0/type: unknown type 'Nope'"},
+        {R"({"components": [{"type": "Holder", "speedy": 2}]})",
+         "templates/bad.json: /components/0/speedy: unknown field 'speedy' on Holder"},
+        {R"({"components": [{"type": "Holder", "count": "three"}]})",
+         "templates/bad.json: /components/0/count: expected an integer, got a string"},
+        {R"({"components": [{"type": "Holder", "count": 3000000000}]})",
+         "templates/bad.json: /components/0/count: integer out of the 32-bit range"},
+        {R"({"components": [{"type": "Holder", "mood": "SAD"}]})",
+         "templates/bad.json: /components/0/mood: 'SAD' is not a value of Mood"},
+        {R"({"components": [{"type": "Holder", "slots": [{"id": "a", "cnt": 1}]}]})",
+         "templates/bad.json: /components/0/slots/0/cnt: unknown field 'cnt'"},
+        {R"({"components": [{"type": "Holder", "link": "Missing"}]})",
+         "templates/bad.json: /components/0/link: unresolved reference 'Missing'"},
+        {R"({"components": [{"type": "Holder", "peer": "."}, {"type": "Holder", "peer": "Kid"}], "children": [{"name": "Kid"}]})",
+         "templates/bad.json: /components/1/peer: 'Kid' has no Holder"},
+        {R"({"components": [{"type": "Holder", "def": "defs/other"}]})",
+         "templates/bad.json: /components/0/def: defs/other.json: /type: 'OtherDef' is not a SampleDef"},
+        {R"({"components": [{"type": "Holder", "onPoke": [{"target": ".", "method": "Kick"}]}]})",
+         "templates/bad.json: /components/0/onPoke/0/method: no component on '.' has a method 'Kick'"},
+        {R"({"children": [{"template": "templates/none"}]})", missing},
+        {R"({"children": [{"template": "templates/cycle_a"}]})",
+         "templates/bad.json: /children/0/template: templates/cycle_a.json: /children/0/template: "
+         "templates/cycle_b.json: /children/0/template: templates/cycle_a.json: /: templates nest each other "
+         "in a "
+         "cycle: templates/bad -> templates/cycle_a -> templates/cycle_b -> templates/cycle_a"},
+        {R"({"position": [1, 2]})",
+         "templates/bad.json: /position: expected an array of 3 numbers, got an array"},
+        {R"({"components": [{"type": "Holder", "pokes": 2}]})",
+         "templates/bad.json: /components/0/pokes: 'pokes' is run-time state of Holder, not a field"},
+        {R"({"componentz": []})", "templates/bad.json: /componentz: unknown key 'componentz'"},
+    };
+    for (const Case& c : cases) {
+        db = std::make_unique<ContentDatabase>(root); // no cache between cases
+        Write("templates/bad.json", c.body);
+        std::string error;
+        EXPECT_FALSE(db->LoadTemplate("templates/bad", error)) << c.body;
+        EXPECT_EQ(error, c.error) << c.body;
+    }
+    std::string error;
+    Write("templates/broken.json", "{\"name\": ");
+    EXPECT_FALSE(db->LoadTemplate("templates/broken", error));
+    EXPECT_THAT(error, ::testing::StartsWith("templates/broken.json: /: not valid JSON"));
+    EXPECT_FALSE(db->LoadTemplate("../outside", error));
+    EXPECT_EQ(error, "../outside.json: /: not a content path");
+}
+
+TEST_F(Content, AFailingSceneAddsNothing) {
+    Write("scenes/s.json", R"({"objects": [
+        {"name": "Good", "components": [{"type": "Holder", "peer": "/Other"}]},
+        {"name": "Other", "components": [{"type": "Holder", "count": true}]}
+    ]})");
+    std::string error;
+    EXPECT_FALSE(db->LoadScene("scenes/s", *scene, error));
+    EXPECT_EQ(error, "scenes/s.json: /objects/1/components/0/count: expected an integer, got a boolean");
+    EXPECT_TRUE(scene->Roots().empty());
+    EXPECT_EQ(scene->ComponentCount(), 0u);
+
+    Write("scenes/s.json", R"({"objects": [
+        {"name": "Good", "components": [{"type": "Holder", "peer": "/Other"}]},
+        {"name": "Other", "components": [{"type": "Holder", "count": 2}]}
+    ]})");
+    ASSERT_TRUE(db->LoadScene("scenes/s", *scene, error)) << error;
+    ASSERT_EQ(scene->Roots().size(), 2u);
+    EXPECT_EQ(scene->Find("Good")->GetComponent<Holder>()->peer->count, 2);
+    EXPECT_TRUE(scene->Find("Good")->ActiveInHierarchy());
+}
+
+TEST_F(Content, DefinitionsLoadStrictlyAndOnce) {
+    Write("defs/sample.json", R"({"type": "SampleDef", "lives": 2})");
+    auto a = db->Load<SampleDef>("defs/sample");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->lives, 2);
+    EXPECT_EQ(a, db->Load<SampleDef>("defs/sample"));
+    EXPECT_FALSE(db->Load<OtherDef>("defs/sample"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "defs/sample.json: /type: 'SampleDef' is not a OtherDef") ||
+                log.Contains(LogLevel::Error, "defs/sample: not a OtherDef"));
+    EXPECT_EQ(db->List("defs"), (std::vector<std::string>{"defs/sample"}));
+}
+
+} // namespace
+} // namespace testing
+} // namespace sb
