@@ -2,22 +2,36 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Screen.h"
 #include "src/game/GameTypes.h"
+#include "src/meta/LocalPublisherSdk.h"
+#include "src/toolkit/pooling/PoolsManager.h"
 
 namespace sb {
 
 Game::Game(const Options& options, Clock* clock) : options_(options) {
     RegisterAllTypes();
+    if (!options_.dataDir.empty())
+        Application::SetDataFolder(options_.dataDir);
     Screen::SetSize(options_.width, options_.height);
     content_ = std::make_unique<ContentDatabase>(
         options_.contentDir.empty() ? std::string(SB_DEFAULT_CONTENT_DIR) : options_.contentDir);
+    RegisterRenderLoaders(*content_);
     ContentDatabase::SetCurrent(content_.get());
+    publisher_ = LocalPublisherSdk::Create(*content_, options_.sdk);
+    PublisherSdk::SetCurrent(publisher_.get());
     scene_ = std::make_unique<Scene>(clock, options_.scene);
 }
 
 Game::~Game() {
+    // Copies handed out by the pools go with them, not as strays of a torn-down scene.
+    if (Pooling::PoolsManager* pools = Pooling::PoolsManager::Instance())
+        pools->Clear();
     scene_.reset();
+    if (PublisherSdk::Current() == publisher_.get())
+        PublisherSdk::SetCurrent(nullptr);
     if (ContentDatabase::Current() == content_.get())
         ContentDatabase::SetCurrent(nullptr);
 }

@@ -9,6 +9,8 @@
 
 namespace sb {
 
+class LocalPublisherSdk;
+
 // The running game: its content, its clock and the loaded scene. Drivers (headless, windowed)
 // decide how frames are paced.
 class Game {
@@ -32,6 +34,7 @@ public:
 private:
     Options options_;
     std::unique_ptr<ContentDatabase> content_;
+    std::unique_ptr<LocalPublisherSdk> publisher_;
     std::unique_ptr<Scene> scene_;
     std::string error_;
     bool quit_ = false;

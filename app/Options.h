@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/meta/LocalPublisherSdkDef.h"
+
 #include <optional>
 #include <string>
 
@@ -18,6 +20,7 @@ struct Options {
     int width = 540;
     int height = 960;
     double frameDelta = 1.0 / 60.0;
+    LocalPublisherSdkOverrides sdk;
 };
 
 } // namespace sb

@@ -1,9 +1,12 @@
 // shatterbox: plays the game in a window, and serves developers headless (scripts, dumps,
 // composition previews, screenshots).
+#include "app/ComposeCommand.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
+#include "app/PublisherSdkOptions.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowDriver.h"
 #include "engine/base/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +37,11 @@ int main(int argc, char** argv) {
     app.add_option("--height", options.height, "Screen height in pixels")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    AddPublisherSdkOptions(app, options.sdk);
+    WindowOptions window;
+    AddWindowOptions(app, window);
+    ComposeOptions compose;
+    CLI::App* composeCommand = AddComposeCommand(app, compose);
     app.footer(
         "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
         "key_down/key_up {key}, dump {path | type, component}, call {path, component, method}, quit; "
@@ -44,11 +52,8 @@ int main(int argc, char** argv) {
     LogLevel level = LogLevel::Info;
     Log::ParseLevel(options.logLevel, level);
     Log::SetConsoleLevel(level);
-
-    if (!options.headless) {
-        std::cerr << "shatterbox: this build has no window yet; run with --headless\n";
-        return 1;
-    }
+    if (*composeCommand)
+        return RunCompose(compose, options, std::cout);
 
     ScriptRunner script;
     if (!options.script.empty()) {
@@ -62,5 +67,9 @@ int main(int argc, char** argv) {
     Game game(options);
     if (!game.Load())
         return 1;
+    if (!window.screenshot.empty())
+        return RunScreenshot(game, options.script.empty() ? nullptr : &script, std::cout, window);
+    if (!options.headless)
+        return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout);
     return RunHeadless(game, options.script.empty() ? nullptr : &script, std::cout);
 }

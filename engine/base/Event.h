@@ -135,7 +135,15 @@ public:
             persistent_.Invoke(ToArg(args...));
         else
             persistent_.Invoke(MethodArg{});
-        ++depth_;
+        // Restores the depth even when a listener throws, so removals are still compacted later.
+        struct Depth {
+            GameEvent& e;
+            explicit Depth(GameEvent& ev) : e(ev) { ++e.depth_; }
+            ~Depth() {
+                --e.depth_;
+                e.Compact();
+            }
+        } depth(*this);
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i) {
             // Copy: the listener may remove itself, which clears the stored function.
@@ -144,8 +152,6 @@ public:
                 fn(args...);
             }
         }
-        --depth_;
-        Compact();
     }
 
     PersistentCalls& Persistent() { return persistent_; }

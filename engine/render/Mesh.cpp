@@ -90,17 +90,13 @@ struct Builder {
     void Disc(float y, float radius, float normalY) {
         const Vec3 n{0, normalY, 0};
         const std::uint32_t centre = Add({0, y, 0}, n, {0.5f, 0.5f});
-        std::uint32_t first = 0;
         for (int s = 0; s <= Slices; ++s) {
             const float a = 2.0f * math::Pi * static_cast<float>(s) / Slices;
             const float x = std::cos(a), z = std::sin(a);
             const std::uint32_t v = Add({x * radius, y, z * radius}, n, {0.5f + x * 0.5f, 0.5f + z * 0.5f});
-            if (s == 0)
-                first = v;
-            else
+            if (s > 0)
                 Triangle(centre, v - 1, v);
         }
-        (void)first;
     }
 };
 

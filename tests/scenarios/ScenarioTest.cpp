@@ -20,10 +20,19 @@ struct GameRun {
     std::string output;
 };
 
+// A data folder of the test's own, so runs never touch the player's saved record.
+std::string DataDir() {
+    static const std::string dir =
+        (std::filesystem::temp_directory_path() / ("sb-scenario-data-" + std::to_string(::getpid())))
+            .string();
+    return dir;
+}
+
 // Runs the game binary with arguments (no shell words in them) and collects its JSON lines.
 GameRun RunGame(const std::string& args) {
     GameRun run;
-    const std::string command = std::string(SB_GAME_BINARY) + " " + args + " 2>&1";
+    const std::string command =
+        std::string(SB_GAME_BINARY) + " --data-dir " + DataDir() + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;

@@ -1,0 +1,187 @@
+#include "app/WindowDriver.h"
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Screen.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <ostream>
+#include <thread>
+
+namespace sb {
+
+namespace {
+
+constexpr double FramesPerSecond = 60.0;
+
+// The window and the GL backend drawing the game's scene into it.
+struct Device {
+    std::unique_ptr<GlWindow> window;
+    std::shared_ptr<GlBackend> backend;
+};
+
+bool OpenDevice(Game& game, bool offscreen, Device& device) {
+    const Options& o = game.GetOptions();
+    WindowSettings settings;
+    settings.width = o.width;
+    settings.height = o.height;
+    settings.offscreen = offscreen;
+    std::string error;
+    device.window = GlWindow::Open(settings, error);
+    if (!device.window) {
+        Log::Error("Cannot open the game window: " + error);
+        return false;
+    }
+    Log::Info(fmt::format("Window of {} x {}: {}", o.width, o.height, device.window->Describe()));
+    device.backend = std::make_shared<GlBackend>(game.Content().Root() / "shaders");
+    if (!device.backend->Ready())
+        Log::Warning("The renderer starts with errors: " + device.backend->Error());
+    game.GetScene().System<RenderSystem>().SetBackend(device.backend);
+    return true;
+}
+
+// The screen is the drawable: the camera's aspect, touches and the interface follow it.
+void SyncScreen(Device& device, SdlInput* input) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    device.window->DrawableSize(pw, ph);
+    device.window->WindowSize(ww, wh);
+    Screen::SetSize(pw, ph);
+    device.backend->SetTargetSize(pw, ph);
+    if (input)
+        input->SetWindow(ww, wh, pw, ph);
+}
+
+void CloseDevice(Game& game, Device& device) {
+    // The backend's GL objects go while their context still exists.
+    game.GetScene().System<RenderSystem>().SetBackend(nullptr);
+    device.backend.reset();
+    device.window.reset();
+}
+
+// A fixed-orientation request reshapes the window the way a phone would turn.
+void FollowOrientation(Device& device, ScreenOrientation& last) {
+    const ScreenOrientation wanted = Screen::Orientation();
+    if (wanted == last)
+        return;
+    last = wanted;
+    if (wanted == ScreenOrientation::AutoRotation)
+        return;
+    int w = 0, h = 0;
+    device.window->WindowSize(w, h);
+    const bool portrait =
+        wanted == ScreenOrientation::Portrait || wanted == ScreenOrientation::PortraitUpsideDown;
+    if ((h >= w) != portrait)
+        device.window->SetSize(h, w);
+}
+
+} // namespace
+
+void AddWindowOptions(CLI::App& app, WindowOptions& options) {
+    app.add_option("--screenshot", options.screenshot,
+                   "Render offscreen (no display needed) and write this PNG file, then exit");
+    app.add_option("--at", options.at,
+                   "Seconds into the run (at the fixed frame delta) when the screenshot is taken")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+}
+
+int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
+    Device device;
+    if (!OpenDevice(game, false, device))
+        return 4;
+    SdlInput input;
+    SyncScreen(device, &input);
+    ScreenOrientation orientation = Screen::Orientation();
+
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration<double>(1.0 / FramesPerSecond);
+    auto last = Clock::now();
+    auto next = last;
+    const Options& o = game.GetOptions();
+    bool ok = true;
+    for (long frame = 0; !game.QuitRequested(); ++frame) {
+        // A frame or time budget ends a windowed run too (smoke tests of the real window).
+        if ((o.frames && frame >= *o.frames) ||
+            (o.seconds && game.GetScene().Time().Time() >= *o.seconds - 1e-9))
+            break;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                game.RequestQuit();
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                SyncScreen(device, &input);
+            input.Handle(e, Input::Get());
+        }
+        if (game.QuitRequested())
+            break;
+        FollowOrientation(device, orientation);
+        if (script)
+            ok = script->RunDue(game, game.GetScene().Time().UnscaledTime(), out) && ok;
+        const auto now = Clock::now();
+        game.Frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+        device.window->Present();
+        // Vsync paces most displays; the deadline keeps to 60 where it does not.
+        next += std::chrono::duration_cast<Clock::duration>(frameTime);
+        const auto after = Clock::now();
+        if (next > after)
+            std::this_thread::sleep_until(next);
+        else if (after - next > std::chrono::duration_cast<Clock::duration>(frameTime * 4))
+            next = after; // far behind (a stall, a dragged window): do not race to catch up
+    }
+    CloseDevice(game, device);
+    return ok ? 0 : 3;
+}
+
+int RunScreenshot(Game& game, ScriptRunner* script, std::ostream& out, const WindowOptions& options) {
+    Device device;
+    if (!OpenDevice(game, true, device))
+        return 4;
+    SyncScreen(device, nullptr);
+    RenderSystem& renderer = game.GetScene().System<RenderSystem>();
+    const double delta = game.GetOptions().frameDelta;
+    bool ok = true;
+    // Only the last frame needs pixels: the ones before run headless, at full speed.
+    auto headless = std::make_shared<HeadlessBackend>();
+    renderer.SetBackend(headless);
+    const long frames = std::max<long>(1, static_cast<long>(std::ceil(options.at / delta - 1e-9)));
+    for (long i = 0; i < frames && !game.QuitRequested(); ++i) {
+        if (script)
+            ok = script->RunDue(game, game.GetScene().Time().UnscaledTime(), out) && ok;
+        if (i == frames - 1)
+            renderer.SetBackend(device.backend);
+        game.Frame(delta);
+    }
+    if (renderer.LastStats().views == 0)
+        Log::Warning("The screenshot shows no camera's view: the scene has no enabled camera");
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!device.window->ReadPixels(pixels, w, h)) {
+        Log::Error("Cannot read the rendered frame back for the screenshot");
+        CloseDevice(game, device);
+        return 4;
+    }
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255; // the picture is opaque whatever blending left in the alpha channel
+    CloseDevice(game, device);
+    if (!WritePng(options.screenshot, w, h, pixels)) {
+        Log::Error(fmt::format("Cannot write the screenshot to {}", options.screenshot));
+        return 4;
+    }
+    Log::Info(fmt::format("Screenshot of {} x {} at {} s written to {}", w, h, game.GetScene().Time().Time(),
+                          options.screenshot));
+    return ok ? 0 : 3;
+}
+
+} // namespace sb

@@ -1,0 +1,116 @@
+#include "engine/platform/Application.h"
+
+#include "engine/base/Log.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace sb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* FolderName = "shatterbox";
+
+struct AppState {
+    fs::path overrideFolder;
+    fs::path resolved;
+    bool ready = false;
+    std::optional<SystemLanguage> language;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+bool IsSet(const char* value) {
+    return value && *value;
+}
+
+// The account's home when HOME is unset (some service managers start programs that way).
+std::string HomeFromPasswd() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        IsSet(found->pw_dir))
+        return found->pw_dir;
+    return {};
+}
+
+fs::path Resolve() {
+    AppState& s = State();
+    if (!s.overrideFolder.empty())
+        return s.overrideFolder;
+    const char* home = std::getenv("HOME");
+    std::string fallbackHome;
+    if (!IsSet(home)) {
+        fallbackHome = HomeFromPasswd();
+        home = fallbackHome.c_str();
+    }
+    fs::path folder = Application::DefaultDataFolder(std::getenv("XDG_DATA_HOME"), home);
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = fs::current_path(ec) / ("." + std::string(FolderName));
+        Log::Error("No home folder to keep the game's data in; using " + folder.string());
+    }
+    return folder;
+}
+
+} // namespace
+
+template <>
+const EnumInfo& EnumInfoOf<RuntimePlatform>() {
+    static const EnumInfo info{"RuntimePlatform", {{"DESKTOP", 0}, {"ANDROID", 1}, {"IOS", 2}}};
+    return info;
+}
+
+fs::path Application::DefaultDataFolder(const char* xdgDataHome, const char* home) {
+    if (IsSet(xdgDataHome) && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / FolderName;
+    if (IsSet(home))
+        return fs::path(home) / ".local" / "share" / FolderName;
+    return {};
+}
+
+const fs::path& Application::DataFolder() {
+    AppState& s = State();
+    if (!s.ready) {
+        s.resolved = Resolve();
+        s.ready = true;
+        std::error_code ec;
+        fs::create_directories(s.resolved, ec);
+        if (ec || !fs::is_directory(s.resolved, ec))
+            Log::Error("Cannot create the data folder " + s.resolved.string() + ": " +
+                       (ec ? ec.message() : std::string("not a folder")));
+    }
+    return s.resolved;
+}
+
+void Application::SetDataFolder(const fs::path& folder) {
+    AppState& s = State();
+    std::error_code ec;
+    s.overrideFolder = folder.empty() ? fs::path() : fs::absolute(folder, ec);
+    if (ec)
+        s.overrideFolder = folder;
+    s.ready = false;
+}
+
+SystemLanguage Application::Language() {
+    if (State().language)
+        return *State().language;
+    const char* lang = std::getenv("LANG");
+    return LanguageFromLocaleName(lang ? lang : "");
+}
+
+void Application::SetLanguageOverride(std::optional<SystemLanguage> language) {
+    State().language = language;
+}
+
+} // namespace sb

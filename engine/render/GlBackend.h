@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/base/Object.h"
+#include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace sb {
+
+class Texture;
+
+// Draws frames with OpenGL ES 3.0 into the current context's default framebuffer: the light's
+// shadow map first, then per camera the clear or sky, opaque batches (instanced), transparent
+// objects, particles and trails. GLSL programs are read from `shaderDir` (content/shaders).
+class GlBackend final : public RenderBackend {
+public:
+    // Needs a current GL ES 3 context. Check Ready(): a backend whose programs did not build draws
+    // only what it can and logs what it cannot.
+    explicit GlBackend(std::filesystem::path shaderDir);
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    bool Ready() const { return ready_; }
+    const std::string& Error() const { return error_; }
+
+    // The size of the framebuffer drawn into; views are drawn at the size they were built for.
+    void SetTargetSize(int width, int height);
+    void Execute(const RenderFrame& frame) override;
+    const RenderStats& LastStats() const override { return last_; }
+
+private:
+    struct Program;
+    struct GpuMesh;
+    struct GpuTexture;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool ready_ = false;
+    std::string error_;
+    RenderStats last_;
+};
+
+} // namespace sb

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/render/RenderBackend.h"
+#include "engine/scene/Scene.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace sb {
+
+class Camera;
+class DirectionalLight;
+class MeshRenderer;
+class ParticleSystem;
+class RenderSettings;
+class TrailRenderer;
+
+// The scene's renderer: after LateUpdate it gathers the enabled cameras, lights, mesh renderers,
+// particles and trails, culls and sorts them, batches equal mesh and material pairs into instanced
+// draws, and hands the frame to its backend. Created on first use by any render component;
+// headless until a driver gives it a device backend.
+class RenderSystem final : public SceneSystem {
+public:
+    explicit RenderSystem(Scene& scene);
+    ~RenderSystem() override;
+
+    void Render() override;
+    void OnComponentDestroyed(Component& c) override;
+
+    // Null goes back to the headless backend.
+    void SetBackend(std::shared_ptr<RenderBackend> backend);
+    RenderBackend& Backend() const { return *backend_; }
+
+    // Builds what the cameras see without drawing it.
+    void BuildFrame(RenderFrame& frame);
+    const RenderFrame& LastFrame() const { return frame_; }
+    const RenderStats& LastStats() const { return frame_.stats; }
+
+    RenderSettings* ActiveSettings() const;
+    DirectionalLight* ActiveLight() const;
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    std::size_t RendererCount() const { return renderers_.size(); }
+
+    // Transparent objects sort by these layer names first (unknown names count as the first).
+    static void SetSortingLayers(std::vector<std::string> names);
+    static int SortingLayerIndex(const std::string& name);
+
+    // --- registration by the components themselves
+    void Add(MeshRenderer& r);
+    void Remove(MeshRenderer& r);
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(DirectionalLight& l);
+    void Remove(DirectionalLight& l);
+    void Add(RenderSettings& s);
+    void Remove(RenderSettings& s);
+    void Add(ParticleSystem& p);
+    void Remove(ParticleSystem& p);
+    void Add(TrailRenderer& t);
+    void Remove(TrailRenderer& t);
+
+private:
+    struct Item;
+    void BuildView(const Camera& camera, RenderFrame& frame, RenderView& view);
+    void BuildShadows(const Camera& camera, const DirectionalLight& light, RenderFrame& frame,
+                      RenderView& view);
+    void AddParticles(const ParticleSystem& system, const Camera& camera, RenderFrame& frame);
+    void AddTrail(const TrailRenderer& trail, const Camera& camera, RenderFrame& frame);
+    const ShaderInfo* ShaderFor(const Material& material);
+
+    Scene& scene_;
+    std::shared_ptr<RenderBackend> backend_;
+    RenderFrame frame_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<DirectionalLight*> lights_;
+    std::vector<RenderSettings*> settings_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<TrailRenderer*> trails_;
+    std::unordered_set<InstanceId> reported_;
+    std::vector<Item> opaque_, transparent_, casters_;
+    std::vector<std::uint32_t> order_;
+    std::vector<Vec3> scratchPositions_;
+};
+
+} // namespace sb

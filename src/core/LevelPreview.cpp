@@ -1,0 +1,102 @@
+#include "src/core/LevelPreview.h"
+
+#include "engine/assets/ContentDatabase.h"
+#include "engine/scene/Scene.h"
+#include "src/meta/ABFeaturesController.h"
+#include "src/meta/LocalPublisherSdk.h"
+#include "src/meta/QuenzaABCohortProvider.h"
+
+namespace sb {
+
+Json LevelPreview::ToJson() const {
+    Json sectionList = Json::array();
+    for (const SectionPreview& s : sections)
+        sectionList.push_back(
+            {{"index", s.index},
+             {"template", s.sectionTemplate.empty() ? Json(nullptr) : Json(s.sectionTemplate)},
+             {"source", s.source}});
+    return Json{{"level", level},
+                {"seed", seed},
+                {"cohort", cohort},
+                {"sectionCount", sectionCount},
+                {"bossSectionIdx", bossSectionIdx},
+                {"bonusSectionIdx", bonusSectionIdx},
+                {"bigBoss", bigBoss},
+                {"sections", sectionList}};
+}
+
+LevelPreview ComposeLevel(CoreController& core, std::int32_t level, std::int32_t seed) {
+    core.ClearChallenge();
+    core.SetCurrentLevelIdx(level, seed);
+    LevelPreview preview;
+    preview.level = level;
+    preview.seed = seed;
+    preview.sectionCount = core.GetLevelSectionCount();
+    preview.bossSectionIdx = core.BossSectionIdx();
+    preview.bonusSectionIdx = core.BonusSectionIdx();
+    preview.bigBoss = core.IsBigBossXLevel();
+    for (std::int32_t i = 0; i < preview.sectionCount; ++i) {
+        core.SetCurrentSectionIdx(i);
+        const SectionChoice choice = core.PrepareCurrentSection();
+        preview.sections.push_back({i, choice.sectionTemplate ? choice.sectionTemplate.Path() : std::string(),
+                                    std::string(choice.source)});
+    }
+    core.SetCurrentSectionIdx(0);
+    return preview;
+}
+
+namespace {
+template <class T>
+std::shared_ptr<T> LoadDef(ContentDatabase& content, const std::string& path, std::string& error) {
+    std::shared_ptr<Object> asset = content.LoadAsset(path, typeid(T), &T::StaticType(), error);
+    auto typed = std::dynamic_pointer_cast<T>(asset);
+    if (!typed && error.empty())
+        error = path + ": not a " + T::StaticType().name;
+    return typed;
+}
+
+// Installs an SDK for the length of the preview and puts the previous one back.
+struct SdkScope {
+    PublisherSdk* previous = PublisherSdk::Current();
+    explicit SdkScope(PublisherSdk& sdk) { PublisherSdk::SetCurrent(&sdk); }
+    ~SdkScope() { PublisherSdk::SetCurrent(previous); }
+    SdkScope(const SdkScope&) = delete;
+    SdkScope& operator=(const SdkScope&) = delete;
+};
+} // namespace
+
+std::optional<LevelPreview> PreviewLevel(ContentDatabase& content, const LevelPreviewRequest& request,
+                                         std::string& error) {
+    if (ABTests::ABFeaturesController::Instance()) {
+        error = "a feature controller is already running; previews run on their own";
+        return std::nullopt;
+    }
+    auto coreDef = LoadDef<CoreDef>(content, request.coreDefPath, error);
+    if (!coreDef)
+        return std::nullopt;
+    auto featuresDef = LoadDef<ABTests::ABFeaturesDef>(content, request.featuresDefPath, error);
+    if (!featuresDef)
+        return std::nullopt;
+
+    LocalPublisherSdkSettings settings;
+    settings.cohort = request.cohort;
+    LocalPublisherSdk sdk(settings);
+    SdkScope sdkScope(sdk);
+
+    Scene scene(nullptr, "LevelPreview");
+    SceneObject* root = scene.CreateObject("Preview");
+    root->SetActive(false); // wired before anything wakes up
+    auto* provider = root->AddComponent<QuenzaABCohortProvider>();
+    auto* features = root->AddComponent<ABTests::ABFeaturesController>();
+    features->def = AssetRef<ABTests::ABFeaturesDef>(featuresDef, request.featuresDefPath);
+    features->cohortProvider = Ref<ABTests::IABCohortProvider>(provider);
+    auto* core = root->AddComponent<CoreController>();
+    core->coreDef = AssetRef<CoreDef>(coreDef, request.coreDefPath);
+    root->SetActive(true);
+
+    LevelPreview preview = ComposeLevel(*core, request.level, request.seed);
+    preview.cohort = request.cohort;
+    return preview;
+}
+
+} // namespace sb

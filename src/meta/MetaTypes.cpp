@@ -1,0 +1,22 @@
+#include "src/meta/MetaTypes.h"
+
+#include "engine/base/Types.h"
+#include "src/meta/ABCohortsDef.h"
+#include "src/meta/ABFeaturesController.h"
+#include "src/meta/ABFeaturesDef.h"
+#include "src/meta/LocalPublisherSdkDef.h"
+#include "src/meta/QuenzaABCohortProvider.h"
+#include "src/meta/ToolkitABCohortProvider.h"
+
+namespace sb {
+
+void RegisterMetaTypes() {
+    Types::Register<ABTests::ABFeaturesDef>();
+    Types::Register<ABTests::ABCohortsDef>();
+    Types::Register<ABTests::ABFeaturesController>();
+    Types::Register<ABTests::ToolkitABCohortProvider>();
+    Types::Register<QuenzaABCohortProvider>();
+    Types::Register<LocalPublisherSdkDef>();
+}
+
+} // namespace sb

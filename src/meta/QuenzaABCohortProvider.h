@@ -1,0 +1,17 @@
+#pragma once
+
+#include "src/meta/IABCohortProvider.h"
+
+namespace sb {
+
+// The game's cohort provider: the cohort is whatever the publisher SDK assigns to the player.
+class QuenzaABCohortProvider : public ABTests::IABCohortProvider {
+    SB_OBJECT(QuenzaABCohortProvider, ABTests::IABCohortProvider)
+public:
+    // Empty when no SDK is installed.
+    std::string GetPlayerCohort() override;
+    // The SDK does not tell which cohorts exist.
+    std::vector<std::string> GetAvailableCohorts() override { return {}; }
+};
+
+} // namespace sb

@@ -1,0 +1,102 @@
+#include "src/persistence/PersitantDataUtils.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace sb {
+
+namespace fs = std::filesystem;
+
+std::string PersitantDataUtils::GetFullPersitantPath(std::string_view subPath) {
+    return Application::DataFolder().string() + "/" + std::string(subPath);
+}
+
+std::string_view PersitantDataUtils::StripByteOrderMark(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.starts_with(bom))
+        text.remove_prefix(bom.size());
+    return text;
+}
+
+bool PersitantDataUtils::ReadRecordText(std::string_view subPath, std::string& text) {
+    const std::string full = GetFullPersitantPath(subPath);
+    Log::Info("Loading " + full);
+    std::error_code ec;
+    const fs::file_status status = fs::status(full, ec);
+    if (!fs::exists(status))
+        return false;
+    // A folder where the record should be is not something to move out of the way.
+    if (!fs::is_regular_file(status)) {
+        Log::Error("Cannot load " + full + ": not a file");
+        return false;
+    }
+    std::string error;
+    std::optional<std::string> read = ReadWholeFile(full, error);
+    if (!read) {
+        LoadFailed(subPath, error);
+        return false;
+    }
+    text = std::move(*read);
+    return true;
+}
+
+void PersitantDataUtils::LoadFailed(std::string_view subPath, const std::string& error) {
+    const std::string full = GetFullPersitantPath(subPath);
+    Log::Error("Cannot load " + full + ": " + error);
+    const fs::path kept = KeepAside(full);
+    if (!kept.empty())
+        Log::Warning("The unreadable record was kept as " + kept.string());
+}
+
+fs::path PersitantDataUtils::KeepAside(const fs::path& file) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = file.string() + ".unreadable-" + stamp;
+
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path target = n == 0 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, n));
+        if (fs::exists(target, ec))
+            continue;
+        fs::rename(file, target, ec);
+        if (!ec)
+            return target;
+        // A rename can fail where a copy works (some mounts); the copy still keeps the bytes.
+        if (fs::copy_file(file, target, ec) && !ec)
+            return target;
+        Log::Error("Cannot keep the unreadable record " + file.string() + ": " + ec.message());
+        return {};
+    }
+    Log::Error("Cannot keep the unreadable record " + file.string() + ": too many kept copies");
+    return {};
+}
+
+bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& text) {
+    const std::string full = GetFullPersitantPath(subPath);
+    std::string error;
+    if (!ReplaceFileAtomically(full, text, error)) {
+        Log::Error("Cannot save " + full + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void PersitantDataUtils::RemoveData(std::string_view subPath) {
+    const std::string full = GetFullPersitantPath(subPath);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(full, ec);
+    if (!fs::exists(status) || fs::is_directory(status))
+        return;
+    if (!fs::remove(full, ec) && ec)
+        Log::Error("Cannot remove " + full + ": " + ec.message());
+}
+
+} // namespace sb

@@ -1,0 +1,222 @@
+#include "src/persistence/RecordJson.h"
+
+#include "src/persistence/SerializationCallbacks.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace sb::RecordJson {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json WriteValue(void* field, const FieldType& type);
+
+class Writer final : public CallbackAwareReflector {
+public:
+    explicit Writer(Json& out) : out_(out) {}
+
+    void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
+        if (role == FieldRole::Serialized)
+            out_[std::string(name)] = WriteValue(field, type);
+    }
+    void Callbacks(SerializationCallbackReceiver& receiver) override { receiver.OnBeforeSerialize(); }
+
+private:
+    Json& out_;
+};
+
+Json WriteValue(void* field, const FieldType& type) {
+    switch (type.kind) {
+    case FieldKind::Bool:
+        return *static_cast<const bool*>(field);
+    case FieldKind::Int32:
+        return *static_cast<const std::int32_t*>(field);
+    case FieldKind::Int64:
+        return *static_cast<const std::int64_t*>(field);
+    case FieldKind::Float:
+        return *static_cast<const float*>(field);
+    case FieldKind::Double:
+        return *static_cast<const double*>(field);
+    case FieldKind::String:
+        return *static_cast<const std::string*>(field);
+    case FieldKind::Enum:
+        return type.getEnum(field);
+    case FieldKind::List: {
+        Json out = Json::array();
+        const std::size_t n = type.size(field);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(WriteValue(type.at(field, i), *type.element));
+        return out;
+    }
+    case FieldKind::Record: {
+        Json out = Json::object();
+        Writer writer(out);
+        type.reflect(field, writer);
+        return out;
+    }
+    default:
+        throw SerializationError("a " + type.typeName + " field cannot be saved");
+    }
+}
+
+const char* JsonTypeName(const Json& j) {
+    if (j.is_boolean())
+        return "a boolean";
+    if (j.is_number_integer())
+        return "an integer";
+    if (j.is_number())
+        return "a number";
+    if (j.is_string())
+        return "a string";
+    if (j.is_array())
+        return "an array";
+    if (j.is_object())
+        return "an object";
+    return "null";
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw SerializationError((path.empty() ? std::string("/") : path) + ": " + what);
+}
+
+[[noreturn]] void Expected(const std::string& path, const char* what, const Json& got) {
+    Fail(path, std::string("expected ") + what + ", got " + JsonTypeName(got));
+}
+
+// Integers only; a number with a fraction or an exponent is not a count.
+std::int64_t ReadInteger(const Json& j, const std::string& path, std::int64_t min, std::int64_t max) {
+    if (!j.is_number_integer())
+        Expected(path, "an integer", j);
+    if (j.is_number_unsigned()) {
+        const std::uint64_t u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(max))
+            Fail(path, "integer out of range");
+        return static_cast<std::int64_t>(u);
+    }
+    const std::int64_t v = j.get<std::int64_t>();
+    if (v < min || v > max)
+        Fail(path, "integer out of range");
+    return v;
+}
+
+void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path);
+
+class Reader final : public CallbackAwareReflector {
+public:
+    Reader(const Json& object, const std::string& path) : object_(object), path_(path) {}
+
+    void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
+        if (role != FieldRole::Serialized)
+            return;
+        auto it = object_.find(std::string(name));
+        if (it == object_.end() || it->is_null())
+            return;
+        ReadValue(field, type, *it, path_ + "/" + std::string(name));
+    }
+    // Fields are read as they are visited, so the hooks run once the record's Reflect has returned.
+    void Callbacks(SerializationCallbackReceiver& receiver) override { pending_.push_back(&receiver); }
+
+    void Finish() {
+        for (SerializationCallbackReceiver* receiver : pending_) {
+            try {
+                receiver->OnAfterDeserialize();
+            } catch (const SerializationError& e) {
+                Fail(path_, e.what());
+            }
+        }
+    }
+
+private:
+    const Json& object_;
+    const std::string& path_;
+    std::vector<SerializationCallbackReceiver*> pending_;
+};
+
+void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path) {
+    switch (type.kind) {
+    case FieldKind::Bool:
+        if (!j.is_boolean())
+            Expected(path, "a boolean", j);
+        *static_cast<bool*>(field) = j.get<bool>();
+        return;
+    case FieldKind::Int32:
+        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(ReadInteger(
+            j, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        return;
+    case FieldKind::Int64:
+        *static_cast<std::int64_t*>(field) = ReadInteger(j, path, std::numeric_limits<std::int64_t>::min(),
+                                                         std::numeric_limits<std::int64_t>::max());
+        return;
+    case FieldKind::Float:
+        if (!j.is_number())
+            Expected(path, "a number", j);
+        *static_cast<float*>(field) = j.get<float>();
+        return;
+    case FieldKind::Double:
+        if (!j.is_number())
+            Expected(path, "a number", j);
+        *static_cast<double*>(field) = j.get<double>();
+        return;
+    case FieldKind::String:
+        if (!j.is_string())
+            Expected(path, "a string", j);
+        *static_cast<std::string*>(field) = j.get<std::string>();
+        return;
+    case FieldKind::Enum: {
+        // Values the enumeration does not name are carried through: a newer build may have added them.
+        const std::int64_t v = ReadInteger(j, path, std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max());
+        type.setEnum(field, v);
+        if (type.getEnum(field) != v)
+            Fail(path, "integer out of range");
+        return;
+    }
+    case FieldKind::List: {
+        if (!j.is_array())
+            Expected(path, "an array", j);
+        type.resize(field, 0);
+        type.resize(field, j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!j[i].is_null())
+                ReadValue(type.at(field, i), *type.element, j[i], path + "/" + std::to_string(i));
+        return;
+    }
+    case FieldKind::Record: {
+        if (!j.is_object())
+            Expected(path, "an object", j);
+        Reader reader(j, path);
+        type.reflect(field, reader);
+        reader.Finish();
+        return;
+    }
+    default:
+        Fail(path, "a " + type.typeName + " field cannot be loaded");
+    }
+}
+
+} // namespace
+
+std::string Write(void* value, const FieldType& type) {
+    // Texts the game did not check (names typed or received) must never make a save fail.
+    return WriteValue(value, type).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool Read(std::string_view text, void* value, const FieldType& type, std::string& error) {
+    try {
+        const Json j = Json::parse(text.begin(), text.end());
+        ReadValue(value, type, j, "");
+        return true;
+    } catch (const SerializationError& e) {
+        error = e.what();
+    } catch (const Json::exception& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+} // namespace sb::RecordJson

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "src/persistence/VersionData.h"
+
+#include <memory>
+
+namespace sb {
+
+class ContentDatabase;
+
+struct VersionUtils {
+    // Where the version asset lives in content.
+    static constexpr const char* ResourcePath = "defs/version";
+
+    // The version asset from the current content database. Without one, or when it does not load
+    // (logged), the build's own defaults: a version label always has something to show.
+    static std::shared_ptr<const VersionData> GetVersionData();
+    static std::shared_ptr<const VersionData> GetVersionData(ContentDatabase& content);
+
+    // Versions are authored in content; a running game never writes them.
+    static void SaveVersionData(const VersionData& version);
+};
+
+} // namespace sb

@@ -1,0 +1,188 @@
+#include "PhysicsFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace sb::testing {
+namespace {
+
+using Shapes = PhysicsFixture;
+
+TEST_F(Shapes, ChildCollidersOfABodyMakeOneCompoundBody) {
+    Ground();
+    // A 2-unit cube and a 1-unit cube side by side: the centre of mass sits by volume, over the big one.
+    SceneObject* crate = Object("Crate", {0, 3, 0});
+    crate->AddComponent<RigidBody>();
+    Object("Big", {1, 0, 0}, crate)->AddComponent<BoxCollider>()->SetSize(Vec3(2));
+    SceneObject* small = Object("Small", {-1.5f, 0, 0}, crate);
+    small->AddComponent<BoxCollider>();
+    auto* smallProbe = small->AddComponent<ContactProbe>();
+
+    EXPECT_NEAR(Body(crate).WorldCenterOfMass().x, (8 * 1.0f + 1 * -1.5f) / 9, 1e-4f);
+    StepSeconds(3);
+    // It rests on the big cube, the small one hanging in the air beside it, all moving as one.
+    EXPECT_NEAR(crate->Position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(small->Position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(small->Position().x - crate->Position().x, -1.5f, 1e-3f);
+    EXPECT_NEAR(crate->EulerAngles().z, 0.0f, 0.5f);
+    EXPECT_TRUE(smallProbe->entries.empty());
+}
+
+TEST_F(Shapes, AColliderWithNoBodyAboveItIsStatic) {
+    SceneObject* rock = Object("Rock", {0, 5, 0});
+    rock->AddComponent<SphereCollider>();
+    StepSeconds(1);
+    EXPECT_EQ(rock->Position(), Vec3(0, 5, 0));
+    EXPECT_EQ(rock->GetComponent<Collider>()->AttachedBody(), nullptr);
+}
+
+TEST_F(Shapes, ABodyAddedLaterTakesTheCollidersBelowIt) {
+    Ground();
+    SceneObject* crate = Object("Crate", {0, 3, 0});
+    Object("Part", {0, 0, 0}, crate)->AddComponent<BoxCollider>();
+    StepSeconds(0.5);
+    EXPECT_EQ(crate->Position().y, 3.0f);
+    crate->AddComponent<RigidBody>();
+    StepSeconds(2);
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f);
+    EXPECT_EQ(scene->Find("Crate/Part")->GetComponent<Collider>()->AttachedBody(), &Body(crate));
+}
+
+TEST_F(Shapes, AColliderMovedUnderABodyJoinsIt) {
+    Ground();
+    SceneObject* crate = Box("Crate", {0, 3, 0});
+    Body(crate).SetUseGravity(false);
+    SceneObject* handle = Object("Handle", {0, 6, 0});
+    handle->AddComponent<BoxCollider>()->SetSize({3, 0.2f, 0.2f});
+    PhysicsStep();
+    EXPECT_EQ(handle->GetComponent<Collider>()->AttachedBody(), nullptr);
+    handle->SetParent(crate);
+    handle->SetLocalPosition({0, 0.6f, 0});
+    Body(crate).SetUseGravity(true);
+    StepSeconds(3);
+    EXPECT_EQ(handle->GetComponent<Collider>()->AttachedBody(), &Body(crate));
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(handle->Position().y, 1.1f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {1.3f, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Handle");
+    EXPECT_EQ(hit.object.Get(), crate);
+}
+
+TEST_F(Shapes, AKinematicPartFollowsTheBodyAboveItAndLetsItSleep) {
+    // A target with a piece of its own, kinematic until released.
+    Ground();
+    SceneObject* target = Box("Target", {0, 2, 0});
+    SceneObject* piece = Box("Piece", {0, 0.75f, 0}, Vec3(0.5f), 1, target); // sitting on it
+    Body(piece).SetKinematic(true);
+    StepSeconds(4);
+    EXPECT_NEAR(target->Position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(Body(target).IsSleeping());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Piece");
+    EXPECT_NEAR(hit.point.y, 1.5f, 0.03f);
+}
+
+TEST_F(Shapes, TheWorldScaleOfTheirObjectsApplies) {
+    Ground();
+    SceneObject* holder = Object("Holder", {0, 4, 0});
+    holder->SetLocalScale({1, 2, 1});
+    SceneObject* box = Box("Box", {0, 0, 0}, Vec3(1), 1, holder); // 1 x 2 x 1 in the world
+    StepSeconds(3);
+    EXPECT_NEAR(box->Position().y, 1.0f, 0.02f);
+
+    SceneObject* ball = Ball("Ball", {5, 4, 0});
+    ball->SetLocalScale(Vec3(3));
+    StepSeconds(3);
+    EXPECT_NEAR(ball->Position().y, 1.5f, 0.02f);
+}
+
+TEST_F(Shapes, ResizingAColliderReshapesItsBody) {
+    Ground();
+    SceneObject* box = Box("Box", {0, 0.5f, 0});
+    StepSeconds(3);
+    ASSERT_TRUE(Body(box).IsSleeping());
+    box->GetComponent<BoxCollider>()->SetSize({1, 3, 1});
+    StepSeconds(2);
+    EXPECT_NEAR(box->Position().y, 1.5f, 0.03f);
+}
+
+struct CapsuleCase {
+    const char* name;
+    CapsuleAxis axis;
+    float restHeight; // of the centre on the ground, lying or standing
+};
+
+class Capsules : public PhysicsFixture, public ::testing::WithParamInterface<CapsuleCase> {};
+
+TEST_P(Capsules, LieAlongTheirAxis) {
+    Ground();
+    SceneObject* pill = Object("Pill", {0, 3, 0});
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(2);
+    capsule->SetAxis(GetParam().axis);
+    pill->AddComponent<RigidBody>()->SetKinematic(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 3 + GetParam().restHeight, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Capsules,
+                         ::testing::Values(CapsuleCase{"X", CapsuleAxis::X, 0.25f},
+                                           CapsuleCase{"Y", CapsuleAxis::Y, 1.0f},
+                                           CapsuleCase{"Z", CapsuleAxis::Z, 0.25f}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Shapes, AMeshColliderIsTheHullOfItsPoints) {
+    Ground();
+    SceneObject* wedge = Object("Wedge", {0, 3, 0});
+    // A square pyramid: base 2 x 2 at y = 0, apex 1.5 above.
+    wedge->AddComponent<MeshCollider>()->SetPoints(
+        {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1.5f, 0}});
+    wedge->AddComponent<RigidBody>();
+    StepSeconds(3);
+    EXPECT_NEAR(wedge->Position().y, 0.0f, 0.03f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider.Get(), wedge->GetComponent<Collider>());
+    EXPECT_NEAR(hit.point.y, wedge->Position().y + 1.5f, 0.03f);
+}
+
+// A stand-in for a renderer's mesh asset.
+class PointCloud : public Asset {
+    SB_OBJECT(PointCloud, Asset)
+public:
+    std::vector<Vec3> vertices;
+};
+
+class Nameless : public Asset {
+    SB_OBJECT(Nameless, Asset)
+};
+
+TEST_F(Shapes, AMeshColliderReadsItsMeshThroughTheRegisteredReader) {
+    MeshCollider::RegisterMeshReader(PointCloud::StaticType(), [](const Asset& a, std::vector<Vec3>& out) {
+        out = static_cast<const PointCloud&>(a).vertices;
+        return true;
+    });
+    auto cloud = std::make_shared<PointCloud>();
+    cloud->vertices = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                       {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+    SceneObject* cube = Object("Cube", {0, 2, 0});
+    auto* mesh = cube->AddComponent<MeshCollider>();
+    mesh->SetMeshAsset(AssetRef<Asset>(cloud, "meshes/cloud"));
+    EXPECT_EQ(mesh->Points().size(), 8u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 0.02f);
+
+    mesh->SetMeshAsset(AssetRef<Asset>(std::make_shared<Nameless>(), "meshes/odd"));
+    EXPECT_FALSE(Physics::Raycast(*scene, {0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_FALSE(mesh->InWorld());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "MeshCollider: no way to read the points of meshes/odd (Nameless); "
+                             "the collider stays out of the world"));
+}
+
+} // namespace
+} // namespace sb::testing

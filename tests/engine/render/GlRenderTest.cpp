@@ -1,0 +1,255 @@
+// Draws real frames with OpenGL ES 3 offscreen (SDL's offscreen driver on Mesa) and checks pixels.
+#include "engine/assets/ContentDatabase.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Sky.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace sb {
+namespace {
+
+constexpr int Width = 540, Height = 960;
+
+struct Image {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    // (x, y) from the bottom-left, as screen points are.
+    Color At(int x, int y) const {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x)) *
+                                      4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+void ExpectColorNear(const Color& got, const Color& want, float eps, const char* what) {
+    EXPECT_NEAR(got.r, want.r, eps) << what;
+    EXPECT_NEAR(got.g, want.g, eps) << what;
+    EXPECT_NEAR(got.b, want.b, eps) << what;
+}
+
+class GlRenderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowSettings settings;
+        settings.width = Width;
+        settings.height = Height;
+        settings.offscreen = true;
+        window = GlWindow::Open(settings, openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window, nullptr) << "no GL ES 3 context offscreen: " << openError;
+        Screen::SetSize(Width, Height);
+        RegisterRenderTypes();
+        backend = std::make_shared<GlBackend>(std::filesystem::path(SB_CONTENT_DIR) / "shaders");
+        ASSERT_TRUE(backend->Ready()) << backend->Error();
+        backend->SetTargetSize(Width, Height);
+    }
+    void TearDown() override {
+        if (RenderSystem* rs = scene.FindSystem<RenderSystem>())
+            rs->SetBackend(nullptr);
+        backend.reset();
+    }
+    Image Draw(int frames = 1) {
+        scene.System<RenderSystem>().SetBackend(backend);
+        for (int i = 0; i < frames; ++i)
+            scene.Frame(1.0 / 60.0);
+        Image img;
+        EXPECT_TRUE(window->ReadPixels(img.rgba, img.width, img.height));
+        EXPECT_EQ(img.width, Width);
+        EXPECT_EQ(img.height, Height);
+        return img;
+    }
+    Camera* AddCamera(const Vec3& at, const Vec3& euler, CameraClear clear, Color background = {0, 0, 0, 1}) {
+        SceneObject* o = scene.CreateObject("Camera");
+        o->SetPosition(at);
+        o->SetEulerAngles(euler);
+        auto* cam = o->AddComponent<Camera>();
+        cam->clearFlags = clear;
+        cam->backgroundColor = background;
+        return cam;
+    }
+
+    static GlWindow* window;
+    static std::string openError;
+    ManualClock clock;
+    Scene scene{&clock};
+    std::shared_ptr<GlBackend> backend;
+};
+
+GlWindow* GlRenderTest::window = nullptr;
+std::string GlRenderTest::openError;
+
+// The scenery the main scene shows: sky at the top, ground low in the middle, the boxes between.
+TEST_F(GlRenderTest, TheLaneShowsSkyAtTheTopAndGroundLowInTheMiddle) {
+    ContentDatabase db(SB_CONTENT_DIR);
+    RegisterRenderLoaders(db);
+    std::string error;
+    auto lane = db.LoadTemplate("templates/scenery/lane", error);
+    ASSERT_TRUE(lane) << error;
+    scene.Instantiate(*lane);
+    const Image img = Draw(2);
+
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97)
+        colours.insert(img.rgba[i] | img.rgba[i + 1] << 8 | img.rgba[i + 2] << 16);
+    EXPECT_GT(colours.size(), 20u) << "the frame is not one flat colour";
+
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    auto* settings = RenderSettings::Find(scene);
+    ASSERT_NE(settings, nullptr);
+    const Material& sky = *settings->skyMaterial;
+    for (int y : {Height - 2, Height - 200}) {
+        const Vec3 dir = cam->ScreenPointToRay({Width / 2.0f + 0.5f, y + 0.5f}).direction;
+        ExpectColorNear(img.At(Width / 2, y), EvaluateSky(sky, dir), 3 / 255.0f, "sky");
+    }
+
+    // Ground: its colour lit by the ambient light and the sun falling on an upward face.
+    const auto* light = scene.System<RenderSystem>().ActiveLight();
+    ASSERT_NE(light, nullptr);
+    const Material& ground = *scene.Find("Lane/Ground")->GetComponent<MeshRenderer>()->SharedMaterial();
+    const float nDotL = std::max(0.0f, glm::dot(Vec3(0, 1, 0), -glm::normalize(light->Direction())));
+    auto lit = [&](float c, float ambient, float sun) {
+        return math::Clamp01(c * (ambient + sun * light->intensity * nDotL));
+    };
+    const Color g = ground.GetMainColor(), a = settings->ambientColor, s = light->color;
+    const Color expected{lit(g.r, a.r, s.r), lit(g.g, a.g, s.g), lit(g.b, a.b, s.b), 1};
+    ExpectColorNear(img.At(Width / 2, 120), expected, 3 / 255.0f, "ground");
+
+    // The middle box of the stack shows its own colour.
+    SceneObject* box = scene.Find("Lane/Boxes/Box2");
+    ASSERT_NE(box, nullptr);
+    const Vec3 p = cam->WorldToScreenPoint(box->Position());
+    const Color boxColour = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_GT(boxColour.b, boxColour.r + 0.1f);
+    EXPECT_GT(boxColour.b, boxColour.g + 0.1f);
+
+    // What the device drew is what the frame asked for.
+    EXPECT_EQ(backend->LastStats().drawCalls, scene.System<RenderSystem>().LastStats().drawCalls);
+    EXPECT_EQ(backend->LastStats().triangles, scene.System<RenderSystem>().LastStats().triangles);
+    EXPECT_GT(backend->LastStats().shadowDrawCalls, 0);
+}
+
+TEST_F(GlRenderTest, ACameraClearsToItsSolidColour) {
+    AddCamera({0, 0, -5}, {0, 0, 0}, CameraClear::SOLID_COLOR, {0.2f, 0.4f, 0.6f, 1});
+    const Image img = Draw();
+    for (int y : {0, Height / 2, Height - 1})
+        for (int x : {0, Width / 2, Width - 1})
+            ExpectColorNear(img.At(x, y), {0.2f, 0.4f, 0.6f, 1}, 1 / 255.0f, "background");
+}
+
+// An unlit box covers its own pixels in its own colour; one behind it is hidden.
+TEST_F(GlRenderTest, NearerOpaqueObjectsHideFartherOnes) {
+    AddCamera({0, 0, -5}, {0, 0, 0}, CameraClear::SOLID_COLOR);
+    auto near = std::make_shared<Material>();
+    near->shader = "Unlit";
+    near->color = {1, 0, 0, 1};
+    auto far = Material::Copy(*near);
+    far->color = {0, 1, 0, 1};
+    for (auto [z, m] : {std::pair{3.0f, far}, std::pair{0.0f, near}}) {
+        auto* r = scene.CreateObject("Box")->AddComponent<MeshRenderer>();
+        r->Owner().SetPosition({0, 0, z});
+        r->SetMesh(Mesh::Primitive(PrimitiveType::CUBE));
+        r->SetSharedMaterial(m);
+    }
+    const Image img = Draw();
+    ExpectColorNear(img.At(Width / 2, Height / 2), {1, 0, 0, 1}, 1 / 255.0f, "near box");
+    ExpectColorNear(img.At(5, 5), {0, 0, 0, 1}, 1 / 255.0f, "background");
+}
+
+TEST_F(GlRenderTest, TransparentAndAdditiveDrawsBlendWithWhatIsBehind) {
+    AddCamera({0, 0, -5}, {0, 0, 0}, CameraClear::SOLID_COLOR, {0, 0, 1, 1});
+    auto glass = std::make_shared<Material>();
+    glass->shader = "Unlit/Transparent";
+    glass->color = {1, 0, 0, 0.5f};
+    auto* quad = scene.CreateObject("Glass")->AddComponent<MeshRenderer>();
+    quad->Owner().SetPosition({-0.6f, 0, 0});
+    quad->SetMesh(Mesh::Primitive(PrimitiveType::QUAD));
+    quad->SetSharedMaterial(glass);
+
+    auto glow = std::make_shared<Material>();
+    glow->shader = "Particles/Additive";
+    glow->SetColor("_TintColor", {0, 1, 0, 1});
+    glow->SetMainTexture(Texture::Create(4, 4));
+    auto* fx = scene.CreateObject("Fx")->AddComponent<ParticleSystem>();
+    fx->Owner().SetPosition({0.6f, 0, 0});
+    fx->material = AssetRef<Material>(glow, "");
+    fx->rateOverTime = 0;
+    fx->startSpeed = {0, 0};
+    fx->startSize = {0.5f, 0.5f};
+    fx->shape = ParticleShape::NONE;
+    fx->Emit(1);
+
+    Camera* cam = Camera::Main();
+    const Image img = Draw();
+    const Vec3 g = cam->WorldToScreenPoint({-0.6f, 0, 0});
+    ExpectColorNear(img.At(static_cast<int>(g.x), static_cast<int>(g.y)), {0.5f, 0, 0.5f, 1}, 2 / 255.0f,
+                    "glass");
+    const Vec3 f = cam->WorldToScreenPoint({0.6f, 0, 0});
+    ExpectColorNear(img.At(static_cast<int>(f.x), static_cast<int>(f.y)), {0, 1, 1, 1}, 2 / 255.0f, "glow");
+}
+
+TEST_F(GlRenderTest, ABoxShadowsTheGroundBelowIt) {
+    AddCamera({0, 6, -6}, {45, 0, 0}, CameraClear::SOLID_COLOR);
+    auto ground = std::make_shared<Material>();
+    ground->color = {0.8f, 0.8f, 0.8f, 1};
+    auto* plane = scene.CreateObject("Ground")->AddComponent<MeshRenderer>();
+    plane->SetMesh(Mesh::Primitive(PrimitiveType::PLANE));
+    plane->SetSharedMaterial(ground);
+    auto* box = scene.CreateObject("Box")->AddComponent<MeshRenderer>();
+    box->Owner().SetPosition({0, 2, 0});
+    box->SetMesh(Mesh::Primitive(PrimitiveType::CUBE));
+    box->SetSharedMaterial(ground);
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles({90, 0, 0}); // straight down
+    auto* light = sun->AddComponent<DirectionalLight>();
+    light->color = {1, 1, 1, 1};
+    light->shadowStrength = 1;
+    auto* settings = scene.CreateObject("Lighting")->AddComponent<RenderSettings>();
+    settings->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+
+    Camera* cam = Camera::Main();
+    // Under the box (seen past its near side) and well away from it.
+    const Vec3 shaded = cam->WorldToScreenPoint({0, 0, 0.35f});
+    const Vec3 open = cam->WorldToScreenPoint({3, 0, 0});
+    const Image img = Draw();
+    const Color inShadow = img.At(static_cast<int>(shaded.x), static_cast<int>(shaded.y));
+    const Color inLight = img.At(static_cast<int>(open.x), static_cast<int>(open.y));
+    ExpectColorNear(inLight, {0.96f, 0.96f, 0.96f, 1}, 3 / 255.0f, "lit ground");       // 0.8 x (0.2 + 1)
+    ExpectColorNear(inShadow, {0.16f, 0.16f, 0.16f, 1}, 3 / 255.0f, "shadowed ground"); // ambient only
+
+    light->shadows = LightShadows::NONE;
+    const Image unshadowed = Draw();
+    ExpectColorNear(unshadowed.At(static_cast<int>(shaded.x), static_cast<int>(shaded.y)),
+                    {0.96f, 0.96f, 0.96f, 1}, 3 / 255.0f, "no shadows");
+}
+
+TEST_F(GlRenderTest, AMissingShaderFolderIsReportedNotFatal) {
+    GlBackend broken(std::filesystem::path(SB_CONTENT_DIR) / "no-such-folder");
+    EXPECT_FALSE(broken.Ready());
+    EXPECT_NE(broken.Error().find("shader program 'lit' not found"), std::string::npos) << broken.Error();
+    RenderFrame empty;
+    broken.SetTargetSize(Width, Height);
+    broken.Execute(empty);
+    EXPECT_EQ(broken.LastStats().drawCalls, 0);
+}
+
+} // namespace
+} // namespace sb

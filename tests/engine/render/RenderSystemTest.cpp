@@ -1,0 +1,288 @@
+#include "engine/render/RenderSystem.h"
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
+
+#include <gtest/gtest.h>
+
+namespace sb {
+namespace {
+
+class RenderSystemTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        SceneObject* c = scene.CreateObject("Camera");
+        c->SetPosition({0, 0, -30});
+        camera = c->AddComponent<Camera>();
+        camera->clearFlags = CameraClear::SOLID_COLOR;
+        lit = Material::Copy(Material());
+        lit->SetName("lit");
+        glass = std::make_shared<Material>();
+        glass->shader = "Lit/Transparent";
+    }
+    MeshRenderer* Box(const Vec3& at, std::shared_ptr<Material> material = nullptr,
+                      PrimitiveType mesh = PrimitiveType::CUBE) {
+        SceneObject* o = scene.CreateObject("Box");
+        o->SetPosition(at);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Primitive(mesh));
+        r->SetSharedMaterial(material ? material : lit);
+        return r;
+    }
+    RenderSystem& System() { return scene.System<RenderSystem>(); }
+    const RenderView& Render() {
+        System().Render();
+        return System().LastFrame().views.at(0);
+    }
+
+    ManualClock clock;
+    Scene scene{&clock};
+    Camera* camera = nullptr;
+    std::shared_ptr<Material> lit, glass;
+};
+
+TEST_F(RenderSystemTest, AThousandCopiesOfOneMeshAndMaterialAreOneDraw) {
+    for (int i = 0; i < 1000; ++i)
+        Box({static_cast<float>(i % 10) - 5, static_cast<float>(i / 100) - 5,
+             static_cast<float>((i / 10) % 10)});
+    const RenderView& v = Render();
+    ASSERT_EQ(v.draws.size(), 1u);
+    EXPECT_EQ(v.draws[0].count, 1000u);
+    const RenderStats& s = System().LastStats();
+    EXPECT_EQ(s.drawCalls, 1);
+    EXPECT_EQ(s.triangles, 12000);
+    EXPECT_EQ(s.visibleObjects, 1000);
+    auto& headless = dynamic_cast<HeadlessBackend&>(System().Backend());
+    EXPECT_EQ(headless.LastStats().drawCalls, 1);
+    EXPECT_EQ(headless.LastStats().triangles, 12000);
+    EXPECT_EQ(headless.FrameCount(), 1);
+}
+
+TEST_F(RenderSystemTest, EachMeshAndMaterialPairIsItsOwnBatch) {
+    auto red = Material::Copy(*lit);
+    for (int i = 0; i < 5; ++i) {
+        Box({static_cast<float>(i), 0, 0});
+        Box({static_cast<float>(i), 1, 0}, red);
+        Box({static_cast<float>(i), 2, 0}, red, PrimitiveType::SPHERE);
+    }
+    const RenderView& v = Render();
+    ASSERT_EQ(v.draws.size(), 3u);
+    for (const DrawCommand& d : v.draws)
+        EXPECT_EQ(d.count, 5u);
+    EXPECT_EQ(
+        System().LastStats().triangles,
+        5 * (12 + 12 + static_cast<std::int64_t>(Mesh::Primitive(PrimitiveType::SPHERE)->TriangleCount())));
+    // The instances of a batch are its renderers' world matrices.
+    for (const DrawCommand& d : v.draws) {
+        const float y = d.mesh == Mesh::Primitive(PrimitiveType::SPHERE).get() ? 2.0f
+                        : d.material == lit.get()                              ? 0.0f
+                                                                               : 1.0f;
+        for (std::uint32_t i = 0; i < d.count; ++i)
+            EXPECT_EQ(System().LastFrame().instances[d.first + i].model[3][1], y);
+    }
+}
+
+TEST_F(RenderSystemTest, ObjectsOutsideTheViewAreCulled) {
+    Box({0, 0, 0});
+    Box({0, 0, -40});  // behind the camera
+    Box({500, 0, 0});  // far to the side
+    Box({0, 0, 5000}); // beyond the far plane
+    Render();
+    EXPECT_EQ(System().LastStats().visibleObjects, 1);
+    EXPECT_EQ(System().LastStats().culledObjects, 3);
+}
+
+TEST_F(RenderSystemTest, HiddenLayersAreNotDrawn) {
+    Box({0, 0, 0});
+    Box({1, 0, 0})->Owner().SetLayer("BG");
+    camera->SetLayerVisible("BG", false);
+    Render();
+    EXPECT_EQ(System().LastStats().visibleObjects, 1);
+    camera->SetLayerVisible("BG", true);
+    Render();
+    EXPECT_EQ(System().LastStats().visibleObjects, 2);
+}
+
+TEST_F(RenderSystemTest, OnlyLiveRenderersWithAMeshAndAMaterialAreDrawn) {
+    MeshRenderer* a = Box({0, 0, 0});
+    MeshRenderer* b = Box({1, 0, 0});
+    MeshRenderer* c = Box({2, 0, 0});
+    MeshRenderer* d = Box({3, 0, 0});
+    Box({4, 0, 0});
+    a->SetEnabled(false);
+    b->Owner().SetActive(false);
+    c->SetSharedMaterial(std::shared_ptr<Material>());
+    DestroyImmediate(&d->Owner());
+    Render();
+    EXPECT_EQ(System().LastStats().visibleObjects, 1);
+    EXPECT_EQ(System().RendererCount(), 2u);
+    a->SetEnabled(true);
+    b->Owner().SetActive(true);
+    Render();
+    EXPECT_EQ(System().LastStats().visibleObjects, 3);
+}
+
+TEST_F(RenderSystemTest, TransparentObjectsDrawAfterOpaqueOnesFarthestFirst) {
+    auto other = Material::Copy(*glass);
+    Box({0, 0, 2}, glass);
+    Box({0, 0, 8}, glass);
+    Box({0, 0, 5}, other);
+    Box({0, 0, 0});
+    const RenderView& v = Render();
+    ASSERT_EQ(v.draws.size(), 4u);
+    EXPECT_EQ(v.draws[0].material, lit.get());
+    std::vector<float> z;
+    for (std::size_t i = 1; i < 4; ++i)
+        z.push_back(System().LastFrame().instances[v.draws[i].first].model[3][2]);
+    EXPECT_EQ(z, (std::vector<float>{8, 5, 2}));
+}
+
+// Neighbours in the back-to-front order that share mesh and material still go out as one draw, in order.
+TEST_F(RenderSystemTest, AdjacentTransparentCopiesBatchInTheirOrder) {
+    for (float z : {3.0f, 9.0f, 6.0f})
+        Box({0, 0, z}, glass);
+    const RenderView& v = Render();
+    ASSERT_EQ(v.draws.size(), 1u);
+    ASSERT_EQ(v.draws[0].count, 3u);
+    const auto& inst = System().LastFrame().instances;
+    EXPECT_EQ(inst[v.draws[0].first].model[3][2], 9.0f);
+    EXPECT_EQ(inst[v.draws[0].first + 1].model[3][2], 6.0f);
+    EXPECT_EQ(inst[v.draws[0].first + 2].model[3][2], 3.0f);
+}
+
+TEST_F(RenderSystemTest, SortingOrderComesBeforeDistanceForTransparentObjects) {
+    Box({0, 0, 2}, glass)->sortingOrder = 1;
+    Box({0, 0, 8}, glass);
+    Box({0, 0, 5}, glass, PrimitiveType::SPHERE)->sortingOrder = 1;
+    const RenderView& v = Render();
+    ASSERT_EQ(v.draws.size(), 3u);
+    EXPECT_EQ(System().LastFrame().instances[v.draws[0].first].model[3][2], 8.0f);
+    EXPECT_EQ(System().LastFrame().instances[v.draws[1].first].model[3][2], 5.0f);
+    EXPECT_EQ(System().LastFrame().instances[v.draws[2].first].model[3][2], 2.0f);
+}
+
+TEST_F(RenderSystemTest, TheSkyIsDrawnWhenTheSceneHasOne) {
+    camera->clearFlags = CameraClear::SKYBOX;
+    Render();
+    EXPECT_EQ(System().LastFrame().views[0].sky, nullptr);
+    EXPECT_EQ(System().LastFrame().views[0].clear, CameraClear::SOLID_COLOR);
+    auto* settings = scene.CreateObject("Lighting")->AddComponent<RenderSettings>();
+    auto sky = std::make_shared<Material>();
+    sky->shader = "Sky";
+    settings->SetSkyMaterial(sky);
+    settings->SetAmbientColor({0.1f, 0.2f, 0.3f, 1});
+    const RenderView& v = Render();
+    EXPECT_EQ(v.sky, sky.get());
+    EXPECT_EQ(v.ambient, Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(System().LastStats().drawCalls, 1);
+    EXPECT_EQ(RenderSettings::Find(scene), settings);
+}
+
+TEST_F(RenderSystemTest, TheDirectionalLightCastsShadowsOfCasters) {
+    Box({0, 0, 0});
+    Box({1, 0, 0})->castShadows = false;
+    MeshRenderer* ground = Box({0, -1, 0}, nullptr, PrimitiveType::PLANE);
+    ground->castShadows = false;
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles({50, -30, 0});
+    auto* light = sun->AddComponent<DirectionalLight>();
+    light->color = {1, 0.5f, 0.25f, 1};
+    light->intensity = 2;
+    const RenderView& v = Render();
+    EXPECT_TRUE(v.hasLight);
+    EXPECT_EQ(v.lightColor, Color(2, 1, 0.5f, 1));
+    EXPECT_NEAR(glm::length(v.lightDirection - sun->Forward()), 0.0f, 1e-5f);
+    ASSERT_TRUE(v.shadows);
+    ASSERT_EQ(v.shadowDraws.size(), 1u);
+    EXPECT_EQ(v.shadowDraws[0].count, 1u);
+    // The caster lands inside the light's view.
+    const Vec4 p = v.lightViewProjection * Vec4(0, 0, 0, 1);
+    EXPECT_LT(std::abs(p.x / p.w), 1.0f);
+    EXPECT_LT(std::abs(p.y / p.w), 1.0f);
+    EXPECT_LT(std::abs(p.z / p.w), 1.0f);
+    EXPECT_EQ(System().LastStats().shadowDrawCalls, 1);
+
+    light->shadows = LightShadows::NONE;
+    EXPECT_FALSE(Render().shadows);
+}
+
+TEST_F(RenderSystemTest, ParticlesAreOneCameraFacingDrawPerSystem) {
+    auto fxMaterial = std::make_shared<Material>();
+    fxMaterial->shader = "Particles/Additive";
+    auto* ps = scene.CreateObject("Fx")->AddComponent<ParticleSystem>();
+    ps->material = AssetRef<Material>(fxMaterial, "");
+    ps->rateOverTime = 0;
+    ps->Emit(7);
+    const RenderView& v = Render();
+    ASSERT_EQ(v.draws.size(), 1u);
+    EXPECT_EQ(v.draws[0].kind, DrawKind::DYNAMIC);
+    EXPECT_EQ(v.draws[0].count, 42u);
+    EXPECT_EQ(System().LastStats().particles, 7);
+    EXPECT_EQ(System().LastStats().triangles, 14);
+    // Each quad faces the camera: its corners share one depth.
+    const auto& verts = System().LastFrame().vertices;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(verts[v.draws[0].first + i].position.z, verts[v.draws[0].first].position.z, 1e-4f);
+}
+
+TEST_F(RenderSystemTest, ATrailIsARibbonAlongItsPath) {
+    auto trailMaterial = std::make_shared<Material>();
+    trailMaterial->shader = "Particles/Alpha";
+    SceneObject* ball = scene.CreateObject("Ball");
+    auto* trail = ball->AddComponent<TrailRenderer>();
+    trail->material = AssetRef<Material>(trailMaterial, "");
+    trail->time = 10;
+    for (int i = 0; i < 5; ++i) {
+        ball->SetPosition({static_cast<float>(i), 0, 0});
+        scene.Frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(trail->Points().size(), 5u);
+    const RenderView& v = System().LastFrame().views[0];
+    ASSERT_EQ(v.draws.size(), 1u);
+    EXPECT_EQ(v.draws[0].count, 4u * 6u);
+    // A pooled ball comes back without its old path.
+    ball->SetActive(false);
+    ball->SetActive(true);
+    EXPECT_TRUE(trail->Points().empty());
+}
+
+TEST_F(RenderSystemTest, CamerasDrawInDepthOrder) {
+    auto* second = scene.CreateObject("Overlay")->AddComponent<Camera>();
+    second->depth = -1;
+    second->clearFlags = CameraClear::DEPTH_ONLY;
+    System().Render();
+    ASSERT_EQ(System().LastFrame().views.size(), 2u);
+    EXPECT_EQ(System().LastFrame().views[0].clear, CameraClear::DEPTH_ONLY);
+    EXPECT_EQ(System().LastFrame().views[1].clear, CameraClear::SOLID_COLOR);
+}
+
+TEST_F(RenderSystemTest, AnUnknownShaderIsReportedOnceAndDrawnAsLit) {
+    LogCapture log;
+    auto odd = std::make_shared<Material>();
+    odd->SetName("odd");
+    odd->shader = "Nope";
+    Box({0, 0, 0}, odd);
+    Render();
+    Render();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Material odd uses the unknown shader 'Nope': drawn as Lit"));
+    EXPECT_EQ(System().LastStats().visibleObjects, 1);
+}
+
+TEST_F(RenderSystemTest, TheSceneFrameRendersAfterLateUpdate) {
+    Box({0, 0, 0});
+    scene.Frame(1.0 / 60.0);
+    scene.Frame(1.0 / 60.0);
+    EXPECT_EQ(dynamic_cast<HeadlessBackend&>(System().Backend()).FrameCount(), 2);
+    EXPECT_EQ(dynamic_cast<HeadlessBackend&>(System().Backend()).TotalDrawCalls(), 2);
+}
+
+} // namespace
+} // namespace sb
