@@ -29,22 +29,6 @@ public:
     std::vector<FieldEntry> fields;
 };
 
-const char* JsonTypeName(const Json& j) {
-    if (j.is_null())
-        return "null";
-    if (j.is_boolean())
-        return "a boolean";
-    if (j.is_number_integer())
-        return "an integer";
-    if (j.is_number())
-        return "a number";
-    if (j.is_string())
-        return "a string";
-    if (j.is_array())
-        return "an array";
-    return "an object";
-}
-
 [[noreturn]] void Expected(JsonReadContext& ctx, const std::string& path, const char* what, const Json& got) {
     ctx.Fail(path, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
     std::abort(); // Fail throws; this keeps the promise visible to the compiler
@@ -88,6 +72,22 @@ std::string RefPath(const Object* o) {
 }
 
 } // namespace
+
+const char* JsonTypeName(const Json& j) {
+    if (j.is_null())
+        return "null";
+    if (j.is_boolean())
+        return "a boolean";
+    if (j.is_number_integer())
+        return "an integer";
+    if (j.is_number())
+        return "a number";
+    if (j.is_string())
+        return "a string";
+    if (j.is_array())
+        return "an array";
+    return "an object";
+}
 
 bool ParseHexColor(std::string_view text, Color& out) {
     if (text.size() != 7 && text.size() != 9)

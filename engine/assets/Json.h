@@ -38,6 +38,9 @@ void ReadValue(void* field, const FieldType& type, const Json& json, JsonReadCon
 Json DumpFields(Object& object, bool includeState = true);
 Json DumpValue(const void* field, const FieldType& type);
 
+// "a boolean", "an integer", ... for messages about values of the wrong kind.
+const char* JsonTypeName(const Json& j);
+
 // "#RRGGBB" or "#RRGGBBAA"; false when malformed.
 bool ParseHexColor(std::string_view text, Color& out);
 

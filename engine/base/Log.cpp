@@ -56,6 +56,10 @@ void Log::SetConsoleLevel(LogLevel level) {
     State().console->set_level(ToSpd(level));
 }
 
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console->set_level(enabled ? spdlog::level::info : spdlog::level::off);
+}
+
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     if (text == "info")
         out = LogLevel::Info;

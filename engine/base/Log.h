@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +35,8 @@ inline void Error(std::string_view message, const Object* context = nullptr) {
 
 // Lowest level written to the console sinks; captures see everything.
 void SetConsoleLevel(LogLevel level);
+// Tests silence the console; captures still see every message.
+void SetConsoleEnabled(bool enabled);
 bool ParseLevel(std::string_view text, LogLevel& out);
 
 } // namespace Log

@@ -1,5 +1,7 @@
 #include "src/persistence/RecordJson.h"
 
+#include "engine/assets/Json.h"
+
 #include "src/persistence/SerializationCallbacks.h"
 
 #include <nlohmann/json.hpp>
@@ -11,8 +13,6 @@
 namespace sb::RecordJson {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json WriteValue(void* field, const FieldType& type);
 
@@ -62,22 +62,6 @@ Json WriteValue(void* field, const FieldType& type) {
     default:
         throw SerializationError("a " + type.typeName + " field cannot be saved");
     }
-}
-
-const char* JsonTypeName(const Json& j) {
-    if (j.is_boolean())
-        return "a boolean";
-    if (j.is_number_integer())
-        return "an integer";
-    if (j.is_number())
-        return "a number";
-    if (j.is_string())
-        return "a string";
-    if (j.is_array())
-        return "an array";
-    if (j.is_object())
-        return "an object";
-    return "null";
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
