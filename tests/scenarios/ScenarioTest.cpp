@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <array>
 #include <cstdio>
@@ -91,6 +92,28 @@ TEST(Scenario, BadContentOrScriptsExitNonZeroWithTheMessage) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_THAT(run.output, ::testing::HasSubstr("script line 1: no object at 'Nowhere'"));
     fs::remove_all(dir);
+}
+
+TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {
+    const std::string file = DataDir() + "-shot.png";
+    const GameRun run = RunGame("--screenshot " + file + " --at 0.5");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto sky = at(w / 2, 5); // rows run top-down in the file
+    const auto ground = at(w / 2, h - 60);
+    EXPECT_GT(sky[2], sky[0]) << "the sky is blue";
+    EXPECT_GT(ground[1], ground[0]) << "the ground is green";
+    EXPECT_GT(ground[1], ground[2]);
+    stbi_image_free(pixels);
+    std::filesystem::remove(file);
 }
 
 } // namespace
