@@ -1,13 +1,17 @@
 #include "app/Game.h"
 
+#include "engine/audio/WavFile.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/DeviceBridge.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Screen.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
+#include "src/toolkit/vibration/VibrationManager.h"
 
 namespace sb {
 
@@ -19,16 +23,22 @@ Game::Game(const Options& options, Clock* clock) : options_(options) {
     content_ = std::make_unique<ContentDatabase>(
         options_.contentDir.empty() ? std::string(SB_DEFAULT_CONTENT_DIR) : options_.contentDir);
     RegisterRenderLoaders(*content_);
+    RegisterAudioLoaders(*content_);
+    DeviceBridges::SetUrlOpener(OpenUrlOnDesktop);
     ContentDatabase::SetCurrent(content_.get());
     publisher_ = LocalPublisherSdk::Create(*content_, options_.sdk);
     PublisherSdk::SetCurrent(publisher_.get());
     scene_ = std::make_unique<Scene>(clock, options_.scene);
+    // The vibration throttle counts in this scene's game time.
+    Vibration::VibrationManager::SetTimeSource(
+        [scene = scene_.get()] { return static_cast<float>(scene->Time().Time()); });
 }
 
 Game::~Game() {
     // Copies handed out by the pools go with them, not as strays of a torn-down scene.
     if (Pooling::PoolsManager* pools = Pooling::PoolsManager::Instance())
         pools->Clear();
+    Vibration::VibrationManager::SetTimeSource(nullptr);
     scene_.reset();
     if (PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(nullptr);

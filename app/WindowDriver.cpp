@@ -1,5 +1,9 @@
 #include "app/WindowDriver.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/platform/DeviceBridge.h"
+
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -103,6 +107,14 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
     SdlInput input;
     SyncScreen(device, &input);
     ScreenOrientation orientation = Screen::Orientation();
+    // Sound is welcome but not required: a machine with no output device still plays.
+    std::string audioError;
+    std::shared_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open(audioError);
+    AudioSystem& sound = game.GetScene().System<AudioSystem>();
+    if (audio)
+        sound.SetBackend(audio);
+    else
+        Log::Warning("No sound: " + audioError);
 
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::duration<double>(1.0 / FramesPerSecond);
@@ -121,6 +133,14 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
                 game.RequestQuit();
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 SyncScreen(device, &input);
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                ApplicationEvents::OnFocus().Invoke(true);
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                ApplicationEvents::OnFocus().Invoke(false);
+            else if (e.type == SDL_APP_WILLENTERBACKGROUND)
+                ApplicationEvents::OnPause().Invoke(true);
+            else if (e.type == SDL_APP_DIDENTERFOREGROUND)
+                ApplicationEvents::OnPause().Invoke(false);
             input.Handle(e, Input::Get());
         }
         if (game.QuitRequested())
@@ -140,6 +160,8 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
         else if (after - next > std::chrono::duration_cast<Clock::duration>(frameTime * 4))
             next = after; // far behind (a stall, a dragged window): do not race to catch up
     }
+    sound.SetBackend(nullptr); // before SDL's audio goes away
+    audio.reset();
     CloseDevice(game, device);
     return ok ? 0 : 3;
 }

@@ -1,18 +1,23 @@
 #include "src/game/GameTypes.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/base/Types.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "src/capture/CaptureTypes.h"
 #include "src/core/CoreTypes.h"
 #include "src/game/Spinner.h"
 #include "src/game/TimedToggle.h"
 #include "src/meta/MetaTypes.h"
 #include "src/persistence/PersistenceTypes.h"
+#include "src/toolkit/audio/ToolkitAudioTypes.h"
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "src/toolkit/pooling/PoolingTypes.h"
+#include "src/toolkit/utils/ToolkitUtilsTypes.h"
 
 namespace sb {
 
@@ -29,12 +34,17 @@ void RegisterAllTypes() {
             out.push_back(v.position);
         return true;
     });
+    RegisterAudioTypes();
+    RegisterAnimTypes();
     RegisterUiTypes();
     RegisterPersistenceTypes();
     RegisterLocalizationTypes();
     RegisterPoolingTypes();
     RegisterMetaTypes();
     RegisterCoreTypes();
+    RegisterToolkitAudioTypes();
+    RegisterToolkitUtilsTypes();
+    RegisterCaptureTypes();
     Types::Register<Spinner>();
     Types::Register<TimedToggle>();
     Methods::Register<TimedToggle>("Toggle", &TimedToggle::Toggle);

@@ -1,0 +1,257 @@
+#include "engine/anim/AnimationBindings.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace sb::AnimationBindings {
+
+namespace {
+
+std::map<std::pair<const TypeInfo*, std::string>, AnimatedProperty, std::less<>>& Table() {
+    static std::map<std::pair<const TypeInfo*, std::string>, AnimatedProperty, std::less<>> table;
+    return table;
+}
+
+SceneObject& AsObject(Object& o) {
+    return static_cast<SceneObject&>(o);
+}
+
+void GetVec(const Vec3& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+class FieldFinder final : public Reflector {
+public:
+    explicit FieldFinder(std::string_view name) : name_(name) {}
+    void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
+        if (!found && role == FieldRole::Serialized && name == name_) {
+            found = field;
+            type_ = &type;
+        }
+    }
+    void* found = nullptr;
+    const FieldType* type_ = nullptr;
+
+private:
+    std::string_view name_;
+};
+
+} // namespace
+
+void Register(const TypeInfo& type, std::string property, AnimatedProperty access) {
+    Table()[{&type, std::move(property)}] = access;
+}
+
+const AnimatedProperty* Find(const TypeInfo& type, std::string_view property) {
+    for (const TypeInfo* t = &type; t; t = t->base) {
+        auto it = Table().find(std::pair<const TypeInfo*, std::string>{t, std::string(property)});
+        if (it != Table().end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
+bool ParseProperty(std::string_view text, std::string& base, int& channel) {
+    if (text == "alpha") {
+        base = "color";
+        channel = 3;
+        return true;
+    }
+    channel = -1;
+    const std::size_t dot = text.rfind('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view suffix = text.substr(dot + 1);
+        static const std::pair<std::string_view, int> suffixes[] = {{"x", 0}, {"y", 1}, {"z", 2}, {"w", 3},
+                                                                    {"r", 0}, {"g", 1}, {"b", 2}, {"a", 3}};
+        for (auto [s, c] : suffixes)
+            if (suffix == s)
+                channel = c;
+        if (channel < 0)
+            return false;
+        text = text.substr(0, dot);
+    }
+    base = std::string(text);
+    return !base.empty();
+}
+
+bool FindField(Object& target, std::string_view name, void*& field, const FieldType*& type, int& channels,
+               bool& discrete) {
+    FieldFinder finder(name);
+    target.Reflect(finder);
+    if (!finder.found)
+        return false;
+    discrete = false;
+    switch (finder.type_->kind) {
+    case FieldKind::Float:
+    case FieldKind::Double:
+        channels = 1;
+        break;
+    case FieldKind::Int32:
+    case FieldKind::Int64:
+    case FieldKind::Bool:
+        channels = 1;
+        discrete = true;
+        break;
+    case FieldKind::Vec2:
+        channels = 2;
+        break;
+    case FieldKind::Vec3:
+        channels = 3;
+        break;
+    case FieldKind::Vec4:
+    case FieldKind::Color:
+        channels = 4;
+        break;
+    default:
+        return false;
+    }
+    field = finder.found;
+    type = finder.type_;
+    return true;
+}
+
+void ReadField(const void* field, const FieldType& type, float* out) {
+    switch (type.kind) {
+    case FieldKind::Float:
+        out[0] = *static_cast<const float*>(field);
+        return;
+    case FieldKind::Double:
+        out[0] = static_cast<float>(*static_cast<const double*>(field));
+        return;
+    case FieldKind::Int32:
+        out[0] = static_cast<float>(*static_cast<const std::int32_t*>(field));
+        return;
+    case FieldKind::Int64:
+        out[0] = static_cast<float>(*static_cast<const std::int64_t*>(field));
+        return;
+    case FieldKind::Bool:
+        out[0] = *static_cast<const bool*>(field) ? 1.0f : 0.0f;
+        return;
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Vec4: {
+        const int n = type.kind == FieldKind::Vec2 ? 2 : type.kind == FieldKind::Vec3 ? 3 : 4;
+        const auto* v = static_cast<const float*>(field); // glm vectors are plain float arrays
+        for (int i = 0; i < n; ++i)
+            out[i] = v[i];
+        return;
+    }
+    case FieldKind::Color: {
+        const Color& c = *static_cast<const Color*>(field);
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void WriteField(void* field, const FieldType& type, const float* values) {
+    switch (type.kind) {
+    case FieldKind::Float:
+        *static_cast<float*>(field) = values[0];
+        return;
+    case FieldKind::Double:
+        *static_cast<double*>(field) = values[0];
+        return;
+    case FieldKind::Int32:
+        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(std::lround(values[0]));
+        return;
+    case FieldKind::Int64:
+        *static_cast<std::int64_t*>(field) = std::llround(values[0]);
+        return;
+    case FieldKind::Bool:
+        *static_cast<bool*>(field) = values[0] >= 0.5f;
+        return;
+    case FieldKind::Vec2:
+        *static_cast<Vec2*>(field) = {values[0], values[1]};
+        return;
+    case FieldKind::Vec3:
+        *static_cast<Vec3*>(field) = {values[0], values[1], values[2]};
+        return;
+    case FieldKind::Vec4:
+        *static_cast<Vec4*>(field) = {values[0], values[1], values[2], values[3]};
+        return;
+    case FieldKind::Color:
+        *static_cast<Color*>(field) = {values[0], values[1], values[2], values[3]};
+        return;
+    default:
+        return;
+    }
+}
+
+void RegisterBuiltIns() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const TypeInfo& object = SceneObject::StaticType();
+    Register(object, "localPosition",
+             {3, false,
+              [](Object& o, float* out, PropertyMemo&) { GetVec(AsObject(o).LocalPosition(), out); },
+              [](Object& o, const float* v, PropertyMemo&) {
+                  AsObject(o).SetLocalPosition({v[0], v[1], v[2]});
+              }});
+    Register(object, "localScale",
+             {3, false, [](Object& o, float* out, PropertyMemo&) { GetVec(AsObject(o).LocalScale(), out); },
+              [](Object& o, const float* v, PropertyMemo&) {
+                  AsObject(o).SetLocalScale({v[0], v[1], v[2]});
+              }});
+    Register(object, "localRotation",
+             {3, false,
+              [](Object& o, float* out, PropertyMemo& memo) {
+                  const Quat q = AsObject(o).LocalRotation();
+                  // Unchanged since we wrote it: the angles we wrote, not a re-derived equivalent.
+                  if (memo.valid && q == memo.written) {
+                      for (int i = 0; i < 3; ++i)
+                          out[i] = memo.values[i];
+                      return;
+                  }
+                  GetVec(AsObject(o).LocalEulerAngles(), out);
+              },
+              [](Object& o, const float* v, PropertyMemo& memo) {
+                  SceneObject& so = AsObject(o);
+                  so.SetLocalEulerAngles({v[0], v[1], v[2]});
+                  memo.written = so.LocalRotation();
+                  for (int i = 0; i < 3; ++i)
+                      memo.values[i] = v[i];
+                  memo.valid = true;
+              }});
+    Register(object, "active",
+             {1, true,
+              [](Object& o, float* out, PropertyMemo&) { out[0] = AsObject(o).ActiveSelf() ? 1.0f : 0.0f; },
+              [](Object& o, const float* v, PropertyMemo&) { AsObject(o).SetActive(v[0] >= 0.5f); }});
+
+    Register(MeshRenderer::StaticType(), "color",
+             {4, false,
+              [](Object& o, float* out, PropertyMemo&) {
+                  const Material* m = static_cast<MeshRenderer&>(o).SharedMaterial();
+                  const Color c = m ? m->GetMainColor() : Color{1, 1, 1, 1};
+                  out[0] = c.r;
+                  out[1] = c.g;
+                  out[2] = c.b;
+                  out[3] = c.a;
+              },
+              [](Object& o, const float* v, PropertyMemo&) {
+                  if (Material* m = static_cast<MeshRenderer&>(o).SharedMaterial())
+                      m->SetMainColor({v[0], v[1], v[2], v[3]});
+              },
+              [](Object& o) {
+                  // Animating a colour must not recolour every object sharing the material.
+                  auto& renderer = static_cast<MeshRenderer&>(o);
+                  if (const Material* shared = renderer.SharedMaterial())
+                      renderer.SetSharedMaterial(Material::Copy(*shared));
+              }});
+}
+
+} // namespace sb::AnimationBindings

@@ -1,0 +1,95 @@
+#include "engine/platform/DeviceBridge.h"
+
+#include "engine/base/Log.h"
+
+#include <cctype>
+
+namespace sb::DeviceBridges {
+
+namespace {
+struct State {
+    std::shared_ptr<AndroidBridge> android;
+    std::uint64_t generation = 1;
+    AutoRotationAllowed rotations;
+    std::function<bool(const std::string&)> urlOpener;
+};
+State& Get() {
+    static State state;
+    return state;
+}
+} // namespace
+
+AndroidBridge* Android() {
+    return Get().android.get();
+}
+
+void SetAndroid(std::shared_ptr<AndroidBridge> bridge) {
+    Get().android = std::move(bridge);
+    ++Get().generation;
+}
+
+std::uint64_t AndroidGeneration() {
+    return Get().generation;
+}
+
+const AutoRotationAllowed& AllowedAutoRotations() {
+    return Get().rotations;
+}
+
+void SetAllowedAutoRotations(const AutoRotationAllowed& allowed) {
+    Get().rotations = allowed;
+}
+
+bool IsOpenableUrl(const std::string& url) {
+    std::size_t colon = url.find("://");
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https")
+        return false;
+    const std::size_t host = colon + 3;
+    if (host >= url.size() || url[host] == '/')
+        return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) == 0x7F)
+            return false;
+    return true;
+}
+
+bool OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        std::string shown = url.substr(0, 200); // what the log shows: printable and bounded
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F)
+                c = '?';
+        Log::Error("Refusing to open '" + shown + "': only http and https addresses are opened");
+        return false;
+    }
+    if (!Get().urlOpener) {
+        Log::Warning("No URL opener on this device: " + url + " was not opened");
+        return false;
+    }
+    return Get().urlOpener(url);
+}
+
+void SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    Get().urlOpener = std::move(opener);
+}
+
+} // namespace sb::DeviceBridges
+
+namespace sb::ApplicationEvents {
+
+GameEvent<bool>& OnPause() {
+    static GameEvent<bool> event;
+    return event;
+}
+
+GameEvent<bool>& OnFocus() {
+    static GameEvent<bool> event;
+    return event;
+}
+
+} // namespace sb::ApplicationEvents

@@ -1,0 +1,59 @@
+#include "src/capture/CreativeAppController.h"
+
+namespace sb {
+
+namespace {
+CreativeAppController::DefinitionLookup definitionLookup = nullptr;
+}
+
+void CreativeAppController::SetDefinitionLookup(DefinitionLookup lookup) {
+    definitionLookup = lookup;
+}
+
+void CreativeAppController::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("app", app);
+}
+
+const CreativeAppDef* CreativeAppController::Def() const {
+    const Component* a = app.Get();
+    return a && definitionLookup ? definitionLookup(*a) : nullptr;
+}
+
+void CreativeAppController::SetSfxOverride(FX* fx, AssetRef<AudioClip> clip) {
+    if (!fx)
+        return;
+    if (clip)
+        sfxOverrides_[fx->GetInstanceID()] = {Ref<FX>(fx), std::move(clip)};
+    else
+        sfxOverrides_.erase(fx->GetInstanceID());
+}
+
+const AssetRef<AudioClip>* CreativeAppController::SfxOverride(const FX* fx) const {
+    if (!fx)
+        return nullptr;
+    auto it = sfxOverrides_.find(fx->GetInstanceID());
+    return it != sfxOverrides_.end() && it->second.fx ? &it->second.clip : nullptr;
+}
+
+FX* CreativeAppController::TryPlayReplacedFx(FX* fx, SceneObject* spawnerObj,
+                                             SceneObject* otherParent) const {
+    if (!fx)
+        return nullptr;
+    if (Available() && fx->soundFx.IsSet())
+        if (const AssetRef<AudioClip>* clip = SfxOverride(fx)) {
+            // The authored template still plays through its pool; only this play's sound differs.
+            SFX replaced = fx->soundFx;
+            replaced.clip = *clip;
+            return fx->PlayInstance(spawnerObj, otherParent, replaced);
+        }
+    return FX::TryPlayInstance(fx, spawnerObj, otherParent);
+}
+
+FX* CreativeAppController::PlayFx(FX* fx, SceneObject* spawnerObj, SceneObject* otherParent) {
+    if (const CreativeAppController* capture = Instance())
+        return capture->TryPlayReplacedFx(fx, spawnerObj, otherParent);
+    return FX::TryPlayInstance(fx, spawnerObj, otherParent);
+}
+
+} // namespace sb

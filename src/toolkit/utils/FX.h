@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Component.h"
+#include "src/toolkit/audio/SFX.h"
+#include "src/toolkit/audio/SFXInstance.h"
+
+#include <string>
+#include <vector>
+
+namespace sb {
+
+// A visual effect: particle systems, an animator, a sound and a camera shake, played together on a
+// copy of the effect taken from the object pool. Callers play the effect template; the copy carries
+// its own release when it must go away (a DelayedDestroy, for instance).
+class FX : public Component {
+    SB_OBJECT(FX, Component)
+public:
+    Ref<Animator> animator; // receives the trigger "Play"
+    std::vector<Ref<ParticleSystem>> particlesArray;
+    SFX soundFx;
+    std::string cameraTrigger; // sent to the main camera's FXCamAnimator when not empty
+    Ref<SceneObject> defaultSpawningCont;
+    Ref<ParticleSystem> particles;
+
+    void Reflect(Reflector& r) override;
+
+    // The sound of the last play of this copy.
+    SFXInstance* SfxInstance() const { return sfxInstance_.Get(); }
+
+    // Plays a copy of this effect at the spawner (the default spawner when none is given), under
+    // otherParent (the spawner when none is given). Returns the copy's FX, or none.
+    FX* PlayInstance(SceneObject* spawnerObj, SceneObject* otherParent);
+    // The same with another sound in place of soundFx for this play only (the capture mode's
+    // replacements); the effect itself is left as authored.
+    FX* PlayInstance(SceneObject* spawnerObj, SceneObject* otherParent, const SFX& sound);
+    void PlayNow() { PlayInstance(nullptr, nullptr); }
+    static FX* TryPlayInstance(FX* fx, SceneObject* spawnerObj, SceneObject* otherParent);
+    // The effect component on a template, or none (with an error naming the template).
+    static FX* Of(const AssetRef<SceneObject>& effectTemplate);
+
+    void PlayParticles();
+    void StopParticles();
+
+private:
+    FX* Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound);
+    Ref<SFXInstance> sfxInstance_;
+};
+
+// The main camera's shake: effects send it their cameraTrigger.
+class FXCamAnimator : public Component {
+    SB_OBJECT(FXCamAnimator, Component)
+public:
+    Ref<Animator> animator;
+
+    void Reflect(Reflector& r) override;
+    void Trigger(const std::string& trigger);
+};
+
+} // namespace sb

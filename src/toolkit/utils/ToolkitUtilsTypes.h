@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sb {
+
+// Lets content name the toolkit's utility components and definitions (effects, pause, rating,
+// rotation, input blocking and the small scene helpers) and the methods it may wire. Idempotent.
+void RegisterToolkitUtilsTypes();
+
+} // namespace sb

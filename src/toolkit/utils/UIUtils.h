@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace sb {
+
+class SceneObject;
+
+// A marker on interface elements that must keep touches away from the game.
+class UIInputBlocker : public Component {
+    SB_OBJECT(UIInputBlocker, Component)
+};
+
+struct UIUtils {
+    // Every interface element under a screen point, nearest first.
+    using Raycaster = std::function<std::vector<SceneObject*>(const Vec2& screenPoint)>;
+
+    // True when the first element under the point that carries a button or a UIInputBlocker (on the
+    // element itself) exists; the aiming ignores presses over the interface. With no canvas to ask,
+    // nothing is under the point.
+    static bool IsInputBlocked(const Vec2& inputPos);
+
+    // The canvas installs its raycast here, and names its button types, when it starts.
+    static void SetRaycaster(Raycaster raycaster);
+    static void AddButtonType(const TypeInfo& type);
+    static bool HasRaycaster();
+};
+
+} // namespace sb

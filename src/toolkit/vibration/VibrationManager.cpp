@@ -1,0 +1,97 @@
+#include "src/toolkit/vibration/VibrationManager.h"
+
+#include "engine/base/Log.h"
+#include "src/toolkit/vibration/AndroidVibrationManager.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace sb::Vibration {
+
+namespace {
+
+std::function<float()>& TimeSource() {
+    static std::function<float()> source;
+    return source;
+}
+
+float SecondsSinceStart() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+const char* VibrationManager::Name(VibrationType type) {
+    switch (type) {
+    case VibrationType::SMALL:
+        return "SMALL";
+    case VibrationType::MEDIUM:
+        return "MEDIUM";
+    case VibrationType::BIG:
+        return "BIG";
+    }
+    return "UNKNOWN";
+}
+
+void VibrationManager::SetTimeSource(std::function<float()> gameTime) {
+    TimeSource() = std::move(gameTime);
+}
+
+void VibrationManager::Vibrate(VibrationType type) {
+    Vibrate(type, TimeSource() ? TimeSource()() : SecondsSinceStart());
+}
+
+void VibrationManager::Vibrate(VibrationType type, float gameTime) {
+    if (!Enabled) {
+        if (LogEnabled)
+            Log::Info("Vibration disabled");
+        return;
+    }
+    const float elapsed = gameTime - lastVibrationFrameTime;
+    if (elapsed < MinDelay && lastVibrationType >= type) {
+        if (LogEnabled)
+            Log::Info(fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
+                                  Name(type), Name(lastVibrationType), elapsed));
+        return;
+    }
+    lastVibrationFrameTime = gameTime;
+    lastVibrationType = type;
+
+    std::int64_t length = 0;
+    std::int32_t amplitude = -1;
+    switch (type) {
+    case VibrationType::BIG:
+        length = AndroidBigLen;
+        amplitude = AndroidBigAmplitude;
+        break;
+    case VibrationType::MEDIUM:
+        length = AndroidMediumLen;
+        amplitude = AndroidMediumAmplitude;
+        break;
+    case VibrationType::SMALL:
+        length = AndroidSmallLen;
+        amplitude = AndroidSmallAmplitude;
+        break;
+    }
+    AndroidVibrationManager::CreateOneShot(length, amplitude);
+    if (LogEnabled)
+        Log::Info(std::string("Vibrate ") + Name(type));
+}
+
+void VibrationManager::Reset() {
+    Enabled = true;
+    MinDelay = 0.1f;
+    AndroidSmallLen = 25;
+    AndroidSmallAmplitude = 64;
+    AndroidMediumLen = 100;
+    AndroidMediumAmplitude = 128;
+    AndroidBigLen = 300;
+    AndroidBigAmplitude = -1;
+    LogEnabled = true;
+    lastVibrationFrameTime = -1;
+    lastVibrationType = VibrationType::SMALL;
+}
+
+} // namespace sb::Vibration
