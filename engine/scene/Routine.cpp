@@ -124,12 +124,10 @@ void RoutineScheduler::Resume(RoutineTask& task) {
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
+    // Only marked here: the frames and the task go in Collect, once nothing runs. The frame may be
+    // the one running now (a routine stopping itself), or a condition of it may be the caller.
     task.done = true;
     task.owner = nullptr;
-    // The frame may be the one running now (a routine stopping itself): destroy it once it is
-    // suspended again.
-    if (!task.running)
-        task.root = Routine();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -161,7 +159,7 @@ std::size_t RoutineScheduler::Count() const {
 
 void RoutineScheduler::Collect() {
     if (depth_ > 0)
-        return;
+        return; // a routine or a condition is running: it may be one of these
     for (auto& t : tasks_)
         if (t->done && t->root)
             t->root = Routine();
@@ -175,6 +173,7 @@ void RoutineScheduler::RunFramePhase() {
     };
     std::vector<Due> due;
     due.reserve(tasks_.size());
+    ++depth_; // conditions may stop or destroy anything, their own routine included
     for (auto& t : tasks_)
         if (!t->done && t->wait != RoutineWait::END_OF_FRAME && t->wait != RoutineWait::NONE)
             due.push_back({t.get(), t->waitSerial});
@@ -206,6 +205,7 @@ void RoutineScheduler::RunFramePhase() {
         if (t.done || t.stopRequested)
             Finish(t);
     }
+    --depth_;
     Collect();
 }
 
@@ -214,6 +214,7 @@ void RoutineScheduler::RunEndOfFramePhase() {
     for (auto& t : tasks_)
         if (!t->done && t->wait == RoutineWait::END_OF_FRAME)
             due.push_back({t.get(), t->waitSerial});
+    ++depth_;
     for (auto [task, serial] : due) {
         if (task->done || task->waitSerial != serial)
             continue;
@@ -221,6 +222,7 @@ void RoutineScheduler::RunEndOfFramePhase() {
         if (task->done || task->stopRequested)
             Finish(*task);
     }
+    --depth_;
     Collect();
 }
 
