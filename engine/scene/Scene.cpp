@@ -247,6 +247,7 @@ void Scene::BringToLife(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awakeFrame_ = time_.frameCount_;
+        c.startSlot_ = pendingStart_.size();
         pendingStart_.push_back(&c);
         c.Awake();
         if (!c.IsAlive() || !c.owner_->activeInHierarchy_)
@@ -378,8 +379,12 @@ void Scene::Unregister(Component& c) {
         ++deadSlots_;
         --liveComponents_;
     }
-    if (!c.started_)
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.startSlot_ != Component::NoSlot) {
+        pendingStart_[c.startSlot_] = nullptr;
+        c.startSlot_ = Component::NoSlot;
+        ++deadStarts_;
+    }
+    CompactIfSparse();
 }
 
 void Scene::TellSystems(Component& c) {
@@ -454,7 +459,7 @@ void Scene::RunStarts() {
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
+    CompactStarts();
 }
 
 void Scene::FlushDestroys() {
@@ -481,6 +486,35 @@ void Scene::CompactComponents() {
         }
     components_.resize(out);
     deadSlots_ = 0;
+}
+
+// Only where nothing walks the start list: after RunStarts' loop, or between frames.
+void Scene::CompactStarts() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c)
+            continue;
+        if (c->started_) {
+            c->startSlot_ = Component::NoSlot;
+            continue;
+        }
+        c->startSlot_ = out;
+        pendingStart_[out++] = c;
+    }
+    pendingStart_.resize(out);
+    deadStarts_ = 0;
+}
+
+void Scene::CompactIfSparse() {
+    // Between frames nothing walks the lists, and without frames they would only grow (a burst of
+    // instantiate and destroy); compacting at half dead keeps each destruction constant on average.
+    if (iterating_ > 0)
+        return;
+    if (deadSlots_ > 32 && deadSlots_ * 2 > components_.size())
+        CompactComponents();
+    if (deadStarts_ > 32 && deadStarts_ * 2 > pendingStart_.size())
+        CompactStarts();
 }
 
 SceneObject* Scene::Find(std::string_view path) const {

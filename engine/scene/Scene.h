@@ -128,6 +128,8 @@ private:
     void RunStarts();
     void FlushDestroys();
     void CompactComponents();
+    void CompactStarts();
+    void CompactIfSparse();
 
     std::string name_;
     std::unique_ptr<Clock> ownedClock_;
@@ -139,6 +141,7 @@ private:
     std::size_t liveComponents_ = 0;
     std::size_t deadSlots_ = 0;
     std::vector<Component*> pendingStart_; // awake, not started yet; null once destroyed
+    std::size_t deadStarts_ = 0;
     // What Refresh walks, copied as it stood: its callbacks may change the real lists.
     std::vector<Component*> componentScratch_;
     std::vector<SceneObject*> objectScratch_;

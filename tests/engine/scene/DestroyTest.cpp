@@ -384,5 +384,31 @@ TEST_F(Destroying, AWaitUntilConditionMayStopOrDestroyWhatWaits) {
     }
 }
 
+TEST_F(Destroying, ManyUnstartedComponentsDestroyedBetweenFramesLeaveTheOthersToStartInOrder) {
+    // Bursts of instantiate and destroy with no frame between, as a pool warming up does: the
+    // start list is compacted along the way and must keep its order.
+    std::vector<Ref<SceneObject>> made;
+    Journal survivors;
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* o = scene->CreateObject("c" + std::to_string(i));
+        o->AddComponent<Recorder>();
+        made.emplace_back(o);
+        if (i % 3 != 0)
+            scene->DestroyImmediate(made[static_cast<std::size_t>(i - 1)].Get());
+    }
+    for (const auto& ref : made)
+        if (ref)
+            survivors.push_back(ref->Name() + ".Start");
+    ASSERT_EQ(survivors.size(), 100u);
+    EXPECT_EQ(scene->ComponentCount(), 100u);
+    Recorder::Journal().clear();
+    Step();
+    Journal starts;
+    for (const std::string& e : Recorder::Journal())
+        if (e.ends_with(".Start"))
+            starts.push_back(e);
+    EXPECT_EQ(starts, survivors);
+}
+
 } // namespace
 } // namespace sb::testing
