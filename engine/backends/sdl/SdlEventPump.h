@@ -1,5 +1,11 @@
 #pragma once
 
+// SDL event pump: the single reader of SDL's event queue.
+// Implements:
+//  - window close and resize, reported to the caller
+//  - focus and background / foreground, raised on ApplicationEvents
+//  - pointer, touch and key events, handed to SdlInput
+
 #include <cstdint>
 
 namespace sb {
