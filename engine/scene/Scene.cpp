@@ -290,7 +290,7 @@ void Scene::DestroyImmediate(Object* object) {
         if (c->GetScene() == this)
             DestroyComponentNow(*c);
         else
-            Log::Error("DestroyImmediate: " + c->Name() + " is not in this scene", c);
+            Log::Error("DestroyImmediate: " + c->GetType().name + " is not in this scene", c);
     } else {
         Log::Error("DestroyImmediate: " + object->Name() + " is not a scene object or a component");
     }

@@ -45,6 +45,8 @@ public:
     const std::string& Name() const { return name_; }
 
     // --- objects
+    // Creation returns null when what was made did not survive its own Awake or OnEnable. A parent
+    // that is being destroyed is refused (logged): the new object becomes a root.
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     // Deep copy of any object or template, references inside the copied tree remapped to the copy.
     SceneObject* Instantiate(const SceneObject& original, const InstantiateParams& params = {});
@@ -52,8 +54,6 @@ public:
     SceneObject* Adopt(std::unique_ptr<SceneObject> root);
     // Several roots at once (a scene file): all join the scene before any of them wakes up.
     void Adopt(std::vector<std::unique_ptr<SceneObject>> roots);
-    // Creation returns null when what was made did not survive its own Awake or OnEnable. A parent
-    // that is being destroyed is refused (logged): the new object becomes a root.
 
     // At the end of the frame (or after a delay in game seconds).
     void Destroy(Object* object, float delaySeconds = 0);
