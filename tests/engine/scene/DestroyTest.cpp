@@ -177,7 +177,8 @@ TEST_F(Destroying, FromAnyCallbackAnyoneMayDestroyAnyoneOnce) {
         scene = std::make_unique<Scene>(&clock);
         Recorder::Journal().clear();
         World w;
-        Build(w, c.actor, c.hook, [&c, &w, this] { c.act(*scene, w); });
+        Scene* s = scene.get(); // scene.reset() clears the pointer before the teardown runs
+        Build(w, c.actor, c.hook, [&c, &w, s] { c.act(*s, w); });
         Step();
         if (c.trigger)
             c.trigger(*scene, w);
@@ -281,7 +282,8 @@ TEST_F(Destroying, TreeSurgeryDuringTeardownLeavesNothingHalfDead) {
         Recorder::Journal().clear();
         log.Clear();
         World w;
-        Build(w, c.actor, c.hook, [&c, &w, this] { c.act(*scene, w); });
+        Scene* s = scene.get(); // scene.reset() clears the pointer before the teardown runs
+        Build(w, c.actor, c.hook, [&c, &w, s] { c.act(*s, w); });
         Step();
         c.trigger(*scene, w);
         Step(2);
