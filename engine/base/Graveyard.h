@@ -13,18 +13,27 @@ namespace sb {
 // One graveyard per thread: a scene and its objects live on one thread.
 class Graveyard {
 public:
+    // Taken on every frame and every event raise: a counter, inline.
     class Hold {
     public:
-        Hold();
-        ~Hold();
+        Hold() noexcept { ++holds_; }
+        ~Hold() {
+            if (--holds_ == 0 && buried_)
+                FreeAll();
+        }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
     };
 
     static void Bury(std::unique_ptr<Object> object);
-    static bool Held();
+    static bool Held() { return holds_ > 0; }
     // Objects buried and not yet freed.
     static std::size_t Count();
+
+private:
+    static void FreeAll();
+    static inline thread_local int holds_ = 0;
+    static inline thread_local bool buried_ = false;
 };
 
 } // namespace sb
