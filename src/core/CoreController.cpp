@@ -164,7 +164,7 @@ void CoreController::CreateSection(const AssetRef<SceneObject>& sectionTemplate)
         return;
     }
     Section& section = *currentSection;
-    section.Setup(coreDef);
+    section.Setup(coreDef.Get());
     section.Warmup();
     remainingBallCount = section.ballCount;
     SubscribeTargets();
@@ -233,7 +233,7 @@ void CoreController::SectionEnded() {
     if (coreDef) {
         if (WinOnSectionCleared())
             pause = coreDef->delayPostLevel;
-        else if (section && section->Boss())
+        else if (section && section->GetBoss())
             pause = coreDef->delayPostBoss;
         else
             pause = coreDef->delayPostSection;
