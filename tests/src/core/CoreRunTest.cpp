@@ -124,11 +124,12 @@ TEST_F(CoreRun, OutOfBallsLosesAfterTheLastBallDelayUnlessATargetClearsTheSectio
         if (c.killAfter >= 0) {
             StepSeconds(c.killAfter);
             ClearSection();
-        }
-        StepSeconds(1.9);
-        if (c.killAfter < 0)
+            Step();
+        } else {
+            StepSeconds(1.9);
             EXPECT_EQ(core->CurrentState(), GameState::STARTED) << "still within lastBallDelay";
-        StepSeconds(0.2);
+            StepSeconds(0.2);
+        }
         EXPECT_EQ(core->CurrentState(), c.expected);
     }
 }
