@@ -2,10 +2,10 @@
 
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
+#include "engine/scene/UniqueInstance.h"
 #include "src/ambiance/AmbianceDef.h"
 #include "src/ambiance/SkinBase.h"
 #include "src/capture/ForcedSkins.h"
-#include "src/toolkit/utils/UniqueInstance.h"
 
 #include <map>
 #include <memory>
