@@ -4,6 +4,7 @@
 #include "src/meta/ABCohortsDef.h"
 #include "src/meta/ABFeaturesController.h"
 #include "src/meta/ABFeaturesDef.h"
+#include "src/meta/AppController.h"
 #include "src/meta/LocalPublisherSdkDef.h"
 #include "src/meta/QuenzaABCohortProvider.h"
 #include "src/meta/ToolkitABCohortProvider.h"
@@ -17,6 +18,7 @@ void RegisterMetaTypes() {
     Types::Register<ABTests::ToolkitABCohortProvider>();
     Types::Register<QuenzaABCohortProvider>();
     Types::Register<LocalPublisherSdkDef>();
+    Types::Register<AppController>();
 }
 
 } // namespace sb
