@@ -5,6 +5,9 @@
 #include "src/meta/ABFeaturesController.h"
 #include "src/meta/ABFeaturesDef.h"
 #include "src/meta/AppController.h"
+#include "src/meta/ConsecutiveDaysOfPlayController.h"
+#include "src/meta/KadoAchievementsController.h"
+#include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/LocalPublisherSdkDef.h"
 #include "src/meta/QuenzaABCohortProvider.h"
 #include "src/meta/ToolkitABCohortProvider.h"
@@ -19,6 +22,9 @@ void RegisterMetaTypes() {
     Types::Register<QuenzaABCohortProvider>();
     Types::Register<LocalPublisherSdkDef>();
     Types::Register<AppController>();
+    Types::Register<KadoAchievementsDef>();
+    Types::Register<KadoAchievementsController>();
+    Types::Register<ConsecutiveDaysOfPlayController>();
 }
 
 } // namespace sb
