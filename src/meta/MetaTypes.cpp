@@ -10,6 +10,8 @@
 #include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/LocalPublisherSdkDef.h"
 #include "src/meta/QuenzaABCohortProvider.h"
+#include "src/meta/SocialController.h"
+#include "src/meta/SocialPlatformConf.h"
 #include "src/meta/ToolkitABCohortProvider.h"
 
 namespace sb {
@@ -25,6 +27,8 @@ void RegisterMetaTypes() {
     Types::Register<KadoAchievementsDef>();
     Types::Register<KadoAchievementsController>();
     Types::Register<ConsecutiveDaysOfPlayController>();
+    Types::Register<SocialPlatformConf>();
+    Types::Register<SocialController>();
 }
 
 } // namespace sb
