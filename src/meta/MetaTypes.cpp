@@ -1,18 +1,23 @@
 #include "src/meta/MetaTypes.h"
 
+#include "engine/base/Event.h"
 #include "engine/base/Types.h"
 #include "src/meta/ABCohortsDef.h"
 #include "src/meta/ABFeaturesController.h"
 #include "src/meta/ABFeaturesDef.h"
+#include "src/meta/AdsController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/ConsecutiveDaysOfPlayController.h"
+#include "src/meta/FakeAdsProvider.h"
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/LocalPublisherSdkDef.h"
+#include "src/meta/LocalSdkAdsPresenter.h"
 #include "src/meta/QuenzaABCohortProvider.h"
 #include "src/meta/SocialController.h"
 #include "src/meta/SocialPlatformConf.h"
 #include "src/meta/ToolkitABCohortProvider.h"
+#include "src/meta/UIFakeVideoAd.h"
 
 namespace sb {
 
@@ -29,6 +34,13 @@ void RegisterMetaTypes() {
     Types::Register<ConsecutiveDaysOfPlayController>();
     Types::Register<SocialPlatformConf>();
     Types::Register<SocialController>();
+    Types::Register<Ads::AdsController>();
+    Types::Register<Ads::FakeAdsProvider>();
+    Types::Register<Ads::NetworkAdsProvider>();
+    Types::Register<Ads::UIFakeVideoAd>();
+    Types::Register<LocalSdkAdsPresenter>();
+    Methods::Register<Ads::UIFakeVideoAd>("Finish", &Ads::UIFakeVideoAd::Finish);
+    Methods::Register<Ads::UIFakeVideoAd>("Skip", &Ads::UIFakeVideoAd::Skip);
 }
 
 } // namespace sb
