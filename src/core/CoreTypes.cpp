@@ -1,9 +1,27 @@
 #include "src/core/CoreTypes.h"
 
+#include "engine/base/Event.h"
 #include "engine/base/Types.h"
+#include "src/core/Bomb.h"
+#include "src/core/BombBallPickup.h"
+#include "src/core/Boss.h"
+#include "src/core/BrokenElem.h"
 #include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
+#include "src/core/ExplosionDef.h"
+#include "src/core/FallZone.h"
+#include "src/core/HitCountOverride.h"
+#include "src/core/HitTarget.h"
+#include "src/core/MovingPickup.h"
+#include "src/core/MovingPlatforme.h"
+#include "src/core/PartialBreakable.h"
+#include "src/core/ParticlesTarget.h"
+#include "src/core/Randomizer.h"
 #include "src/core/Section.h"
+#include "src/core/TargetsGroup.h"
+#include "src/core/ThrowedObject.h"
+#include "src/core/UIBossHp.h"
+#include "src/core/Wall.h"
 
 namespace sb {
 
@@ -11,6 +29,31 @@ void RegisterCoreTypes() {
     Types::Register<CoreDef>();
     Types::Register<CoreController>();
     Types::Register<Section>();
+    Types::Register<TargetsGroup>();
+    Types::Register<HitTarget>();
+    Types::Register<Bomb>();
+    Types::Register<BombBallPickup>();
+    Types::Register<BrokenElem>();
+    Types::Register<HitCountOverride>();
+    Types::Register<PartialBreakable>();
+    Types::Register<Wall>();
+    Types::Register<Boss>();
+    Types::Register<UIBossHp>();
+    Types::Register<ParticlesTarget>();
+    Types::Register<ThrowedObject>();
+    Types::Register<ExplosionDef>();
+    Types::Register<MovingPickup>();
+    Types::Register<MovingPlatforme>();
+    Types::Register<Platform>();
+    Types::Register<FallZone>();
+    Types::Register<Randomizer>();
+    Types::Register<RandomDef>();
+    Methods::Register<Section>("Activate", &Section::Activate);
+    Methods::Register<Section>("End", &Section::End);
+    Methods::Register<Boss>("Kill", &Boss::Kill);
+    Methods::Register<Wall>("HideMain", &Wall::HideMain);
+    Methods::Register<Randomizer>("ApplyRandomAll", &Randomizer::ApplyRandomAll);
+    Methods::Register<Bomb>("ChainTrigger", &Bomb::ChainTrigger);
 }
 
 } // namespace sb

@@ -1,5 +1,10 @@
 #include "src/core/Section.h"
 
+#include "engine/scene/Scene.h"
+#include "src/core/Boss.h"
+#include "src/core/MovingPlatforme.h"
+#include "src/core/TargetsGroup.h"
+
 namespace sb {
 
 void Section::Reflect(Reflector& r) {
@@ -9,6 +14,49 @@ void Section::Reflect(Reflector& r) {
     r.Field("winOnTimeout", winOnTimeout);
     r.Field("autoFire", autoFire);
     r.Field("addPostDelay", addPostDelay);
+}
+
+void Section::Awake() {
+    boss_.Reset();
+}
+
+void Section::Setup(const CoreDef* coreDef) {
+    targetsGroup_.clear();
+    for (TargetsGroup* group : Owner().GetComponentsInChildren<TargetsGroup>(true)) {
+        targetsGroup_.emplace_back(group);
+        group->Setup(coreDef);
+    }
+    boss_ = Ref<Boss>(Owner().GetComponentInChildren<Boss>());
+    if (Boss* boss = boss_.Get())
+        boss->Setup();
+}
+
+void Section::Warmup() {
+    for (const Ref<TargetsGroup>& group : targetsGroup_)
+        if (TargetsGroup* g = group.Get())
+            g->Warmup();
+}
+
+void Section::Activate() {
+    for (MovingPlatforme* platform : Owner().GetComponentsInChildren<MovingPlatforme>(true))
+        platform->Activate();
+    for (const Ref<TargetsGroup>& group : targetsGroup_)
+        if (TargetsGroup* g = group.Get())
+            g->Activate();
+}
+
+bool Section::IsEnded() const {
+    if (const Boss* boss = boss_.Get())
+        return boss->CurrentLife() <= 0;
+    for (const Ref<TargetsGroup>& group : targetsGroup_)
+        if (const TargetsGroup* g = group.Get(); g && !g->IsEnded())
+            return false;
+    return true;
+}
+
+void Section::End() {
+    if (Boss* boss = boss_.Get())
+        boss->Kill();
 }
 
 } // namespace sb

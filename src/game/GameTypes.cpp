@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "src/ambiance/AmbianceTypes.h"
 #include "src/capture/CaptureTypes.h"
 #include "src/core/CoreTypes.h"
 #include "src/game/Spinner.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
     RegisterPoolingTypes();
     RegisterMetaTypes();
     RegisterCoreTypes();
+    RegisterAmbianceTypes();
     RegisterToolkitAudioTypes();
     RegisterToolkitUtilsTypes();
     RegisterCaptureTypes();
