@@ -7,12 +7,15 @@
 #include "src/meta/ABFeaturesDef.h"
 #include "src/meta/AdsController.h"
 #include "src/meta/AppController.h"
+#include "src/meta/ChallengeDef.h"
+#include "src/meta/ChallengeEventsController.h"
 #include "src/meta/ConsecutiveDaysOfPlayController.h"
 #include "src/meta/FakeAdsProvider.h"
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/LocalPublisherSdkDef.h"
 #include "src/meta/LocalSdkAdsPresenter.h"
+#include "src/meta/MetaDef.h"
 #include "src/meta/QuenzaABCohortProvider.h"
 #include "src/meta/SocialController.h"
 #include "src/meta/SocialPlatformConf.h"
@@ -29,6 +32,9 @@ void RegisterMetaTypes() {
     Types::Register<QuenzaABCohortProvider>();
     Types::Register<LocalPublisherSdkDef>();
     Types::Register<AppController>();
+    Types::Register<MetaDef>();
+    Types::Register<ChallengeDef>();
+    Types::Register<ChallengeEventsController>();
     Types::Register<KadoAchievementsDef>();
     Types::Register<KadoAchievementsController>();
     Types::Register<ConsecutiveDaysOfPlayController>();
