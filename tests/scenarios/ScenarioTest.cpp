@@ -56,8 +56,9 @@ GameRun RunGame(const std::string& args) {
     return run;
 }
 
-TEST(Scenario, MainSceneRunsItsRoutinesAndAnswersDumpsAndCalls) {
-    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/main_scene.jsonl");
+TEST(Scenario, DemoSceneRunsItsRoutinesAndAnswersDumpsAndCalls) {
+    const GameRun run = RunGame(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
+                                "/demo_scene.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(run.dumps[0]["fields"]["toggleCount"], 0);

@@ -1,0 +1,73 @@
+#include "src/game/TapToPlayLoop.h"
+
+#include "engine/input/Input.h"
+#include "src/toolkit/utils/UIUtils.h"
+
+#include <random>
+
+namespace sb {
+
+void TapToPlayLoop::Start() {
+    level = startLevel;
+    if (CoreController* c = core.Get(); c && canonPrefab)
+        c->SetCanonPrefab(canonPrefab);
+    WarmupLevel();
+}
+
+void TapToPlayLoop::WarmupLevel() {
+    CoreController* c = core.Get();
+    if (!c)
+        return;
+    std::int32_t s = seed;
+    if (s < 0)
+        s = static_cast<std::int32_t>(std::random_device{}() % 2147483647u);
+    c->SetCurrentLevelIdx(level, s);
+    c->Warmup();
+    endedAt = -1;
+}
+
+void TapToPlayLoop::FixSeeds() {
+    seed = 0;
+    if (CoreController* c = core.Get(); c && c->CurrentState() == GameState::WARMUP)
+        WarmupLevel();
+}
+
+void TapToPlayLoop::Update() {
+    CoreController* c = core.Get();
+    if (!c)
+        return;
+    const Input& input = Input::Get();
+    switch (c->CurrentState()) {
+    case GameState::WARMUP:
+        if (input.GetMouseButtonDown(0) && !UIUtils::IsInputBlocked(input.MousePosition()))
+            c->Go();
+        break;
+    case GameState::LEVEL_TRANSITION:
+    case GameState::GAME_OVER: {
+        const double now = Time().Time();
+        if (endedAt < 0) {
+            endedAt = now;
+        } else if (now - endedAt >= restartDelay) {
+            if (c->CurrentState() == GameState::LEVEL_TRANSITION)
+                level += 1;
+            WarmupLevel();
+        }
+        break;
+    }
+    default:
+        endedAt = -1;
+        break;
+    }
+}
+
+void TapToPlayLoop::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("core", core);
+    r.Field("canonPrefab", canonPrefab);
+    r.Field("startLevel", startLevel);
+    r.Field("restartDelay", restartDelay);
+    r.Field("seed", seed);
+    r.State("level", level);
+}
+
+} // namespace sb
