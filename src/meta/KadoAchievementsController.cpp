@@ -22,6 +22,18 @@ void KadoAchievementsController::ListenToEvents() {
                 ((*self).*handler)();
         };
     };
+    if (CoreController* core = appController ? appController->coreGame.Get() : nullptr) {
+        core->onSectionStarted.AddListener(bind(&KadoAchievementsController::OnSectionStarted));
+        core->onSectionEnded.AddListener(bind(&KadoAchievementsController::OnSectionEnded));
+        core->onGameOver.AddListener(bind(&KadoAchievementsController::OnGameOver));
+        core->onThrowBall.AddListener(bind(&KadoAchievementsController::OnThrowBall));
+        core->onThrowExtraBall.AddListener(bind(&KadoAchievementsController::OnThrowExtraBall));
+        core->onGameContinued.AddListener(bind(&KadoAchievementsController::OnGameContinued));
+        core->onChallengeSucceed.AddListener([self](const std::shared_ptr<Asset>&) {
+            if (self)
+                self->OnChallengeSucceed();
+        });
+    }
     if (appController) {
         appController->onLevelChanged.AddListener(bind(&KadoAchievementsController::OnLevelChanged));
         appController->onBestScoreChanged.AddListener(bind(&KadoAchievementsController::OnBestScoreChanged));
@@ -52,7 +64,7 @@ void KadoAchievementsController::OnSectionEnded() {
     CoreController* core = appController ? appController->coreGame.Get() : nullptr;
     if (!core)
         return;
-    if (core->CurrentSectionIdx() + 1 == core->GetLevelSectionCount())
+    if (core->CurrentSectionIdx() + 1 == core->GetLevelSectionCount() || core->ForceLevelWinOnSectionEnd)
         IncrementType(KadoAchievementType::TOTAL_GAME_COUNT, 1);
 }
 

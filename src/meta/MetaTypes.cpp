@@ -6,7 +6,9 @@
 #include "src/meta/ABFeaturesController.h"
 #include "src/meta/ABFeaturesDef.h"
 #include "src/meta/AdsController.h"
+#include "src/meta/AnalyticsController.h"
 #include "src/meta/AppController.h"
+#include "src/meta/AppSettings.h"
 #include "src/meta/ChallengeDef.h"
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/ConsecutiveDaysOfPlayController.h"
@@ -32,6 +34,28 @@ void RegisterMetaTypes() {
     Types::Register<QuenzaABCohortProvider>();
     Types::Register<LocalPublisherSdkDef>();
     Types::Register<AppController>();
+    Types::Register<AppSettings>();
+    Types::Register<AnalyticsController>();
+    Methods::Register<AppController>("Go", &AppController::Go);
+    Methods::Register<AppController>("Restart", &AppController::Restart);
+    Methods::Register<AppController>("Quit", &AppController::Quit);
+    Methods::Register<AppController>("DebugNextLevel", &AppController::DebugNextLevel);
+    Methods::Register<AppController>("ApplyPendingCurrency", &AppController::ApplyPendingCurrency);
+    Methods::Register<AppController>("ResetData", &AppController::ResetData);
+    Methods::Register<AppController>("Rich", &AppController::Rich);
+    Methods::Register<AppController>("Poor", &AppController::Poor);
+    Methods::Register<AppController>("TestRewarded", &AppController::TestRewarded);
+    Methods::Register<AppController>("UnlockAllAchievements", &AppController::UnlockAllAchievements);
+    Methods::Register<AppController>("MapShown", &AppController::MapShown);
+    Methods::Register<AppSettings>("SetVibrationsEnabled", &AppSettings::SetVibrationsEnabled);
+    Methods::Register<AppSettings>("SetAudioEnabled", &AppSettings::SetAudioEnabled);
+    Methods::Register<ChallengeEventsController>("SetCurrentEventUndone",
+                                                 &ChallengeEventsController::SetCurrentEventUndone);
+    Methods::Register<ChallengeEventsController>("ResetCurrentEventTimer",
+                                                 &ChallengeEventsController::ResetCurrentEventTimer);
+    Methods::Register<ChallengeEventsController>("NextEventIn", &ChallengeEventsController::NextEventIn);
+    Methods::Register<ChallengeEventsController>("MarkCurrentEventAsSeen",
+                                                 &ChallengeEventsController::MarkCurrentEventAsSeen);
     Types::Register<MetaDef>();
     Types::Register<ChallengeDef>();
     Types::Register<ChallengeEventsController>();
