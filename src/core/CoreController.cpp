@@ -288,6 +288,11 @@ bool CoreController::CanContinue() const {
 
 void CoreController::Continue() {
     remainingBallCount += coreDef ? coreDef->continueBallCount : 0;
+    // A run lost on the clock would be lost again at once: the second chance gives the section a
+    // fresh time limit, counted from the next shot.
+    if (const Section* section = currentSection.Get();
+        section && section->durationMax > 0 && firstBallTime > 0 && Now() - firstBallTime > section->durationMax)
+        firstBallTime = -1;
     currentState = GameState::STARTED;
     onGameContinued.Invoke();
     continueUsed = true;

@@ -229,6 +229,20 @@ TEST_F(CoreRun, TheSecondChanceIsOfferedOnceAndNeverInAChallenge) {
     EXPECT_FALSE(core->CanContinue());
 }
 
+TEST_F(CoreRun, ASecondChanceAfterTheClockRanOutGivesTheSectionAFreshTimeLimit) {
+    UseLevel(0, 1, SectionSpec{.ballCount = -1, .durationMax = 10});
+    StartPlaying();
+    core->Throw({0, 0, 1});
+    StepSeconds(10.1);
+    ASSERT_EQ(core->CurrentState(), GameState::GAME_OVER);
+    core->Continue();
+    StepSeconds(3);
+    EXPECT_EQ(core->CurrentState(), GameState::STARTED) << "not lost again at once";
+    core->Throw({0, 0, 1});
+    StepSeconds(10.1);
+    EXPECT_EQ(core->CurrentState(), GameState::GAME_OVER);
+}
+
 TEST_F(CoreRun, ThePauseAfterASectionDependsOnItsKind) {
     struct Case {
         const char* name;
