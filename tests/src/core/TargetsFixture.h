@@ -75,7 +75,9 @@ protected:
         o->SetPosition(pos);
         o->AddComponent<SphereCollider>()->SetRadius(0.25f);
         auto* body = o->AddComponent<RigidBody>();
-        body->SetCollisionDetection(CollisionDetectionMode::CONTINUOUS);
+        // As the ball template: the contact arrives in the step that stops the ball, so its velocity
+        // from before that step is the one restored.
+        body->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
         auto* ball = o->AddComponent<ThrowedObject>();
         ball->body = Ref<RigidBody>(body);
         ball->explosionDef = AssetRef<ExplosionDef>(explosion, "defs/explosion");
