@@ -5,7 +5,7 @@
 #include "src/ambiance/AmbianceDef.h"
 #include "src/ambiance/SkinBase.h"
 #include "src/capture/ForcedSkins.h"
-#include "src/toolkit/utils/UniqueInstance.h"
+#include "engine/scene/UniqueInstance.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "src/core/MovingPickup.h"
-#include "src/toolkit/utils/FX.h"
+#include "src/toolkit/effects/FX.h"
 
 namespace sb {
 

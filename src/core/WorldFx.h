@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "src/capture/CreativeAppController.h"
-#include "src/toolkit/utils/FX.h"
+#include "src/toolkit/effects/FX.h"
 
 namespace sb {
 

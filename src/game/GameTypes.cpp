@@ -17,6 +17,7 @@
 #include "src/meta/MetaTypes.h"
 #include "src/persistence/PersistenceTypes.h"
 #include "src/toolkit/audio/ToolkitAudioTypes.h"
+#include "src/toolkit/effects/EffectsTypes.h"
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "src/toolkit/pooling/PoolingTypes.h"
 #include "src/toolkit/utils/ToolkitUtilsTypes.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterAmbianceTypes();
     RegisterToolkitAudioTypes();
+    RegisterToolkitEffectsTypes();
     RegisterToolkitUtilsTypes();
     RegisterCaptureTypes();
     Types::Register<Spinner>();

@@ -3,7 +3,7 @@
 #include "engine/base/Reflect.h"
 #include "src/persistence/SavedDataController.h"
 #include "src/toolkit/audio/AudioManager.h"
-#include "src/toolkit/utils/UniqueInstance.h"
+#include "engine/scene/UniqueInstance.h"
 
 namespace sb {
 
