@@ -1,8 +1,9 @@
 #include "app/WindowDriver.h"
 
+#include "engine/platform/Application.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/DeviceBridge.h"
 
 #include "engine/backends/gles3/GlBackend.h"

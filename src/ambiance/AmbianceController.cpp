@@ -3,6 +3,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
+#include "src/meta/AppController.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <cmath>
@@ -71,6 +72,15 @@ void AmbianceController::AwakeInstance() {
     groundMat_ = CopyOf(groundMatRef);
     horizonMat_ = CopyOf(horizonMatRef);
 
+    if (CoreController* core = Core()) {
+        listened_ = Ref<CoreController>(core);
+        levelListener_ = core->onLevelStarted.AddListener([this] { OnLevelChanged(); });
+        sectionListener_ = core->onSectionStarted.AddListener([this] { OnSectionStarted(); });
+    } else {
+        Log::Warning("AmbianceController has no core controller to follow (app or its coreGame is missing)",
+                     this);
+    }
+
     specialMats_.clear();
     for (const SpecialMatDef& special : specialsMatRef) {
         if (!special.materialRef)
@@ -91,8 +101,15 @@ void AmbianceController::InstallSky() {
 }
 
 CoreController* AmbianceController::Core() const {
-    Scene* scene = GetScene();
-    return scene ? scene->FindComponent<CoreController>() : nullptr;
+    const AppController* a = app.Get();
+    return a ? a->coreGame.Get() : nullptr;
+}
+
+void AmbianceController::OnDestroy() {
+    if (CoreController* core = listened_.Get()) {
+        core->onLevelStarted.RemoveListener(levelListener_);
+        core->onSectionStarted.RemoveListener(sectionListener_);
+    }
 }
 
 std::shared_ptr<Material> AmbianceController::GetTargetMat(float y) const {
@@ -257,7 +274,12 @@ void AmbianceController::ForceBallSkin(const ForcedBallSkin* ballSkin) {
         forcedBallSkin_ = *ballSkin;
     else
         forcedBallSkin_.reset();
-    ApplyCanonSkin(forcedCanonSkin_.Get());
+    // The skin in force: without a forced one, the current ambiance's own, so the new ball look
+    // shows at once rather than at the next level.
+    const CanonSkinDef* inForce = forcedCanonSkin_.Get();
+    if (!inForce && lastAmbiance_)
+        inForce = lastAmbiance_->defaultCanonSkin.Get();
+    ApplyCanonSkin(inForce);
 }
 
 void AmbianceController::ForceTargetSkin(const ForcedTargetSkin* targetSkin) {

@@ -2,10 +2,10 @@
 
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
+#include "engine/scene/UniqueInstance.h"
 #include "src/ambiance/AmbianceDef.h"
 #include "src/ambiance/SkinBase.h"
 #include "src/capture/ForcedSkins.h"
-#include "engine/scene/UniqueInstance.h"
 
 #include <map>
 #include <memory>
@@ -15,6 +15,7 @@
 
 namespace sb {
 
+class AppController;
 class CoreController;
 
 // A reference material of special decor, under an id.
@@ -48,7 +49,7 @@ public:
     AssetRef<Material> skyMatRef;
     AssetRef<Material> horizonMatRef;
     std::vector<SpecialMatDef> specialsMatRef;
-    Ref<Component> app;         // the app controller, through which the core controller's events come
+    Ref<AppController> app;     // through it the core controller's events come
     Ref<SceneObject> spawnCont; // decor parent
     AssetRef<AmbianceSkinDef> arSkin;
     std::vector<AssetRef<AmbianceDef>> randomAmbiancesPool;
@@ -99,6 +100,7 @@ public:
 
 protected:
     void AwakeInstance() override;
+    void OnDestroy() override;
 
 private:
     const std::vector<AssetRef<AmbianceDef>>& CurrentPool() const;
@@ -115,6 +117,8 @@ private:
     std::optional<ForcedBallSkin> forcedBallSkin_;
     std::optional<ForcedTargetSkin> forcedTargetSkin_;
     bool isAr_ = false;
+    Ref<CoreController> listened_;
+    std::uint64_t levelListener_ = 0, sectionListener_ = 0;
     std::string lastAmbianceName_; // for dumps, which read fields after Reflect returns
 };
 

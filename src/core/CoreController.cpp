@@ -95,7 +95,8 @@ void CoreController::Restart() {
     Go();
 }
 
-void CoreController::StartChallenge(std::shared_ptr<Asset> challenge, std::vector<AssetRef<SceneObject>> sections) {
+void CoreController::StartChallenge(std::shared_ptr<Asset> challenge,
+                                    std::vector<AssetRef<SceneObject>> sections) {
     SetCurrentChallenge(std::move(challenge), std::move(sections));
     Warmup();
     Go();
@@ -127,7 +128,8 @@ void CoreController::SetCanonPrefab(const AssetRef<SceneObject>& canonTemplate) 
     }
     ClearChildren(*cont);
     currentCanon = {};
-    SceneObject* copy = Pooling::PoolsManager::InstantiatePrefab(canonTemplate, cont, Vec3(0), math::Identity(), false);
+    SceneObject* copy =
+        Pooling::PoolsManager::InstantiatePrefab(canonTemplate, cont, Vec3(0), math::Identity(), false);
     if (!copy)
         return;
     currentCanon = Ref<Canon>(copy->GetComponent<Canon>());
@@ -286,6 +288,11 @@ bool CoreController::CanContinue() const {
 
 void CoreController::Continue() {
     remainingBallCount += coreDef ? coreDef->continueBallCount : 0;
+    // A run lost on the clock would be lost again at once: the second chance gives the section a
+    // fresh time limit, counted from the next shot.
+    if (const Section* section = currentSection.Get();
+        section && section->durationMax > 0 && firstBallTime > 0 && Now() - firstBallTime > section->durationMax)
+        firstBallTime = -1;
     currentState = GameState::STARTED;
     onGameContinued.Invoke();
     continueUsed = true;
@@ -367,7 +374,8 @@ void CoreController::RunStartedChecks(double now) {
         // Out of balls and out of time in one frame: the attempt is lost once, for the balls.
         return;
     }
-    if (section && section->durationMax > 0 && firstBallTime > 0 && now - firstBallTime > section->durationMax) {
+    if (section && section->durationMax > 0 && firstBallTime > 0 &&
+        now - firstBallTime > section->durationMax) {
         if (section->winOnTimeout)
             SectionEnded();
         else
@@ -408,7 +416,8 @@ void CoreController::WinCurrencies() {
     if (!spawner)
         return;
     const std::int32_t amount =
-        coreDef ? (currentChallenge ? coreDef->winEventCurrenciesCount : coreDef->winLevelCurrenciesCount) : 0;
+        coreDef ? (currentChallenge ? coreDef->winEventCurrenciesCount : coreDef->winLevelCurrenciesCount)
+                : 0;
     onWinCurrency.Invoke(amount);
     spawner->Spawn(coreDef, amount);
 }

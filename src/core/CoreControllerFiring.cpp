@@ -80,13 +80,15 @@ void CoreController::FireBall(const Vec3& dir, bool withExtra, bool explosing, b
 }
 
 void CoreController::ThrowBall(const Vec3& dir, bool extra, bool explosing, bool fire) {
-    const AssetRef<SceneObject>& ballTemplate = OverrideBall ? OverrideBall : coreDef ? coreDef->throwedObjPrefab : OverrideBall;
+    const AssetRef<SceneObject>& ballTemplate = OverrideBall ? OverrideBall
+                                                : coreDef    ? coreDef->throwedObjPrefab
+                                                             : OverrideBall;
     if (!ballTemplate) {
         Log::Error("Cannot throw a ball: no ball template", this);
         return;
     }
-    SceneObject* ball =
-        Pooling::PoolsManager::InstantiatePrefab(ballTemplate, instanceCont.Get(), Vec3(0), math::Identity(), false);
+    SceneObject* ball = Pooling::PoolsManager::InstantiatePrefab(ballTemplate, instanceCont.Get(), Vec3(0),
+                                                                 math::Identity(), false);
     if (!ball)
         return;
     if (SceneObject* origin = GetThrowOrigin())
@@ -174,7 +176,8 @@ void CoreController::StartFireMode() {
 float CoreController::PickupChance(bool bomb) const {
     if (!coreDef)
         return 0;
-    const char* flag = bomb ? ABFeatures::FEAT_FIRE_BALL_SLOW_CHANCE_100_BOSS : ABFeatures::FEAT_MACHINE_GUN_CHANCE_100_BOSS;
+    const char* flag =
+        bomb ? ABFeatures::FEAT_FIRE_BALL_SLOW_CHANCE_100_BOSS : ABFeatures::FEAT_MACHINE_GUN_CHANCE_100_BOSS;
     if (IsFeatureOn(flag))
         return IsLastSection() ? 1.0f : 0.0f;
     return coreDef->bombBallSpawnChanceDefault;
@@ -188,7 +191,8 @@ void CoreController::TrySpawnPickup(bool bomb) {
         return;
     const AssetRef<SceneObject>& pickupTemplate = bomb ? coreDef->bombBallPickup : coreDef->machineGunPickup;
     if (!pickupTemplate) {
-        Log::Warning(bomb ? "No bomb pickup template to spawn" : "No machine-gun pickup template to spawn", this);
+        Log::Warning(bomb ? "No bomb pickup template to spawn" : "No machine-gun pickup template to spawn",
+                     this);
         return;
     }
     SceneObject* copy = Pooling::PoolsManager::InstantiatePrefab(pickupTemplate, instanceCont.Get(), Vec3(0),

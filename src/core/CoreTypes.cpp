@@ -77,6 +77,7 @@ void RegisterCoreTypes() {
     Types::Register<RandomDef>();
     Methods::Register<Section>("Activate", &Section::Activate);
     Methods::Register<Section>("End", &Section::End);
+    Methods::Register<Section>("Test", &Section::Test);
     Methods::Register<Boss>("Kill", &Boss::Kill);
     Methods::Register<Wall>("HideMain", &Wall::HideMain);
     Methods::Register<Randomizer>("ApplyRandomAll", &Randomizer::ApplyRandomAll);

@@ -23,7 +23,8 @@ void FireModeButton::Refresh(IFireModeTutorial* app) {
     const bool onFire = c->OnFire();
     if (onFire) {
         const std::int32_t burst = c->coreDef ? c->coreDef->machineGunBallCount : 0;
-        progress = burst != 0 ? static_cast<float>(c->MachineGunBallCount()) / static_cast<float>(burst) : 0.0f;
+        progress =
+            burst != 0 ? static_cast<float>(c->MachineGunBallCount()) / static_cast<float>(burst) : 0.0f;
     } else {
         const std::int32_t unlock = c->CurrentFireModeDef().fireModeUnlockScore;
         // An unlock score of 0 means the meter is always full.

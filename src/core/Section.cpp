@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "src/core/Boss.h"
+#include "src/core/CoreController.h"
 #include "src/core/MovingPlatforme.h"
 #include "src/core/TargetsGroup.h"
 
@@ -57,6 +58,21 @@ bool Section::IsEnded() const {
 void Section::End() {
     if (Boss* boss = boss_.Get())
         boss->Kill();
+}
+
+void Section::Test() {
+    Scene* scene = GetScene();
+    CoreController* core = scene ? scene->FindComponent<CoreController>() : nullptr;
+    if (!core) {
+        Log::Warning("Section " + Owner().Name() + " cannot be tested without a core controller", this);
+        return;
+    }
+    // A live section is a copy: the controller knows the template of the current one.
+    if (core->CurrentSection() != this || !core->CurrentSectionPrefab()) {
+        Log::Warning("Section " + Owner().Name() + " is not the current section and cannot be tested", this);
+        return;
+    }
+    core->TestSection(AssetRef<SceneObject>(core->CurrentSectionPrefab()));
 }
 
 } // namespace sb

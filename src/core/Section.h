@@ -36,6 +36,8 @@ public:
     // Every group's targets are dead, or the boss has no life left.
     bool IsEnded() const;
     void End();
+    // Debugging: restart play on this section, from the template it was made from.
+    void Test();
 
     const std::vector<Ref<TargetsGroup>>& TargetsGroups() const { return targetsGroup_; }
     Boss* GetBoss() const { return boss_.Get(); }

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/core/HitTarget.h"
+#include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
 
 namespace sb {
@@ -68,7 +69,8 @@ void ThrowedObject::OnCollisionEnter(const Collision& collision) {
     else
         Log::Error("The explosive ball " + Owner().Name() + " has no explosionDef", this);
     VibrationManager::Vibrate(VibrationType::MEDIUM);
-    sb::Destroy(&Owner());
+    // Balls come from the pool: give this one back rather than lose the copy.
+    Pooling::PoolsManager::ReleaseObject(&Owner());
 }
 
 } // namespace sb

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/base/Reflect.h"
+#include "engine/scene/UniqueInstance.h"
 #include "src/persistence/SavedDataController.h"
 #include "src/toolkit/audio/AudioManager.h"
-#include "engine/scene/UniqueInstance.h"
 
 namespace sb {
 

@@ -13,7 +13,9 @@ namespace {
 struct EventLog {
     std::vector<std::string> names;
     void Watch(CoreController& c) {
-        auto add = [this](GameEvent<>& e, const char* name) { e.AddListener([this, name] { names.push_back(name); }); };
+        auto add = [this](GameEvent<>& e, const char* name) {
+            e.AddListener([this, name] { names.push_back(name); });
+        };
         add(c.onLevelStarted, "levelStarted");
         add(c.onGameStarted, "gameStarted");
         add(c.onSectionStarted, "sectionStarted");
@@ -21,8 +23,10 @@ struct EventLog {
         add(c.onGameOver, "gameOver");
         add(c.onGameContinued, "gameContinued");
         add(c.onGameEnded, "gameEnded");
-        c.onChallengeSucceed.AddListener([this](std::shared_ptr<Asset>) { names.push_back("challengeSucceed"); });
-        c.onWinCurrency.AddListener([this](std::int32_t n) { names.push_back("winCurrency " + std::to_string(n)); });
+        c.onChallengeSucceed.AddListener(
+            [this](std::shared_ptr<Asset>) { names.push_back("challengeSucceed"); });
+        c.onWinCurrency.AddListener(
+            [this](std::int32_t n) { names.push_back("winCurrency " + std::to_string(n)); });
     }
     std::size_t Count(const std::string& name) const {
         return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
@@ -78,9 +82,9 @@ TEST_F(CoreRun, AWholeLevelRunsThroughItsStatesAndEvents) {
     StepSeconds(2.05);
     EXPECT_EQ(core->CurrentState(), GameState::LEVEL_TRANSITION);
     EXPECT_EQ(instanceCont->ChildCount(), 0u);
-    EXPECT_EQ(events.names, (std::vector<std::string>{"levelStarted", "sectionStarted", "gameStarted",
-                                                      "sectionEnded", "sectionStarted", "sectionEnded",
-                                                      "gameEnded"}));
+    EXPECT_EQ(events.names,
+              (std::vector<std::string>{"levelStarted", "sectionStarted", "gameStarted", "sectionEnded",
+                                        "sectionStarted", "sectionEnded", "gameEnded"}));
 }
 
 TEST_F(CoreRun, TheCameraWarmupBoolFollowsTheWarmupStateOnly) {
@@ -111,8 +115,9 @@ TEST_F(CoreRun, OutOfBallsLosesAfterTheLastBallDelayUnlessATargetClearsTheSectio
         double killAfter; // seconds after the last shot; negative: never
         GameState expected;
     };
-    for (const Case& c : {Case{"nothing falls", -1, GameState::GAME_OVER},
-                          Case{"the last target falls within the delay", 1.5, GameState::SECTION_TRANSITION_OUT}}) {
+    for (const Case& c :
+         {Case{"nothing falls", -1, GameState::GAME_OVER},
+          Case{"the last target falls within the delay", 1.5, GameState::SECTION_TRANSITION_OUT}}) {
         SCOPED_TRACE(c.name);
         UseLevel(0, 2, SectionSpec{.ballCount = 3});
         StartPlaying();
@@ -124,11 +129,12 @@ TEST_F(CoreRun, OutOfBallsLosesAfterTheLastBallDelayUnlessATargetClearsTheSectio
         if (c.killAfter >= 0) {
             StepSeconds(c.killAfter);
             ClearSection();
-        }
-        StepSeconds(1.9);
-        if (c.killAfter < 0)
+            Step();
+        } else {
+            StepSeconds(1.9);
             EXPECT_EQ(core->CurrentState(), GameState::STARTED) << "still within lastBallDelay";
-        StepSeconds(0.2);
+            StepSeconds(0.2);
+        }
         EXPECT_EQ(core->CurrentState(), c.expected);
     }
 }
@@ -223,6 +229,20 @@ TEST_F(CoreRun, TheSecondChanceIsOfferedOnceAndNeverInAChallenge) {
     EXPECT_FALSE(core->CanContinue());
 }
 
+TEST_F(CoreRun, ASecondChanceAfterTheClockRanOutGivesTheSectionAFreshTimeLimit) {
+    UseLevel(0, 1, SectionSpec{.ballCount = -1, .durationMax = 10});
+    StartPlaying();
+    core->Throw({0, 0, 1});
+    StepSeconds(10.1);
+    ASSERT_EQ(core->CurrentState(), GameState::GAME_OVER);
+    core->Continue();
+    StepSeconds(3);
+    EXPECT_EQ(core->CurrentState(), GameState::STARTED) << "not lost again at once";
+    core->Throw({0, 0, 1});
+    StepSeconds(10.1);
+    EXPECT_EQ(core->CurrentState(), GameState::GAME_OVER);
+}
+
 TEST_F(CoreRun, ThePauseAfterASectionDependsOnItsKind) {
     struct Case {
         const char* name;
@@ -232,8 +252,9 @@ TEST_F(CoreRun, ThePauseAfterASectionDependsOnItsKind) {
     };
     const SectionSpec plain{.ballCount = 3, .addPostDelay = 0.5f};
     const SectionSpec boss{.ballCount = 3, .addPostDelay = 0.5f, .boss = true};
-    for (const Case& c : {Case{"plain section", {plain, plain}, 0, 1.5}, Case{"boss, not last", {boss, plain}, 0, 3.5},
-                          Case{"last section", {plain, plain}, 1, 2.5}}) {
+    for (const Case& c :
+         {Case{"plain section", {plain, plain}, 0, 1.5}, Case{"boss, not last", {boss, plain}, 0, 3.5},
+          Case{"last section", {plain, plain}, 1, 2.5}}) {
         SCOPED_TRACE(c.name);
         UseLevel(0, c.level);
         StartPlaying();
@@ -262,8 +283,9 @@ TEST_F(CoreRun, TheLevelSkipWinsAtOnceAndOnlyARealLastSectionSucceedsAChallenge)
     events.Watch(*core);
     auto challenge = std::make_shared<Asset>();
     const SectionSpec spec{.ballCount = 3};
-    core->StartChallenge(challenge, {MakeSection("templates/test/c0", spec), MakeSection("templates/test/c1", spec),
-                                     MakeSection("templates/test/c2", spec)});
+    core->StartChallenge(challenge,
+                         {MakeSection("templates/test/c0", spec), MakeSection("templates/test/c1", spec),
+                          MakeSection("templates/test/c2", spec)});
     StepSeconds(1.05);
     core->ForceLevelWinOnSectionEnd = true;
     core->SectionEnded();
@@ -282,8 +304,9 @@ TEST_F(CoreRun, BadSectionsAreLoggedAndSkippedWithoutACrash) {
     // A template without a Section, and a section with no targets at all.
     auto bare = std::make_shared<SceneObject>("Bare");
     templates["templates/test/bare"] = bare;
-    def->defaultLevels = {Level(2, {AssetRef<SceneObject>(bare, "templates/test/bare"),
-                                    MakeSection("templates/test/empty", SectionSpec{.ballCount = 2, .targets = 0})})};
+    def->defaultLevels = {
+        Level(2, {AssetRef<SceneObject>(bare, "templates/test/bare"),
+                  MakeSection("templates/test/empty", SectionSpec{.ballCount = 2, .targets = 0})})};
     core->SetCurrentLevelIdx(0, 1);
     core->Warmup();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "The section template templates/test/bare has no Section"));
@@ -294,7 +317,8 @@ TEST_F(CoreRun, BadSectionsAreLoggedAndSkippedWithoutACrash) {
     StepSeconds(1.05);
     ASSERT_NE(core->CurrentSection(), nullptr);
     StepSeconds(1.05);
-    EXPECT_EQ(core->CurrentState(), GameState::SECTION_TRANSITION_OUT) << "a section with no targets ends at once";
+    EXPECT_EQ(core->CurrentState(), GameState::SECTION_TRANSITION_OUT)
+        << "a section with no targets ends at once";
 }
 
 } // namespace

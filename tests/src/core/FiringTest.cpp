@@ -117,8 +117,9 @@ TEST_F(Firing, TheFireModeButtonSpendsAFullMeterOrOffersAVideo) {
         EXPECT_EQ(core->MachineGunBallCount(), c.burst);
         EXPECT_EQ(core->FireModeScore(), c.meterAfter);
         ASSERT_EQ(sdk.rewardedShown.size(), c.videos);
-        if (c.videos)
+        if (c.videos) {
             EXPECT_EQ(sdk.rewardedShown[0], "Core_FireMode");
+        }
     }
     core->Quit();
     core->SetFireModeScore(100);
@@ -178,13 +179,16 @@ TEST_F(Firing, AHeldFingerSteersTheBurstAndATouchOnTheInterfaceDoesNothing) {
     Input& in = Input::Get();
     in.Reset();
     in.PointerDown({100, 480});
+    in.BeginFrame();
     Step();
     EXPECT_TRUE(input->DownValid());
     EXPECT_LT(core->CurrentAimDir().x, 0) << "aimed left of the centre";
     in.PointerMove({440, 480});
+    in.BeginFrame();
     Step();
     EXPECT_GT(core->CurrentAimDir().x, 0) << "the held finger steers";
     in.PointerUp({440, 480});
+    in.BeginFrame();
     Step();
     EXPECT_FALSE(input->DownValid());
     in.Reset();
