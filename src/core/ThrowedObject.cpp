@@ -6,8 +6,10 @@
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/core/HitTarget.h"
+#include "src/core/NorvikConstants.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
+#include <cmath>
 
 namespace sb {
 
@@ -48,6 +50,12 @@ void ThrowedObject::Throw(const Vec3& force) {
 void ThrowedObject::FixedUpdate() {
     if (RigidBody* b = body.Get())
         lastVelocity_ = b->Velocity();
+    // A ball that has left the play area can hit nothing any more: back to the pool, so sections
+    // with unlimited balls keep a bounded number of them.
+    const Vec3 p = Owner().Position();
+    const float d2 = glm::dot(p, p);
+    if (std::isnan(d2) || d2 > NorvikConstants::projMaxDistSqr)
+        Pooling::PoolsManager::ReleaseObject(&Owner());
 }
 
 void ThrowedObject::OnCollisionEnter(const Collision& collision) {

@@ -9,15 +9,22 @@ namespace sb {
 
 void TapToPlayLoop::Start() {
     level = startLevel;
-    if (CoreController* c = core.Get(); c && canonPrefab)
-        c->SetCanonPrefab(canonPrefab);
-    WarmupLevel();
+    // The app controller warms up the player's level on its own first frame.
+    if (!app)
+        WarmupLevel();
 }
 
 void TapToPlayLoop::WarmupLevel() {
     CoreController* c = core.Get();
     if (!c)
         return;
+    if (!c->CurrentCanon() && canonPrefab)
+        c->SetCanonPrefab(canonPrefab);
+    if (AppController* a = app.Get()) {
+        a->Quit();
+        endedAt = -1;
+        return;
+    }
     std::int32_t s = seed;
     if (s < 0)
         s = static_cast<std::int32_t>(std::random_device{}() % 2147483647u);
@@ -39,8 +46,14 @@ void TapToPlayLoop::Update() {
     const Input& input = Input::Get();
     switch (c->CurrentState()) {
     case GameState::WARMUP:
-        if (input.GetMouseButtonDown(0) && !UIUtils::IsInputBlocked(input.MousePosition()))
-            c->Go();
+        if (!c->CurrentCanon() && canonPrefab)
+            c->SetCanonPrefab(canonPrefab);
+        if (input.GetMouseButtonDown(0) && !UIUtils::IsInputBlocked(input.MousePosition())) {
+            if (AppController* a = app.Get())
+                a->Go();
+            else
+                c->Go();
+        }
         break;
     case GameState::LEVEL_TRANSITION:
     case GameState::GAME_OVER: {
@@ -63,6 +76,7 @@ void TapToPlayLoop::Update() {
 void TapToPlayLoop::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("core", core);
+    r.Field("app", app);
     r.Field("canonPrefab", canonPrefab);
     r.Field("startLevel", startLevel);
     r.Field("restartDelay", restartDelay);

@@ -2,17 +2,22 @@
 
 #include "engine/scene/Component.h"
 #include "src/core/CoreController.h"
+#include "src/meta/AppController.h"
 
 #include <cstdint>
 
 namespace sb {
 
-// Stand-in for the menus and the app controller until they arrive: places the cannon, warms up the
-// level, lets a tap start it, and after a won level or a game over warms up the next attempt.
+// Stand-in for the menus until they arrive: a tap on the warm-up starts the level, and after a won
+// level or a game over the next attempt is warmed up after a short pause. With an app controller it
+// goes through it (which keeps the career); without one it places the cannon and drives the core
+// controller itself.
 class TapToPlayLoop : public Component {
     SB_OBJECT(TapToPlayLoop, Component)
 public:
     Ref<CoreController> core;
+    Ref<AppController> app;
+    // The cannon placed when nobody else has placed one.
     AssetRef<SceneObject> canonPrefab;
     std::int32_t startLevel = 0;
     // Seconds between the end of an attempt and the next warm-up.

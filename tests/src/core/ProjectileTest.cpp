@@ -181,6 +181,15 @@ TEST_F(ProjectileTest, PickupWithTooFewWaypointsStaysPut) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "MovingPickup on Pickup needs at least two positions"));
 }
 
+TEST_F(ProjectileTest, BallThatLeavesThePlayAreaIsReclaimed) {
+    ThrowedObject* ball = Ball({0, 0, 45}, {0, 0, 30});
+    Ref<SceneObject> alive(&ball->Owner());
+    StepSeconds(0.1);
+    ASSERT_TRUE(alive);
+    StepSeconds(0.3);
+    EXPECT_FALSE(alive) << "past 50 units from the origin";
+}
+
 TEST_F(ProjectileTest, ExplosiveBallWithoutExplosionStillGoesAway) {
     auto* crate = Target("Crate", {0, 0, 3}, false, 1, section);
     crate->Activate();
