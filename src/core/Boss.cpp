@@ -35,10 +35,11 @@ std::int32_t Boss::MaxLife() const {
 }
 
 std::int32_t Boss::CurrentLife() const {
-    // A head destroyed after its death has nothing left.
+    // A dead head has nothing left, whether it was destroyed, broken or knocked into a fall zone
+    // with hits still to take (that last one would otherwise hold the section open for ever).
     std::int32_t sum = 0;
     for (const Ref<HitTarget>& ref : subTargets_)
-        if (const HitTarget* t = ref.Get())
+        if (const HitTarget* t = ref.Get(); t && !t->Dead())
             sum += t->RemainingHitCount();
     return sum;
 }
