@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/PublisherSdkOptions.h"
 #include "app/ScriptRunner.h"
+#include "app/SimulateCommand.h"
 #include "app/WindowDriver.h"
 #include "engine/base/Log.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     AddWindowOptions(app, window);
     ComposeOptions compose;
     CLI::App* composeCommand = AddComposeCommand(app, compose);
+    SimulateOptions simulate;
+    CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
     app.footer(
         "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
         "key_down/key_up {key}, dump {path | type, component}, call {path, component, method}, quit; "
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     Log::SetConsoleLevel(level);
     if (*composeCommand)
         return RunCompose(compose, options, std::cout);
+    if (*simulateCommand)
+        return RunSimulate(simulate, options, std::cout);
 
     ScriptRunner script;
     if (!options.script.empty()) {

@@ -108,8 +108,8 @@ def spawner(z=13.0):
                             "randomAddRotMax": [15, 35, 0]}]}
 
 
-FALL_ZONE = {"template": "templates/structures/fall_zone", "name": "FallZone", "position": [0, -3.5, 30],
-             "scale": [120, 2, 120]}
+FALL_ZONE = {"template": "templates/structures/fall_zone", "name": "FallZone", "position": [0, -5, 30],
+             "scale": [120, 8, 120]}
 
 RANDOM = {
     # Where a lone tower may stand: left, centre or right of the lane.
@@ -135,10 +135,10 @@ S["basic/glass_forest"] = section("Glass Forest", [
     group("Front", [0, 0, 14], stack("glass", "A", -2.4, 2) + stack("glass", "B", 0, 3) + stack("glass", "C", 2.4, 2)),
     group("Back", [0, 0, 18], stack("glass", "D", -1.2, 4) + stack("glass", "E", 1.2, 4)),
     platform("FrontDeck", [0, -0.25, 14], [7, 0.5, 2]), platform("BackDeck", [0, -0.25, 18], [4.5, 0.5, 2]),
-    fall(16)], ballCount=9)
+    fall(16)], ballCount=12)
 S["basic/glass_pyramid"] = section("Glass Pyramid", [
     group("Pyramid", [0, 0, 16], pyramid("glass", "Glass", 4)),
-    platform("Platform", [0, -0.25, 16], [5, 0.5, 2]), fall(16)], ballCount=8)
+    platform("Platform", [0, -0.25, 16], [5, 0.5, 2]), fall(16)], ballCount=10)
 S["basic/tower_roulette"] = section("Tower Roulette", [
     randomized(group("Tower", [0, 0, 16], stack("glass", "Glass", 0, 4) ), "defs/random/tower_spot"),
     platform("Platform", [0, -0.25, 16], [7, 0.5, 2]), fall(16)], ballCount=5)
@@ -153,7 +153,7 @@ S["basic/crate_stack"] = section("Crate Stack", [
     platform("Platform", [0, -0.25, 15], [4, 0.5, 1.6]), fall(15)], ballCount=7)
 S["basic/crate_pyramid_big"] = section("Great Pyramid", [
     group("Pyramid", [0, 0, 16], pyramid("crate", "Crate", 5)),
-    platform("Platform", [0, -0.25, 16], [6, 0.5, 1.6]), fall(16)], ballCount=9)
+    platform("Platform", [0, -0.25, 16], [6, 0.5, 1.6]), fall(16)], ballCount=12)
 S["basic/pillars"] = section("Pillars", [
     group("Tops", [0, 3, 15], [target("crate", f"Crate_{i}", -3 + i * 2, 0.5) for i in range(4)]),
     ] + [platform(f"Pillar_{i}", [-3 + i * 2, 1.4, 15], [0.9, 3.3, 0.9]) for i in range(4)] + [fall(15)],
@@ -165,7 +165,7 @@ S["basic/ledges"] = section("Ledges", [
 S["basic/brick_wall"] = section("Brick Wall", [
     group("Bricks", [0, 0, 16], [target("crate", f"Brick{r}_{c}", -1.65 + c * 1.1 + (0.55 if r % 2 else 0), 0.5 + r)
                                  for r in range(3) for c in range(4 if r % 2 == 0 else 3)]),
-    platform("Platform", [0, -0.25, 16], [5.2, 0.5, 1.4]), fall(16)], ballCount=8)
+    platform("Platform", [0, -0.25, 16], [5.2, 0.5, 1.4]), fall(16)], ballCount=10)
 S["basic/seesaw_stacks"] = section("Three Stacks", [
     group("Stacks", [0, 0, 15], stack("crate", "A", -2.4, 2) + stack("crate", "B", 0, 4) + stack("crate", "C", 2.4, 2)),
     platform("Platform", [0, -0.25, 15], [6.2, 0.5, 1.4]), fall(15)], ballCount=8)
@@ -197,9 +197,10 @@ S["basic/gap_in_the_wall"] = section("Gap in the Wall", [
     wall("WallL", [-2.2, 2, 14], [3, 4, 0.4]), wall("WallR", [2.2, 2, 14], [3, 4, 0.4]),
     platform("Platform", [0, -0.25, 17.5], [4.5, 0.5, 1.6]), fall(16)], ballCount=8)
 S["basic/over_the_wall"] = section("Over the Wall", [
-    group("Hidden", [0, 0, 18], row("glass", "Glass", 4, gap=1.2)),
-    wall("Wall", [0, 0.9, 14.5], [6, 1.8, 0.4]),
-    platform("Platform", [0, -0.25, 18], [5.4, 0.5, 1.6]), fall(16)], ballCount=7)
+    group("Hidden", [0, 1, 18], row("glass", "Glass", 4, gap=1.2)),
+    wall("Wall", [0, 0.6, 14.5], [6, 1.2, 0.4]),
+    platform("Platform", [0, 0.75, 18], [5.4, 0.5, 1.6]), platform("Stand", [0, 0, 18], [2, 1.0, 1]), fall(16)],
+    ballCount=8)
 S["basic/wall_maze"] = section("Wall Maze", [
     group("Left", [-2.6, 0, 17], stack("crate", "L", 0, 2)), group("Right", [2.6, 0, 17], stack("crate", "R", 0, 2)),
     group("Middle", [0, 0, 18], stack("glass", "M", 0, 3)),
@@ -273,10 +274,11 @@ S["basic/twisted_stack"] = section("Twisted Stack", [
                "defs/random/quarter_turn"),
     platform("Platform", [0, -0.25, 16], [4, 0.5, 4]), fall(16)], ballCount=7)
 S["basic/mixed_fort"] = section("Mixed Fort", [
-    group("Keep", [0, 0, 17], stack("glass", "Keep", 0, 3) + [target("bomb", "Bomb", 0, 3.5)]),
+    group("Keep", [0, 1, 17], stack("glass", "Keep", 0, 3) + [target("bomb", "Bomb", 0, 3.5)]),
+    platform("Plinth", [0, 0.5, 17], [1.4, 1, 1.4]),
     group("Walls", [0, 0, 15], stack("crate", "L", -2, 2) + stack("crate", "R", 2, 2)),
     wall("Rampart", [0, 0.6, 15], [2.4, 1.2, 0.4]),
-    platform("Yard", [0, -0.25, 16], [5.6, 0.5, 3.5]), fall(16)], ballCount=9)
+    platform("Yard", [0, -0.25, 16], [5.6, 0.5, 3.5]), fall(16)], ballCount=12)
 
 # --- bosses with several heads
 S["boss/hydra"] = section("Hydra", [

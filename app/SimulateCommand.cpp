@@ -1,0 +1,47 @@
+#include "app/SimulateCommand.h"
+
+#include "engine/base/Log.h"
+#include "src/playtest/SimulateRun.h"
+
+namespace sb {
+
+CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& s) {
+    CLI::App* command = app.add_subcommand(
+        "simulate",
+        "Let the playtest bot play levels headless, as fast as the CPU allows: one JSON line a run "
+        "(on a throwaway record; the player's saved record is never touched)");
+    command->add_option("--level", s.level, "0-based level index");
+    command->add_option("--levels", s.levels, "A range of level indices, A..B (both included)");
+    command->add_option("--seed", s.seed,
+                        "Level seed of the first run (a 32-bit signed integer); run k uses seed + k");
+    command->add_option("--cohort", s.cohort, "A/B cohort whose flags apply");
+    command->add_option("--runs", s.runs, "Runs per level (default 1)");
+    command->add_option("--bot-seed", s.botSeed,
+                        "Seed of the bot's choices in the first run; run k uses it + k");
+    command->add_option("--section", s.section, "Play this section template alone instead of a level");
+    command->add_option("--report", s.report,
+                        "Write a difficulty report (Markdown) to this file, and its plot beside it as .png");
+    command->add_option("--record", s.record, "Write the run's seeds and inputs to this file (one run only)");
+    command->add_option("--replay", s.replay, "Play a recorded run again and check it gives the same run");
+    // The game's own options (--content, --log-level...) may follow the sub-command too.
+    command->fallthrough();
+    return command;
+}
+
+int RunSimulate(const SimulateOptions& s, const Options& options, std::ostream& out) {
+    SimulatePlan plan;
+    plan.contentDir = options.contentDir.empty() ? std::string(SB_DEFAULT_CONTENT_DIR) : options.contentDir;
+    plan.level = s.level;
+    plan.levels = s.levels;
+    plan.seed = s.seed;
+    plan.cohort = s.cohort;
+    plan.runs = s.runs;
+    plan.botSeed = s.botSeed;
+    plan.section = s.section;
+    plan.report = s.report;
+    plan.record = s.record;
+    plan.replay = s.replay;
+    return RunSimulatePlan(plan, out);
+}
+
+} // namespace sb

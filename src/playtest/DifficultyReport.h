@@ -1,0 +1,42 @@
+#pragma once
+
+#include "src/playtest/Simulation.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+// Sums of many runs: per level and per section template, how often it was won, how many balls it
+// took against how many it gave, how long it lasted and where runs were lost.
+class DifficultyReport {
+public:
+    struct Tally {
+        int runs = 0;
+        int wins = 0;
+        double ballsUsed = 0;
+        double ballsGiven = 0; // limited sections only
+        double time = 0;
+        std::map<std::string, int> lostIn; // section template (or the reason) -> runs lost there
+
+        double WinRate() const { return runs ? static_cast<double>(wins) / runs : 0; }
+        std::string WorstPlace() const;
+    };
+
+    void Add(const RunResult& run);
+
+    const std::map<std::int32_t, Tally>& Levels() const { return levels_; }
+    const std::map<std::string, Tally>& Sections() const { return sections_; }
+
+    // Two tables (levels, then section templates) and a line for the plot beside it.
+    std::string Markdown(const std::string& plotFile) const;
+    // Win rate as bars and balls used over balls given as dots, one column a level.
+    bool WritePlot(const std::string& pngPath, std::string& error) const;
+
+private:
+    std::map<std::int32_t, Tally> levels_;
+    std::map<std::string, Tally> sections_;
+};
+
+} // namespace sb

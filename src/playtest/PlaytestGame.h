@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/base/Clock.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace sb {
+
+class ContentDatabase;
+class CoreController;
+class LocalPublisherSdk;
+class PublisherSdk;
+class Scene;
+
+struct PlaytestSetup {
+    std::string contentDir;
+    std::string scene = "scenes/main";
+    std::string cohort; // the A/B cohort the flags answer for; empty: the content's default
+    int width = 540;
+    int height = 960;
+    double frameDelta = 1.0 / 60.0;
+};
+
+// The game's main scene played headless on a manual clock, in a data folder of its own that is
+// thrown away afterwards: a simulation never reads or writes the player's saved record.
+class PlaytestGame {
+public:
+    // Null with the reason in `error` when the folder, the content or the scene cannot be had, or
+    // when the scene has no core controller.
+    static std::unique_ptr<PlaytestGame> Create(const PlaytestSetup& setup, std::string& error);
+    ~PlaytestGame();
+    PlaytestGame(const PlaytestGame&) = delete;
+    PlaytestGame& operator=(const PlaytestGame&) = delete;
+
+    // One frame: the input fed since the last one, then the scene's frame loop.
+    void Step();
+
+    Scene& GetScene() { return *scene_; }
+    ContentDatabase& Content() { return *content_; }
+    CoreController& Core() { return *core_; }
+    long FrameCount() const { return frames_; }
+    double GameTime() const;
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+private:
+    PlaytestGame() = default;
+
+    PlaytestSetup setup_;
+    std::filesystem::path dataFolder_;
+    std::filesystem::path previousDataFolder_;
+    ManualClock clock_;
+    std::unique_ptr<ContentDatabase> content_;
+    std::unique_ptr<LocalPublisherSdk> publisher_;
+    PublisherSdk* previousPublisher_ = nullptr;
+    ContentDatabase* previousContent_ = nullptr;
+    std::unique_ptr<Scene> scene_;
+    CoreController* core_ = nullptr;
+    long frames_ = 0;
+};
+
+} // namespace sb

@@ -1,0 +1,163 @@
+#include "src/playtest/SimulateRun.h"
+
+#include "engine/assets/ContentDatabase.h"
+#include "engine/base/Log.h"
+#include "src/core/Section.h"
+#include "src/game/GameTypes.h"
+#include "src/meta/ABCohortsDef.h"
+#include "src/playtest/DifficultyReport.h"
+#include "src/playtest/InputLog.h"
+#include "src/playtest/Simulation.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace sb {
+
+namespace {
+constexpr std::int64_t MaxRuns = 100000;
+constexpr std::int64_t MaxLevel = 100000;
+
+int Bad(const std::string& why) {
+    Log::Error("simulate: " + why);
+    return SIMULATE_BAD_INPUT;
+}
+
+bool ParseIndex(std::string_view text, std::int64_t& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0 && out <= MaxLevel;
+}
+
+bool KnownCohort(const std::string& contentDir, const std::string& cohort, std::string& known) {
+    RegisterAllTypes();
+    ContentDatabase content(contentDir);
+    std::string error;
+    auto asset = content.LoadAsset("defs/ab_cohorts", typeid(ABTests::ABCohortsDef),
+                                   &ABTests::ABCohortsDef::StaticType(), error);
+    auto def = std::dynamic_pointer_cast<ABTests::ABCohortsDef>(asset);
+    if (!def)
+        return false;
+    for (const std::string& c : def->cohorts) {
+        known += (known.empty() ? "" : ", ") + c;
+        if (c == cohort)
+            return true;
+    }
+    return false;
+}
+
+std::int32_t Wrap(std::int64_t base, std::int64_t k) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(base + k)));
+}
+} // namespace
+
+int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
+    if (!std::filesystem::is_directory(plan.contentDir))
+        return Bad("no content folder at " + plan.contentDir);
+    InputLog replay;
+    if (!plan.replay.empty()) {
+        if (plan.level || !plan.levels.empty() || !plan.section.empty() || !plan.record.empty())
+            return Bad("--replay takes its level, seeds and section from the record; give it alone");
+        std::string error;
+        if (!replay.ReadFile(plan.replay, error))
+            return Bad(error);
+    }
+    std::int64_t first = plan.level.value_or(0), last = first;
+    if (plan.replay.empty()) {
+        if (!plan.levels.empty()) {
+            if (plan.level)
+                return Bad("give --level or --levels, not both");
+            const std::size_t dots = plan.levels.find("..");
+            if (dots == std::string::npos ||
+                !ParseIndex(std::string_view(plan.levels).substr(0, dots), first) ||
+                !ParseIndex(std::string_view(plan.levels).substr(dots + 2), last) || first > last)
+                return Bad("--levels wants A..B with 0 <= A <= B <= " + std::to_string(MaxLevel) + ", not '" +
+                           plan.levels + "'");
+        } else if (!plan.level) {
+            return Bad("--level N or --levels A..B is required");
+        } else if (*plan.level < 0 || *plan.level > MaxLevel) {
+            return Bad("--level must be between 0 and " + std::to_string(MaxLevel));
+        }
+        if (plan.seed < std::numeric_limits<std::int32_t>::min() ||
+            plan.seed > std::numeric_limits<std::int32_t>::max())
+            return Bad("--seed must be a 32-bit signed integer");
+        if (plan.botSeed < 0 || plan.botSeed > std::numeric_limits<std::uint32_t>::max())
+            return Bad("--bot-seed must be between 0 and 4294967295");
+        if (plan.runs < 1 || plan.runs > MaxRuns)
+            return Bad("--runs must be between 1 and " + std::to_string(MaxRuns));
+        if (!plan.record.empty() && (plan.runs != 1 || first != last))
+            return Bad("--record keeps one run: give one level and --runs 1");
+    }
+    const std::string cohort = plan.replay.empty() ? plan.cohort : replay.cohort;
+    if (!cohort.empty()) {
+        std::string known;
+        if (!KnownCohort(plan.contentDir, cohort, known))
+            return Bad("unknown cohort '" + cohort + "' (known: " + known + ")");
+    }
+
+    const std::string section = plan.replay.empty() ? plan.section : replay.sectionTemplate;
+    if (!section.empty()) {
+        RegisterAllTypes();
+        ContentDatabase content(plan.contentDir);
+        std::string error;
+        const auto loaded = content.LoadTemplate(section, error);
+        if (!loaded || !loaded->GetComponent<Section>())
+            return Bad("no section template '" + section + "'" +
+                       (error.empty() ? std::string() : ": " + error));
+    }
+
+    DifficultyReport report;
+    InputLog recorded;
+    int code = SIMULATE_OK;
+    const std::int64_t runs = plan.replay.empty() ? plan.runs : 1;
+    for (std::int64_t level = first; level <= last; ++level)
+        for (std::int64_t k = 0; k < runs; ++k) {
+            SimulationRequest request;
+            request.contentDir = plan.contentDir;
+            request.level = static_cast<std::int32_t>(level);
+            request.seed = Wrap(plan.seed, k);
+            request.cohort = plan.cohort;
+            request.botSeed = static_cast<std::uint32_t>(plan.botSeed + k);
+            request.sectionTemplate = plan.section;
+            if (!plan.replay.empty())
+                request.replay = &replay;
+            if (!plan.record.empty())
+                request.record = &recorded;
+            std::string error;
+            const auto result = Simulate(request, error);
+            if (!result) {
+                Log::Error("simulate: " + error);
+                return SIMULATE_SETUP_FAILED;
+            }
+            Json line = result->ToJson();
+            line.erase("sections");
+            out << line.dump() << "\n";
+            out.flush();
+            report.Add(*result);
+            if (result->reason == "replay_diverged") {
+                Log::Error("simulate: the replay of " + plan.replay + " did not give the recorded run");
+                code = SIMULATE_REPLAY_DIVERGED;
+            }
+        }
+    if (!plan.record.empty()) {
+        std::string error;
+        if (!recorded.WriteFile(plan.record, error))
+            return Bad(error);
+    }
+    if (!plan.report.empty()) {
+        const std::filesystem::path md(plan.report);
+        std::filesystem::path png = md;
+        png.replace_extension(".png");
+        std::string error;
+        if (!report.WritePlot(png.string(), error))
+            return Bad(error);
+        std::ofstream file(md);
+        file << report.Markdown(png.filename().string());
+        if (!file)
+            return Bad("cannot write " + plan.report);
+    }
+    return code;
+}
+
+} // namespace sb

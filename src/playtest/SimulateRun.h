@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace sb {
+
+// The simulate command's arguments as given, checked by RunSimulatePlan before anything runs.
+struct SimulatePlan {
+    std::string contentDir;
+    std::optional<std::int64_t> level;
+    std::string levels; // "A..B"
+    std::int64_t seed = 0;
+    std::string cohort;
+    std::int64_t runs = 1;
+    std::int64_t botSeed = 1;
+    std::string section;
+    std::string report;
+    std::string record;
+    std::string replay;
+};
+
+// Exit codes of the command.
+enum SimulateExit {
+    SIMULATE_OK = 0,
+    SIMULATE_SETUP_FAILED = 1,
+    SIMULATE_BAD_INPUT = 2,
+    SIMULATE_REPLAY_DIVERGED = 3
+};
+
+// Plays the plan and prints one JSON line a run; bad arguments are logged with what is wrong.
+int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out);
+
+} // namespace sb

@@ -1,0 +1,226 @@
+#include "src/playtest/Simulation.h"
+
+#include "engine/assets/ContentDatabase.h"
+#include "engine/base/Random.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "src/core/CoreController.h"
+#include "src/core/Section.h"
+#include "src/meta/ChallengeDef.h"
+#include "src/playtest/PlaytestGame.h"
+
+#include <chrono>
+
+namespace sb {
+
+Json RunResult::ToJson() const {
+    Json j{{"level", level},
+           {"seed", seed},
+           {"cohort", cohort},
+           {"botSeed", botSeed},
+           {"won", won},
+           {"reason", reason},
+           {"sectionCount", sectionCount},
+           {"sectionsCleared", sectionsCleared},
+           {"ballsUsed", ballsUsed},
+           {"extraBalls", extraBalls},
+           {"fireModesUsed", {{"explosive", explosiveFireModes}, {"machineGun", machineGunFireModes}}},
+           {"score", score},
+           {"currency", currency},
+           {"gameTime", gameTime},
+           {"wallTime", wallTime}};
+    Json list = Json::array();
+    for (const SectionOutcome& s : sections)
+        list.push_back({{"index", s.index},
+                        {"template", s.sectionTemplate},
+                        {"cleared", s.cleared},
+                        {"ballsGiven", s.ballsGiven},
+                        {"ballsUsed", s.ballsUsed},
+                        {"time", s.time}});
+    j["sections"] = list;
+    return j;
+}
+
+namespace {
+
+// Every draw that shapes a run (randomized layouts, machine-gun drift, pickup chances) comes from
+// the level seed, so a seed and the same taps give the same run.
+std::uint32_t RunSeed(std::int32_t seed) {
+    return static_cast<std::uint32_t>(seed) * 2654435761u + 12345u;
+}
+
+void Apply(const BotAction& a, PlaytestGame& game) {
+    Input& input = Input::Get();
+    switch (a.kind) {
+    case BotAction::Kind::POINTER_DOWN:
+        input.PointerDown(a.position);
+        break;
+    case BotAction::Kind::POINTER_MOVE:
+        input.PointerMove(a.position);
+        break;
+    case BotAction::Kind::POINTER_UP:
+        input.PointerUp(input.MousePosition());
+        break;
+    case BotAction::Kind::FIRE_MODE:
+        game.Core().StartFireMode(); // the fire-mode button's own operation
+        break;
+    }
+}
+
+} // namespace
+
+std::optional<RunResult> Simulate(const SimulationRequest& requested, std::string& error) {
+    SimulationRequest request = requested;
+    if (const InputLog* log = requested.replay) {
+        request.level = log->level;
+        request.seed = log->seed;
+        request.cohort = log->cohort;
+        request.botSeed = log->botSeed;
+        request.sectionTemplate = log->sectionTemplate;
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto game = PlaytestGame::Create({.contentDir = request.contentDir, .cohort = request.cohort}, error);
+    if (!game)
+        return std::nullopt;
+    CoreController& core = game->Core();
+    // The menus' first frame (the warm-up behind the main menu) before the run is set up.
+    game->Step();
+
+    std::shared_ptr<ChallengeDef> alone;
+    if (!request.sectionTemplate.empty()) {
+        std::string loadError;
+        std::shared_ptr<SceneObject> loaded =
+            game->Content().LoadTemplate(request.sectionTemplate, loadError);
+        if (!loaded || !loaded->GetComponent<Section>()) {
+            error = "no section template '" + request.sectionTemplate + "'" +
+                    (loadError.empty() ? std::string() : ": " + loadError);
+            return std::nullopt;
+        }
+        AssetRef<SceneObject> section(loaded, request.sectionTemplate);
+        alone = std::make_shared<ChallengeDef>();
+        alone->sections = {section};
+    }
+    Random::Seed(RunSeed(request.seed));
+    core.SeedRandom(RunSeed(request.seed) ^ 0x9e3779b9u);
+    core.SetCurrentLevelIdx(request.level, request.seed);
+    if (alone) {
+        core.StartChallenge(alone, alone->sections);
+    } else {
+        core.ClearChallenge();
+        core.Warmup();
+        core.Go();
+    }
+
+    RunResult result;
+    result.level = request.level;
+    result.seed = request.seed;
+    result.cohort = request.cohort;
+    result.botSeed = request.botSeed;
+    result.sectionCount = core.GetLevelSectionCount();
+
+    bool ended = false;
+    double sectionStart = game->GameTime();
+    auto beginSection = [&] {
+        SectionOutcome s;
+        s.index = core.CurrentSectionIdx();
+        s.sectionTemplate = core.CurrentSectionPrefab() ? core.CurrentSectionPrefab().Path() : std::string();
+        if (const Section* section = core.CurrentSection())
+            s.ballsGiven = section->ballCount < 0 ? -1 : core.RemainingBallCount();
+        result.sections.push_back(s);
+        sectionStart = game->GameTime();
+    };
+    const std::uint64_t onStart = core.onSectionStarted.AddListener([&] { beginSection(); });
+    const std::uint64_t onThrow = core.onThrowBall.AddListener([&] {
+        result.ballsUsed += 1;
+        if (!result.sections.empty())
+            result.sections.back().ballsUsed += 1;
+    });
+    const std::uint64_t onExtra = core.onThrowExtraBall.AddListener([&] { result.extraBalls += 1; });
+    const std::uint64_t onCurrency =
+        core.onWinCurrency.AddListener([&](std::int32_t n) { result.currency += n; });
+    const std::uint64_t onEnded = core.onSectionEnded.AddListener([&] {
+        result.sectionsCleared += 1;
+        if (!result.sections.empty()) {
+            result.sections.back().cleared = true;
+            result.sections.back().time = game->GameTime() - sectionStart;
+        }
+        result.checkpoints.push_back(
+            {game->FrameCount(), core.CurrentSectionIdx(), core.Score(), core.RemainingBallCount()});
+        if (core.CurrentSectionIdx() + 1 >= core.GetLevelSectionCount()) {
+            result.won = true;
+            result.reason = "won";
+            ended = true;
+        }
+    });
+    const std::uint64_t onOver = core.onGameOver.AddListener([&] {
+        const Section* section = core.CurrentSection();
+        const bool clock = section && section->durationMax > 0 && core.FirstBallTime() > 0 &&
+                           game->GameTime() - core.FirstBallTime() > section->durationMax;
+        result.reason = clock ? "out_of_time" : "out_of_balls";
+        result.checkpoints.push_back(
+            {game->FrameCount(), core.CurrentSectionIdx(), core.Score(), core.RemainingBallCount()});
+        ended = true;
+    });
+    if (core.CurrentSection() && result.sections.empty())
+        beginSection();
+
+    PlaytestBot bot(request.botSeed, request.style);
+    std::size_t next = 0;
+    bool wasExplosing = false;
+    std::int32_t lastMachineGun = 0;
+    while (!ended) {
+        const long frame = game->FrameCount();
+        if (request.replay) {
+            const auto& entries = request.replay->entries;
+            for (; next < entries.size() && entries[next].frame <= frame; ++next)
+                Apply(entries[next].action, *game);
+        } else {
+            for (const BotAction& a : bot.Decide(game->GetScene(), core, game->GameTime())) {
+                Apply(a, *game);
+                if (request.record)
+                    request.record->entries.push_back({frame, a});
+            }
+        }
+        game->Step();
+        if (core.NextIsExplosing() && !wasExplosing)
+            result.explosiveFireModes += 1;
+        if (core.MachineGunBallCount() > lastMachineGun)
+            result.machineGunFireModes += 1;
+        wasExplosing = core.NextIsExplosing();
+        lastMachineGun = core.MachineGunBallCount();
+        if (!ended && game->GameTime() - sectionStart > request.sectionTimeLimit) {
+            result.reason = "stuck in section " + std::to_string(core.CurrentSectionIdx()) +
+                            (result.sections.empty() ? std::string()
+                                                     : " (" + result.sections.back().sectionTemplate + ")");
+            ended = true;
+        }
+    }
+    core.onSectionStarted.RemoveListener(onStart);
+    core.onThrowBall.RemoveListener(onThrow);
+    core.onThrowExtraBall.RemoveListener(onExtra);
+    core.onWinCurrency.RemoveListener(onCurrency);
+    core.onSectionEnded.RemoveListener(onEnded);
+    core.onGameOver.RemoveListener(onOver);
+
+    result.score = core.Score();
+    result.frames = game->FrameCount();
+    result.gameTime = game->GameTime();
+    if (!result.won && !result.sections.empty())
+        result.sections.back().time = game->GameTime() - sectionStart;
+    if (request.replay && request.replay->checkpoints != result.checkpoints) {
+        result.won = false;
+        result.reason = "replay_diverged";
+    }
+    if (request.record) {
+        request.record->level = request.level;
+        request.record->seed = request.seed;
+        request.record->cohort = request.cohort;
+        request.record->botSeed = request.botSeed;
+        request.record->sectionTemplate = request.sectionTemplate;
+        request.record->checkpoints = result.checkpoints;
+    }
+    result.wallTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+} // namespace sb

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/assets/Json.h"
+#include "src/playtest/InputLog.h"
+#include "src/playtest/PlaytestBot.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+struct SimulationRequest {
+    std::string contentDir;
+    std::int32_t level = 0;
+    std::int32_t seed = 0;
+    std::string cohort;
+    std::uint32_t botSeed = 1;
+    // Play this one section template alone (as a one-section challenge) instead of the level.
+    std::string sectionTemplate;
+    // Played instead of the bot's choices, when set; its setup replaces the fields above.
+    const InputLog* replay = nullptr;
+    // Filled with the run's actions and checkpoints, when set.
+    InputLog* record = nullptr;
+    // A section not cleared after this much game time ends the run as stuck.
+    double sectionTimeLimit = 120;
+    BotStyle style;
+};
+
+struct SectionOutcome {
+    std::int32_t index = 0;
+    std::string sectionTemplate;
+    bool cleared = false;
+    std::int32_t ballsGiven = 0; // -1: unlimited
+    std::int32_t ballsUsed = 0;
+    double time = 0;
+};
+
+struct RunResult {
+    std::int32_t level = 0;
+    std::int32_t seed = 0;
+    std::string cohort;
+    std::uint32_t botSeed = 0;
+    bool won = false;
+    // "won", "out_of_balls", "out_of_time", "stuck" (with the section), "replay_diverged".
+    std::string reason;
+    std::int32_t sectionCount = 0;
+    std::int32_t sectionsCleared = 0;
+    std::int32_t ballsUsed = 0;
+    std::int32_t extraBalls = 0;
+    std::int32_t explosiveFireModes = 0;
+    std::int32_t machineGunFireModes = 0;
+    std::int32_t score = 0;
+    std::int32_t currency = 0;
+    long frames = 0;
+    double gameTime = 0;
+    double wallTime = 0;
+    std::vector<SectionOutcome> sections;
+    std::vector<InputLog::Checkpoint> checkpoints;
+
+    Json ToJson() const;
+};
+
+// Plays one level (or one section) headless with the bot, or replays a record. Null with the
+// reason in `error` when the game cannot be set up (bad content, unknown section).
+std::optional<RunResult> Simulate(const SimulationRequest& request, std::string& error);
+
+} // namespace sb
