@@ -1,9 +1,10 @@
 #include "CompositionFixture.h"
 #include "engine/assets/ContentDatabase.h"
-#include "src/core/CoreTypes.h"
+#include "engine/audio/WavFile.h"
+#include "engine/render/Texture.h"
 #include "src/core/LevelPreview.h"
+#include "src/game/GameTypes.h"
 #include "src/meta/ABFeatures.h"
-#include "src/meta/MetaTypes.h"
 
 #include <gmock/gmock.h>
 
@@ -17,8 +18,10 @@ using ::testing::StartsWith;
 class CoreContent : public CompositionTest {
 protected:
     CoreContent() : content(SB_CONTENT_DIR) {
-        RegisterCoreTypes();
-        RegisterMetaTypes();
+        // Sections are made of every kind of component the game has.
+        RegisterAllTypes();
+        RegisterRenderLoaders(content);
+        RegisterAudioLoaders(content);
         loaded = content.LoadRef<CoreDef>("defs/core");
         if (loaded)
             core->coreDef = loaded;
@@ -79,9 +82,10 @@ TEST_F(CoreContent, NoDrawExhaustsAPoolForAnyAuthoredLevelUnderAnyFlags) {
 }
 
 TEST(LevelPreview, ShowsCountBossBonusAndEveryTemplateTheSameWayTwice) {
-    RegisterCoreTypes();
-    RegisterMetaTypes();
+    RegisterAllTypes();
     ContentDatabase content(SB_CONTENT_DIR);
+    RegisterRenderLoaders(content);
+    RegisterAudioLoaders(content);
     std::string error;
     // Level index 14: a bonus level (every third) and a big-boss level (every fifth).
     const auto preview = PreviewLevel(content, {.level = 14, .seed = 1234}, error);
@@ -107,9 +111,10 @@ TEST(LevelPreview, ShowsCountBossBonusAndEveryTemplateTheSameWayTwice) {
 }
 
 TEST(LevelPreview, TheCohortDecidesTheFlags) {
-    RegisterCoreTypes();
-    RegisterMetaTypes();
+    RegisterAllTypes();
     ContentDatabase content(SB_CONTENT_DIR);
+    RegisterRenderLoaders(content);
+    RegisterAudioLoaders(content);
     std::string error;
     const auto diamond = PreviewLevel(content, {.level = 2, .seed = 5, .cohort = "diamond_bonus"}, error);
     ASSERT_TRUE(diamond.has_value()) << error;
@@ -124,9 +129,10 @@ TEST(LevelPreview, TheCohortDecidesTheFlags) {
 }
 
 TEST(LevelPreview, MissingDefinitionsAreReportedNotFaked) {
-    RegisterCoreTypes();
-    RegisterMetaTypes();
+    RegisterAllTypes();
     ContentDatabase content(SB_CONTENT_DIR);
+    RegisterRenderLoaders(content);
+    RegisterAudioLoaders(content);
     std::string error;
     EXPECT_FALSE(PreviewLevel(content, {.coreDefPath = "defs/nothing_here"}, error).has_value());
     EXPECT_THAT(error, ::testing::HasSubstr("defs/nothing_here"));
