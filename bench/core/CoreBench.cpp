@@ -138,7 +138,6 @@ void HeaviestSectionFrame(benchmark::State& state) {
         game.Step();
     }
     state.SetLabel(name);
-    state.counters["bodies_in_play"] = static_cast<double>(game.core->LiveBallCount());
 }
 BENCHMARK(HeaviestSectionFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,6 @@
 #include "src/core/Currency.h"
 #include "src/core/FireMode.h"
 #include "src/core/HitTarget.h"
-#include "src/core/NorvikConstants.h"
 #include "src/meta/ABFeatures.h"
 #include "src/meta/PublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
@@ -117,7 +116,6 @@ void CoreController::Quit() {
 void CoreController::Cleanup() {
     if (SceneObject* cont = instanceCont.Get())
         ClearChildren(*cont);
-    liveBalls.clear();
 }
 
 void CoreController::SetCanonPrefab(const AssetRef<SceneObject>& canonTemplate) {
@@ -290,8 +288,9 @@ void CoreController::Continue() {
     remainingBallCount += coreDef ? coreDef->continueBallCount : 0;
     // A run lost on the clock would be lost again at once: the second chance gives the section a
     // fresh time limit, counted from the next shot.
-    if (const Section* section = currentSection.Get();
-        section && section->durationMax > 0 && firstBallTime > 0 && Now() - firstBallTime > section->durationMax)
+    if (const Section* section = currentSection.Get(); section && section->durationMax > 0 &&
+                                                       firstBallTime > 0 &&
+                                                       Now() - firstBallTime > section->durationMax)
         firstBallTime = -1;
     currentState = GameState::STARTED;
     onGameContinued.Invoke();
@@ -328,7 +327,6 @@ void CoreController::Update() {
         SectionEnded();
     if (OnFire())
         lastBallThrowTime = now;
-    ReclaimEscapedBalls();
     switch (currentState) {
     case GameState::SECTION_TRANSITION_IN:
         if (now >= nextStateTime)
@@ -347,22 +345,6 @@ void CoreController::Update() {
         break;
     }
     UpdateDisplay();
-}
-
-void CoreController::ReclaimEscapedBalls() {
-    SceneObject* cont = instanceCont.Get();
-    std::erase_if(liveBalls, [cont](const Ref<SceneObject>& ref) {
-        SceneObject* ball = ref.Get();
-        // Gone, or already given back (an explosive ball destroys itself on its first hit).
-        if (!ball || !ball->ActiveInHierarchy() || ball->Parent() != cont)
-            return true;
-        const Vec3 p = ball->Position();
-        const float d2 = p.x * p.x + p.y * p.y + p.z * p.z;
-        if (std::isfinite(d2) && d2 <= NorvikConstants::projMaxDistSqr)
-            return false;
-        Pooling::PoolsManager::ReleaseObject(ball);
-        return true;
-    });
 }
 
 void CoreController::RunStartedChecks(double now) {

@@ -178,8 +178,6 @@ public:
     void OnPickupMachineGun(BombBallPickup* pickup);
     // Tests make the pickup draws repeatable.
     void SeedRandom(std::uint32_t seed) { random = SeededRandom(seed); }
-    // Balls in flight or at rest in the current section.
-    std::size_t LiveBallCount() const { return liveBalls.size(); }
 
     // --- level composition
 
@@ -260,8 +258,6 @@ private:
     void UpdateDisplay();
     void RunStartedChecks(double now);
     void SubscribeTargets();
-    // Balls that left the play area (or whose physics went wrong) go back to the pool.
-    void ReclaimEscapedBalls();
     void PlayFx(const AssetRef<SceneObject>& fx, SceneObject* spawner, SceneObject* parent);
     double Now() const;
 
@@ -282,7 +278,6 @@ private:
     double nextMachineGunBallTime = -1;
     double nextAutofireTime = 0;
     Vec3 currentAimDir{0, 0, 1};
-    std::vector<Ref<SceneObject>> liveBalls;
 
     std::int32_t currentLevelIdx = 0;
     std::int32_t currentSectionIdx = 0;

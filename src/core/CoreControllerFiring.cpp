@@ -101,7 +101,6 @@ void CoreController::ThrowBall(const Vec3& dir, bool extra, bool explosing, bool
     }
     thrown->Setup(extra, explosing, fire);
     ball->SetActive(true);
-    liveBalls.emplace_back(ball);
     const float len = glm::length(dir);
     const Vec3 unit = (len > 1e-5f && std::isfinite(len)) ? dir / len : Vec3(0);
     thrown->Throw(unit * (coreDef ? coreDef->throwSpeed : 0.0f));

@@ -117,5 +117,35 @@ TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {
     std::filesystem::remove(file);
 }
 
+// The controller's dump: its state and counts, by name.
+const Json& Core(const GameRun& run, std::size_t i) {
+    return run.dumps.at(i)["fields"];
+}
+
+TEST(Scenario, ALevelOfTheDefaultListIsLostWhenEveryBallMisses) {
+    const GameRun run =
+        RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_game_over.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+    EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
+    EXPECT_EQ(Core(run, 0)["CurrentLevelIdx"], 0);
+    EXPECT_EQ(Core(run, 1)["CurrentState"], "STARTED");
+    EXPECT_EQ(Core(run, 1)["RemainingBallCount"], 0);
+    EXPECT_EQ(Core(run, 1)["Score"], 0) << "every ball went into the sky";
+    EXPECT_EQ(Core(run, 2)["CurrentState"], "GAME_OVER");
+    EXPECT_EQ(Core(run, 2)["CurrentSectionIdx"], 0);
+}
+
+TEST(Scenario, ALevelOfTheDefaultListIsWonByAimedShots) {
+    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_win.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_GE(run.dumps.size(), 2u) << run.output;
+    EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
+    const Json& last = Core(run, run.dumps.size() - 1);
+    EXPECT_EQ(last["CurrentState"], "LEVEL_TRANSITION") << run.dumps.back().dump();
+    EXPECT_EQ(last["CurrentSectionIdx"], 2) << "level 0 has three sections";
+    EXPECT_GT(last["Score"].get<int>(), 0);
+}
+
 } // namespace
 } // namespace sb

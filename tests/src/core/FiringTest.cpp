@@ -194,17 +194,17 @@ TEST_F(Firing, AHeldFingerSteersTheBurstAndATouchOnTheInterfaceDoesNothing) {
     in.Reset();
 }
 
-TEST_F(Firing, BallsThatLeaveThePlayAreaGoBackAndBadDirectionsFireNothingWrong) {
+TEST_F(Firing, AZeroAimLaunchesNoNaNAndEscapedBallsLeaveThePlay) {
     UseLevel(0, 1, SectionSpec{.ballCount = -1});
     StartPlaying();
     core->Throw({0, 0, 1});
     core->Throw({0, 0, 0}); // a zero aim becomes a zero launch, not a NaN
     ASSERT_EQ(Balls().size(), 2u);
+    EXPECT_FALSE(std::isnan(Balls()[1]->Position().x));
     Balls()[0]->SetPosition({0, 0, 50.01f});
     Balls()[1]->SetPosition({0, std::nanf(""), 0});
-    Step();
+    Step(3);
     EXPECT_TRUE(Balls().empty());
-    EXPECT_EQ(core->LiveBallCount(), 0u);
 }
 
 } // namespace
