@@ -188,7 +188,9 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
         fingerDown_ = false;
         return actions;
     }
-    if (now < nextShotTime_ || core.MachineGunBallCount() > 0)
+    // A loaded machine gun waits for a tap too; once it runs it empties itself, so no tap then.
+    const bool machineGunRunning = core.MachineGunBallCount() > 0 && core.NextMachineGunBallTime() > now;
+    if (now < nextShotTime_ || machineGunRunning)
         return actions;
     if (core.FireModeReady() && !core.OnFire() && random_.NextDouble() < style_.fireModeChance)
         actions.push_back({BotAction::Kind::FIRE_MODE, {0, 0}});

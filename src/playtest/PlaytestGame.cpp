@@ -2,6 +2,7 @@
 
 #include "engine/assets/ContentDatabase.h"
 #include "engine/audio/WavFile.h"
+#include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Texture.h"
@@ -64,6 +65,7 @@ std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, s
     game->publisher_ = LocalPublisherSdk::Create(*game->content_, sdk);
     game->previousPublisher_ = PublisherSdk::Current();
     PublisherSdk::SetCurrent(game->publisher_.get());
+    Random::Seed(setup.randomSeed);
     game->scene_ = std::make_unique<Scene>(&game->clock_, "playtest");
     if (!game->content_->LoadScene(setup.scene, *game->scene_, error))
         return nullptr;

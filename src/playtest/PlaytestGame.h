@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ struct PlaytestSetup {
     int width = 540;
     int height = 960;
     double frameDelta = 1.0 / 60.0;
+    // Seeds the engine's shared generator before the scene loads, so that what the scene draws
+    // while it starts (the ambiance and its decor, among others) is the same on every run.
+    std::uint64_t randomSeed = 0;
 };
 
 // The game's main scene played headless on a manual clock, in a data folder of its own that is

@@ -3,6 +3,7 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
 #include "src/core/Section.h"
@@ -67,6 +68,14 @@ void Apply(const BotAction& a, PlaytestGame& game) {
     }
 }
 
+// The bot looks at the world through physics queries, and a query brings the physics world up to
+// date with whatever code moved since the last step; the next step then comes out differently from
+// one nobody looked before. Every frame therefore starts with one such look, whether the bot plays
+// or a record is replayed, so that both run the same world.
+void SyncPoint(Scene& scene) {
+    (void)Physics::RaycastAll(scene, Vec3(0, 1000, 0), Vec3(0, 1, 0), 1.0f);
+}
+
 } // namespace
 
 std::optional<RunResult> Simulate(const SimulationRequest& requested, std::string& error) {
@@ -79,7 +88,9 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
         request.sectionTemplate = log->sectionTemplate;
     }
     const auto wallStart = std::chrono::steady_clock::now();
-    auto game = PlaytestGame::Create({.contentDir = request.contentDir, .cohort = request.cohort}, error);
+    auto game = PlaytestGame::Create(
+        {.contentDir = request.contentDir, .cohort = request.cohort, .randomSeed = RunSeed(request.seed)},
+        error);
     if (!game)
         return std::nullopt;
     CoreController& core = game->Core();
@@ -170,6 +181,7 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     std::int32_t lastMachineGun = 0;
     while (!ended) {
         const long frame = game->FrameCount();
+        SyncPoint(game->GetScene());
         if (request.replay) {
             const auto& entries = request.replay->entries;
             for (; next < entries.size() && entries[next].frame <= frame; ++next)
