@@ -37,6 +37,14 @@ std::filesystem::path MakeThrowawayFolder(std::string& error) {
 }
 } // namespace
 
+std::unique_ptr<ContentDatabase> MakePlaytestContent(const std::string& contentDir) {
+    RegisterAllTypes();
+    auto content = std::make_unique<ContentDatabase>(contentDir);
+    RegisterRenderLoaders(*content);
+    RegisterAudioLoaders(*content);
+    return content;
+}
+
 std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, std::string& error) {
     if (Pooling::PoolsManager::Instance()) {
         error = "a game is already running in this process";
@@ -52,22 +60,25 @@ std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, s
     Application::SetDataFolder(game->dataFolder_);
     Screen::SetSize(setup.width, setup.height);
     Input::Get().Reset();
-    game->content_ = std::make_unique<ContentDatabase>(setup.contentDir);
-    RegisterRenderLoaders(*game->content_);
-    RegisterAudioLoaders(*game->content_);
+    if (setup.sharedContent) {
+        game->contentUsed_ = setup.sharedContent;
+    } else {
+        game->content_ = MakePlaytestContent(setup.contentDir);
+        game->contentUsed_ = game->content_.get();
+    }
     game->previousContent_ = ContentDatabase::Current();
-    ContentDatabase::SetCurrent(game->content_.get());
+    ContentDatabase::SetCurrent(game->contentUsed_);
     LocalPublisherSdkOverrides sdk;
     if (!setup.cohort.empty())
         sdk.cohort = setup.cohort;
     // A simulated player never watches videos: no second chance, no fire mode bought.
     sdk.rewardedVideoAvailable = false;
-    game->publisher_ = LocalPublisherSdk::Create(*game->content_, sdk);
+    game->publisher_ = LocalPublisherSdk::Create(*game->contentUsed_, sdk);
     game->previousPublisher_ = PublisherSdk::Current();
     PublisherSdk::SetCurrent(game->publisher_.get());
     Random::Seed(setup.randomSeed);
     game->scene_ = std::make_unique<Scene>(&game->clock_, "playtest");
-    if (!game->content_->LoadScene(setup.scene, *game->scene_, error))
+    if (!game->contentUsed_->LoadScene(setup.scene, *game->scene_, error))
         return nullptr;
     game->core_ = game->scene_->FindComponent<CoreController>();
     if (!game->core_) {
@@ -89,7 +100,7 @@ PlaytestGame::~PlaytestGame() {
     }
     if (publisher_ && PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(previousPublisher_);
-    if (content_ && ContentDatabase::Current() == content_.get())
+    if (contentUsed_ && ContentDatabase::Current() == contentUsed_)
         ContentDatabase::SetCurrent(previousContent_);
     Input::Get().Reset();
     if (!dataFolder_.empty()) {

@@ -15,8 +15,14 @@ class LocalPublisherSdk;
 class PublisherSdk;
 class Scene;
 
+// A content database with every loader the game needs, to share between many playtests: templates
+// are read once and only copied from then on.
+std::unique_ptr<ContentDatabase> MakePlaytestContent(const std::string& contentDir);
+
 struct PlaytestSetup {
     std::string contentDir;
+    // Borrowed when set (it must outlive the game); otherwise the game reads contentDir itself.
+    ContentDatabase* sharedContent = nullptr;
     std::string scene = "scenes/main";
     std::string cohort; // the A/B cohort the flags answer for; empty: the content's default
     int width = 540;
@@ -42,7 +48,7 @@ public:
     void Step();
 
     Scene& GetScene() { return *scene_; }
-    ContentDatabase& Content() { return *content_; }
+    ContentDatabase& Content() { return *contentUsed_; }
     CoreController& Core() { return *core_; }
     long FrameCount() const { return frames_; }
     double GameTime() const;
@@ -56,6 +62,7 @@ private:
     std::filesystem::path previousDataFolder_;
     ManualClock clock_;
     std::unique_ptr<ContentDatabase> content_;
+    ContentDatabase* contentUsed_ = nullptr;
     std::unique_ptr<LocalPublisherSdk> publisher_;
     PublisherSdk* previousPublisher_ = nullptr;
     ContentDatabase* previousContent_ = nullptr;

@@ -7,6 +7,7 @@
 #include "src/meta/ABCohortsDef.h"
 #include "src/playtest/DifficultyReport.h"
 #include "src/playtest/InputLog.h"
+#include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
 
 #include <charconv>
@@ -107,6 +108,7 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
                        (error.empty() ? std::string() : ": " + error));
     }
 
+    const auto content = MakePlaytestContent(plan.contentDir);
     DifficultyReport report;
     InputLog recorded;
     int code = SIMULATE_OK;
@@ -115,6 +117,7 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
         for (std::int64_t k = 0; k < runs; ++k) {
             SimulationRequest request;
             request.contentDir = plan.contentDir;
+            request.content = content.get();
             request.level = static_cast<std::int32_t>(level);
             request.seed = Wrap(plan.seed, k);
             request.cohort = plan.cohort;

@@ -88,9 +88,11 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
         request.sectionTemplate = log->sectionTemplate;
     }
     const auto wallStart = std::chrono::steady_clock::now();
-    auto game = PlaytestGame::Create(
-        {.contentDir = request.contentDir, .cohort = request.cohort, .randomSeed = RunSeed(request.seed)},
-        error);
+    auto game = PlaytestGame::Create({.contentDir = request.contentDir,
+                                      .sharedContent = request.content,
+                                      .cohort = request.cohort,
+                                      .randomSeed = RunSeed(request.seed)},
+                                     error);
     if (!game)
         return std::nullopt;
     CoreController& core = game->Core();

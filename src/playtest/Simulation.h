@@ -11,8 +11,12 @@
 
 namespace sb {
 
+class ContentDatabase;
+
 struct SimulationRequest {
     std::string contentDir;
+    // Shared between runs when set (see MakePlaytestContent); must outlive the run.
+    ContentDatabase* content = nullptr;
     std::int32_t level = 0;
     std::int32_t seed = 0;
     std::string cohort;

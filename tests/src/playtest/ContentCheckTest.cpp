@@ -1,0 +1,97 @@
+#include "src/playtest/ContentCheck.h"
+#include "engine/assets/ContentDatabase.h"
+#include "engine/base/Log.h"
+#include "src/core/CoreDef.h"
+#include "src/core/HitTarget.h"
+#include "src/core/Section.h"
+#include "src/core/TargetsGroup.h"
+#include "src/playtest/PlaytestGame.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace sb {
+namespace {
+
+// The check the test command runs on the game's own content: every pool, record, template and
+// definition resolves, every section can be ended, and no pool runs dry under any flags.
+TEST(ContentCheck, TheGamesContentHasNoFault) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const std::vector<std::string> problems = CheckContent(*content, SB_CONTENT_DIR);
+    EXPECT_THAT(problems, ::testing::IsEmpty()) << ::testing::PrintToString(problems);
+}
+
+TEST(ContentCheck, ThePoolsHoldWhatTheIssueAsksFor) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const AssetRef<CoreDef> def = content->LoadRef<CoreDef>("defs/core");
+    ASSERT_TRUE(def);
+    auto positive = [](const std::vector<SectionPoolElem>& pool) {
+        return std::count_if(pool.begin(), pool.end(), [](const SectionPoolElem& e) { return e.weight > 0; });
+    };
+    EXPECT_GE(positive(def->basicSections), 40);
+    EXPECT_GE(positive(def->bossSections), 8);
+    EXPECT_GE(positive(def->bigBossSections), 3);
+    EXPECT_GE(positive(def->bonus_Chest_Sections) + positive(def->bonus_Diamond_Sections), 6);
+    // The curve rises: the last records are longer than the first ones in every list.
+    for (const auto* list : {&def->defaultLevels, &def->newFirstLevels, &def->defautLevelWithDiamond}) {
+        ASSERT_GE(list->size(), 30u);
+        EXPECT_LT(list->front().sectionCount + 4, list->back().sectionCount);
+    }
+}
+
+// A hand-made faulty definition: each fault is named.
+TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const auto basic = content->LoadRef<SceneObject>("templates/sections/basic/pyramid");
+    const auto boss = content->LoadRef<SceneObject>("templates/sections/boss/crab");
+    const auto bonus = content->LoadRef<SceneObject>("templates/sections/bonus/chest_hoard");
+    ASSERT_TRUE(basic && boss && bonus);
+    CoreDef def;
+    def.bonusEveryXLevel = 3;
+    def.basicSections = {{{basic, 1}}, {{boss, 1}}}; // a boss among the basic sections
+    def.bossSections = {{{basic, 1}}};               // and no boss where bosses are drawn
+    def.bonus_Chest_Sections = {{{bonus, 1}}};
+    def.bonus_Diamond_Sections = {{{bonus, 1}}};
+    def.defaultLevels = {{4, {}}, {2, {basic, basic}}};
+    def.newFirstLevels = {{1, {}}};
+    def.defautLevelWithDiamond = {{3, {basic, basic, basic}}};
+    const std::vector<std::string> problems = CheckCoreDef(def, 2);
+    auto has = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("basicSections[1]: templates/sections/boss/crab is a boss in the basic pool"));
+    EXPECT_TRUE(has("bossSections[0]: templates/sections/basic/pyramid has no boss"));
+    EXPECT_TRUE(has("defaultLevels[0]: the basic pool runs dry (3 sections to draw)"));
+    EXPECT_TRUE(has("defaultLevels[1]: forced section 1 takes the boss slot"));
+    EXPECT_TRUE(has("newFirstLevels: 1 level records, fewer than 2"));
+    EXPECT_TRUE(has("defautLevelWithDiamond[0]: forced section 1 takes the boss slot"));
+    EXPECT_TRUE(has("defautLevelWithDiamond[0]: forced section 2 takes the bonus slot"));
+}
+
+TEST(ContentCheck, ASectionThatCannotEndIsNamed) {
+    LogCapture log;
+    SceneObject empty("  ");
+    empty.AddComponent<Section>()->ballCount = 5;
+    EXPECT_THAT(CheckSectionTemplate(empty, "x"),
+                ::testing::ElementsAre("x: no readable name",
+                                       "x: no targets in its groups: it would end the moment it starts"));
+    // A stack of crates with nothing below it to fall into.
+    SceneObject stack("Stack");
+    stack.AddComponent<Section>()->ballCount = 3;
+    auto group = std::make_unique<SceneObject>("Group");
+    group->AddComponent<TargetsGroup>();
+    auto crate = std::make_unique<SceneObject>("Crate");
+    crate->AddComponent<HitTarget>();
+    group->AttachChild(std::move(crate));
+    stack.AttachChild(std::move(group));
+    const auto problems = CheckSectionTemplate(stack, "stack");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems.front(), "stack: 'Crate' cannot break and there is no fall zone to knock it into");
+}
+
+} // namespace
+} // namespace sb
