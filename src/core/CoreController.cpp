@@ -366,7 +366,11 @@ void CoreController::RunStartedChecks(double now) {
     }
     if (machineGunBallCount > 0 && nextMachineGunBallTime > 0 && nextMachineGunBallTime <= now)
         FireMachineGun(currentAimDir);
-    if (currentSection && currentSection->autoFire && nextAutofireTime > 0 && nextAutofireTime <= now)
+    // Automatic fire spends the section's balls like taps do; once they are gone it stops, or the
+    // out-of-balls clock, restarted by every shot, would never run out and the supply would be endless.
+    const bool ballsLeft = remainingBallCount > 0 || sectionBalls < 0 || CheatInfiniteBalls;
+    if (currentSection && currentSection->autoFire && nextAutofireTime > 0 && nextAutofireTime <= now &&
+        ballsLeft)
         FireAuto(currentAimDir);
 }
 

@@ -260,3 +260,20 @@ TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
 
 } // namespace
 } // namespace sb::testing
+
+namespace sb::testing {
+namespace {
+
+TEST_F(Firing, AutomaticFireStopsWithTheSuppliedBallsAndTheRunIsLost) {
+    UseLevel(0, 1, SectionSpec{.ballCount = 3, .autoFire = true, .targets = 2});
+    StartPlaying();
+    core->Throw({0, 0, 1});
+    StepSeconds(1.0); // ten times the automatic delay
+    EXPECT_EQ(Balls().size(), 3u) << "the section gave three balls";
+    EXPECT_EQ(core->RemainingBallCount(), 0);
+    StepSeconds(2.5); // past the last-ball delay
+    EXPECT_EQ(core->CurrentState(), GameState::GAME_OVER);
+}
+
+} // namespace
+} // namespace sb::testing
