@@ -130,7 +130,7 @@ S["basic/glass_gate"] = section("Glass Gate", [
     group("Gate", [0, 0, 15], stack("glass", "Left", -1.5, 3) + stack("glass", "Right", 1.5, 3) +
           [target("glass_pane", "Lintel_0", -1.0, 3.5), target("glass_pane", "Lintel_1", 0, 3.5),
            target("glass_pane", "Lintel_2", 1.0, 3.5)]),
-    platform("Platform", [0, -0.25, 15], [5, 0.5, 2]), fall(15)], ballCount=7)
+    platform("Platform", [0, -0.25, 15], [5, 0.5, 2]), fall(15)], ballCount=9)
 S["basic/glass_forest"] = section("Glass Forest", [
     group("Front", [0, 0, 14], stack("glass", "A", -2.4, 2) + stack("glass", "B", 0, 3) + stack("glass", "C", 2.4, 2)),
     group("Back", [0, 0, 18], stack("glass", "D", -1.2, 4) + stack("glass", "E", 1.2, 4)),
@@ -246,11 +246,11 @@ S["basic/countdown_crates"] = section("Countdown", [
 S["basic/storm"] = section("Storm", [
     group("Wall", [0, 0, 16], [target("glass" if (r + c) % 2 else "crate", f"Block{r}_{c}", -2.2 + c * 1.1, 0.5 + r)
                                for r in range(3) for c in range(5)]),
-    platform("Platform", [0, -0.25, 16], [6, 0.5, 1.4]), fall(16)], ballCount=20, autoFire=True)
+    platform("Platform", [0, -0.25, 16], [6, 0.5, 1.4]), fall(16)], ballCount=32, autoFire=True)
 S["basic/hail"] = section("Hail", [
     group("Moving", [-1.5, 0, 15], stack("glass", "Glass", 0, 3)),
     mover("Deck", [-1.5, -0.25, 15], [1.5, 0.5, 1.5], delta=(3, 0, 0), duration=1.5),
-    fall(15)], ballCount=16, autoFire=True)
+    fall(15)], ballCount=20, autoFire=True)
 
 # --- partially breakable targets
 S["basic/tough_glass"] = section("Tough Glass", [

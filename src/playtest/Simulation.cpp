@@ -25,6 +25,7 @@ Json RunResult::ToJson() const {
            {"sectionsCleared", sectionsCleared},
            {"ballsUsed", ballsUsed},
            {"extraBalls", extraBalls},
+           {"machineGunBalls", machineGunBalls},
            {"fireModesUsed", {{"explosive", explosiveFireModes}, {"machineGun", machineGunFireModes}}},
            {"score", score},
            {"currency", currency},
@@ -144,6 +145,11 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     };
     const std::uint64_t onStart = core.onSectionStarted.AddListener([&] { beginSection(); });
     const std::uint64_t onThrow = core.onThrowBall.AddListener([&] {
+        // Machine-gun balls are the fire mode's own, not taken from the section's supply.
+        if (core.MachineGunBallCount() > 0) {
+            result.machineGunBalls += 1;
+            return;
+        }
         result.ballsUsed += 1;
         if (!result.sections.empty())
             result.sections.back().ballsUsed += 1;

@@ -37,7 +37,7 @@ struct SectionOutcome {
     std::string sectionTemplate;
     bool cleared = false;
     std::int32_t ballsGiven = 0; // -1: unlimited
-    std::int32_t ballsUsed = 0;
+    std::int32_t ballsUsed = 0;  // from the supply
     double time = 0;
 };
 
@@ -51,8 +51,9 @@ struct RunResult {
     std::string reason;
     std::int32_t sectionCount = 0;
     std::int32_t sectionsCleared = 0;
-    std::int32_t ballsUsed = 0;
+    std::int32_t ballsUsed = 0; // from the sections' supply
     std::int32_t extraBalls = 0;
+    std::int32_t machineGunBalls = 0;
     std::int32_t explosiveFireModes = 0;
     std::int32_t machineGunFireModes = 0;
     std::int32_t score = 0;

@@ -1,0 +1,111 @@
+#include "engine/assets/ContentDatabase.h"
+#include "engine/base/Log.h"
+#include "src/core/CoreDef.h"
+#include "src/core/Section.h"
+#include "src/playtest/PlaytestGame.h"
+#include "src/playtest/Simulation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace sb {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Tries = 3; // the sanitizers run the same check on fewer tries
+#else
+constexpr int Tries = 5;
+#endif
+
+// Every section the game can compose, once each: the pools and the forced sections.
+std::vector<std::string> AllSections(ContentDatabase& content) {
+    const AssetRef<CoreDef> def = content.LoadRef<CoreDef>("defs/core");
+    std::set<std::string> paths;
+    if (!def)
+        return {};
+    for (const AssetRef<SceneObject>& s : def->GetAllSections())
+        if (s)
+            paths.insert(s.Path());
+    for (const auto* list : {&def->defaultLevels, &def->newFirstLevels, &def->defautLevelWithDiamond})
+        for (const LevelDef& level : *list)
+            for (const auto& f : level.forcedSections)
+                if (f)
+                    paths.insert(f.Path());
+    return {paths.begin(), paths.end()};
+}
+
+// The bot plays each section alone, within its own ball count, and wins most of a handful of
+// tries. A section it never wins is a content fault.
+TEST(Bot, WinsEverySectionAloneInMostTries) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const std::vector<std::string> sections = AllSections(*content);
+    ASSERT_GE(sections.size(), 57u);
+    for (const std::string& path : sections) {
+        int wins = 0;
+        std::string reasons;
+        for (int k = 0; k < Tries; ++k) {
+            SimulationRequest request{.contentDir = SB_CONTENT_DIR, .content = content.get()};
+            request.level = 5;
+            request.seed = 100 + k;
+            request.botSeed = static_cast<std::uint32_t>(7 + k);
+            request.sectionTemplate = path;
+            std::string error;
+            const auto run = Simulate(request, error);
+            ASSERT_TRUE(run) << path << ": " << error;
+            ASSERT_EQ(run->sections.size(), 1u) << path;
+            const SectionOutcome& s = run->sections.front();
+            if (run->won) {
+                ++wins;
+                if (s.ballsGiven >= 0) {
+                    EXPECT_LE(s.ballsUsed, s.ballsGiven) << path;
+                }
+            } else {
+                reasons += " " + run->reason;
+            }
+        }
+        EXPECT_GT(wins, Tries / 2) << path << " won " << wins << " of " << Tries << ":" << reasons;
+    }
+}
+
+// A whole level, start to finish: the bot clears sections, fires balls and reports the run.
+TEST(Bot, PlaysAWholeLevelAndReportsTheRun) {
+    LogCapture log;
+    SimulationRequest request{.contentDir = SB_CONTENT_DIR, .level = 2, .seed = 3, .botSeed = 1};
+    std::string error;
+    const auto run = Simulate(request, error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->sectionCount, 5);
+    EXPECT_EQ(static_cast<int>(run->sections.size()), run->won ? 5 : run->sectionsCleared + 1);
+    EXPECT_GT(run->ballsUsed, 0);
+    EXPECT_GT(run->score, 0);
+    EXPECT_GT(run->gameTime, 5.0);
+    const Json json = run->ToJson();
+    for (const char* key : {"level", "seed", "won", "sectionsCleared", "ballsUsed", "extraBalls",
+                            "fireModesUsed", "score", "currency", "gameTime", "wallTime"})
+        EXPECT_TRUE(json.contains(key)) << key;
+    if (run->won) {
+        EXPECT_EQ(run->reason, "won");
+        EXPECT_EQ(run->currency, 20) << "level index 2 ends with a bonus section";
+    }
+}
+
+// A bot that cannot clear a section gives up after a bounded game time, with the reason.
+TEST(Bot, AStuckRunEndsWithAReasonAfterTheTimeLimit) {
+    LogCapture log;
+    SimulationRequest request{.contentDir = SB_CONTENT_DIR, .level = 0, .seed = 1, .botSeed = 1};
+    request.sectionTemplate = "templates/sections/bonus/infinite_time_balls"; // no end but its chests
+    request.sectionTimeLimit = 3;
+    request.style.shotIntervalMin = request.style.shotIntervalMax = 1000; // never shoots
+    std::string error;
+    const auto run = Simulate(request, error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_FALSE(run->won);
+    EXPECT_EQ(run->reason, "stuck in section 0 (templates/sections/bonus/infinite_time_balls)");
+    EXPECT_LT(run->gameTime, 6.0);
+}
+
+} // namespace
+} // namespace sb
