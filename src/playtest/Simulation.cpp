@@ -184,6 +184,7 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
         beginSection();
 
     PlaytestBot bot(request.botSeed, request.style);
+    const auto playStart = std::chrono::steady_clock::now();
     std::size_t next = 0;
     bool wasExplosing = false;
     std::int32_t lastMachineGun = 0;
@@ -215,6 +216,7 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
             ended = true;
         }
     }
+    result.playWallTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
     core.onSectionStarted.RemoveListener(onStart);
     core.onThrowBall.RemoveListener(onThrow);
     core.onThrowExtraBall.RemoveListener(onExtra);

@@ -60,7 +60,8 @@ struct RunResult {
     std::int32_t currency = 0;
     long frames = 0;
     double gameTime = 0;
-    double wallTime = 0;
+    double wallTime = 0;     // the whole run, setting up the game included
+    double playWallTime = 0; // the frames alone
     std::vector<SectionOutcome> sections;
     std::vector<InputLog::Checkpoint> checkpoints;
 

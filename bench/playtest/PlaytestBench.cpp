@@ -1,0 +1,119 @@
+// The playtest bot's speed: whole levels played headless (game seconds per wall second), and one
+// frame of the heaviest section while the bot shoots at it.
+#include "engine/assets/ContentDatabase.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "src/core/BrokenElem.h"
+#include "src/core/CoreController.h"
+#include "src/core/HitTarget.h"
+#include "src/meta/ChallengeDef.h"
+#include "src/playtest/PlaytestBot.h"
+#include "src/playtest/PlaytestGame.h"
+#include "src/playtest/Simulation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace sb {
+namespace {
+
+// Levels 0 to 9 in turn, a new seed each time; the figure is game time over the wall time of the
+// frames (setting up a game is left out, as a batch of runs shares its content).
+void LevelPlayedByTheBot(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    double game = 0, wall = 0;
+    int won = 0, runs = 0;
+    for (auto _ : state) {
+        SimulationRequest request{.contentDir = SB_CONTENT_DIR, .content = content.get()};
+        request.level = runs % 10;
+        request.seed = runs;
+        request.botSeed = static_cast<std::uint32_t>(runs + 1);
+        std::string error;
+        const auto run = Simulate(request, error);
+        if (!run) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game += run->gameTime;
+        wall += run->playWallTime;
+        won += run->won ? 1 : 0;
+        ++runs;
+    }
+    state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
+    state.counters["game_s_per_level"] = game / runs;
+    state.counters["won"] = won;
+}
+BENCHMARK(LevelPlayedByTheBot)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The section template with the most targets and pieces.
+std::string HeaviestSection(ContentDatabase& content) {
+    const AssetRef<CoreDef> def = content.LoadRef<CoreDef>("defs/core");
+    std::string best;
+    std::size_t bestCount = 0;
+    for (const AssetRef<SceneObject>& s : def->GetAllSections()) {
+        if (!s)
+            continue;
+        const std::size_t n = s->GetComponentsInChildren<HitTarget>(true).size() +
+                              s->GetComponentsInChildren<BrokenElem>(true).size();
+        if (n > bestCount) {
+            bestCount = n;
+            best = s.Path();
+        }
+    }
+    return best;
+}
+
+// One frame (the bot's look and taps included) of the heaviest section, played with endless balls
+// so that it stays busy: balls in the air, glass breaking, blocks falling. Restarted, outside the
+// timing, every four seconds of game.
+void HeaviestSectionFrame(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const std::string path = HeaviestSection(*content);
+    std::string error;
+    auto game = PlaytestGame::Create({.contentDir = SB_CONTENT_DIR, .sharedContent = content.get()}, error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game->Step();
+    auto challenge = std::make_shared<ChallengeDef>();
+    challenge->sections = {AssetRef<SceneObject>(content->LoadTemplate(path), path)};
+    CoreController& core = game->Core();
+    core.CheatInfiniteBalls = true;
+    PlaytestBot bot(1, BotStyle{.shotIntervalMin = 0.15f, .shotIntervalMax = 0.3f});
+    auto restart = [&] {
+        core.StartChallenge(challenge, challenge->sections);
+        for (int i = 0; i < 120 && core.CurrentState() != GameState::STARTED; ++i)
+            game->Step();
+    };
+    restart();
+    double started = game->GameTime();
+    for (auto _ : state) {
+        if (core.CurrentState() != GameState::STARTED || game->GameTime() - started > 4) {
+            state.PauseTiming();
+            restart();
+            started = game->GameTime();
+            state.ResumeTiming();
+        }
+        for (const BotAction& a : bot.Decide(game->GetScene(), core, game->GameTime())) {
+            if (a.kind == BotAction::Kind::POINTER_DOWN)
+                Input::Get().PointerDown(a.position);
+            else if (a.kind == BotAction::Kind::POINTER_UP)
+                Input::Get().PointerUp(a.position);
+            else if (a.kind == BotAction::Kind::POINTER_MOVE)
+                Input::Get().PointerMove(a.position);
+        }
+        game->Step();
+    }
+    state.SetLabel(path);
+}
+BENCHMARK(HeaviestSectionFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace sb
+
+BENCHMARK_MAIN();
