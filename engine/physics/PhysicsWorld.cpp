@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 
@@ -50,9 +51,6 @@ constexpr float kEnterDistance = 0.01f;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kBoxMargin = 0.04f;
 constexpr float kHullMargin = 0.01f;
-// Speeds under which a body counts as resting (it sleeps after resting for two seconds).
-constexpr float kLinearSleep = 0.1f;
-constexpr float kAngularSleep = 0.1f;
 // Rays longer than this are cut, so hit distances keep their precision.
 constexpr float kMaxRayLength = 1000.0f;
 constexpr float kMinMass = 1e-7f;
@@ -458,6 +456,12 @@ struct PhysicsWorld::Impl {
         // Sleeping and static objects keep their boxes; we refresh them when we move them.
         world.setForceUpdateAllAabbs(false);
         world.setGravity(ToBt(gravity));
+        btContactSolverInfo& solverInfo = world.getSolverInfo();
+        solverInfo.m_numIterations = PhysicsSettings::kSolverIterations;
+        solverInfo.m_splitImpulse = PhysicsSettings::kSplitImpulse;
+        solverInfo.m_splitImpulsePenetrationThreshold = PhysicsSettings::kSplitImpulsePenetration;
+        // Bullet keeps the time before sleep in one global, as it does the combiners above.
+        gDeactivationTime = PhysicsSettings::kTimeToSleep;
     }
 
     ~Impl() {
@@ -1452,7 +1456,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     info.m_friction = 0.6f;
     rec->body = std::make_unique<btRigidBody>(info);
     rec->body->setUserPointer(rec.get());
-    rec->body->setSleepingThresholds(kLinearSleep, kAngularSleep);
+    rec->body->setSleepingThresholds(PhysicsSettings::kLinearSleep, PhysicsSettings::kAngularSleep);
     rb.record_ = rec.get();
     rb.world_ = this;
     m.ApplySettings(*rec);
