@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
@@ -11,9 +12,6 @@ namespace sb {
 
 class PhysicsWorld;
 class RigidBody;
-namespace physics {
-struct ColliderRecord;
-}
 
 enum class ShapeKind { BOX, SPHERE, CAPSULE, CONVEX };
 
@@ -67,11 +65,13 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // The world that holds this collider, or null.
+    PhysicsWorld* World() const;
+
     bool isTrigger_ = false;
     float friction_ = 0.6f;
     float bounciness_ = 0.0f;
-    PhysicsWorld* world_ = nullptr;
-    physics::ColliderRecord* record_ = nullptr;
+    PhysicsHandle handle_;
 };
 
 } // namespace sb

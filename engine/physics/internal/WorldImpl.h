@@ -1,0 +1,121 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/Contacts.h"
+#include "engine/physics/internal/Records.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace sb {
+
+namespace physics {
+
+// Lets us tell the sweep's speculative contacts from real ones.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool IsPredictive(const btPersistentManifold* m) const {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            if (m_predictiveManifolds[i] == m)
+                return true;
+        return false;
+    }
+};
+
+} // namespace physics
+
+// What the facade stands for: Bullet's world and our records of the scene's bodies and colliders.
+// Its work is spread by concept: registration and the body operations in PhysicsWorld.cpp, keeping
+// Bullet in step with the scene in SceneSync.cpp, contact tracking in Contacts.cpp, queries in
+// Queries.cpp.
+struct PhysicsWorld::Impl {
+    using BodyRecord = physics::BodyRecord;
+    using ColliderRecord = physics::ColliderRecord;
+
+    explicit Impl(Scene& s);
+    ~Impl();
+
+    // The records that components' handles name, or null for a handle that names nothing here.
+    BodyRecord* Find(const RigidBody& rb) const;
+    ColliderRecord* Find(const Collider& c) const;
+
+    // --- registration
+    BodyRecord* BodyFor(const SceneObject& start) const;
+    void Retire(std::unique_ptr<btCollisionShape> shape);
+    // Wakes the bodies near an object that is about to leave or change, so that nothing sleeps
+    // resting on what is no longer there. Bodies above `carrier` in the hierarchy are left alone:
+    // a kinematic part follows them when they move and must not keep them awake.
+    void WakeAround(const btCollisionObject& o, const SceneObject* carrier = nullptr);
+    void AddToWorld(BodyRecord& b);
+    void RemoveFromWorld(BodyRecord& b);
+    void RemoveObject(ColliderRecord& c);
+    void Detach(ColliderRecord& c);
+
+    // --- settings of a body
+    void ApplyMassProps(BodyRecord& b);
+    void ApplySweep(BodyRecord& b);
+    void ApplyGravity(BodyRecord& b);
+    void ApplySettings(BodyRecord& b);
+
+    // --- keeping Bullet in step with the scene
+    void Sync();
+    // Brings one body and its colliders up to date, for operations that need only it.
+    void SyncOne(BodyRecord& b);
+    void SyncCollider(ColliderRecord& c);
+    void SyncBody(BodyRecord& b);
+    void Rebuild(BodyRecord& b);
+    // A kinematic body sleeps while nothing moves it: awake, the simulation would keep waking
+    // every body resting against it.
+    static void Rest(BodyRecord& b);
+    // Puts the body where its object is, without giving it any speed.
+    bool PlaceAtObject(BodyRecord& b);
+    void Teleport(BodyRecord& b);
+    void UpdateTriggers(BodyRecord& b);
+    void WritePose(BodyRecord& b);
+    void ApplyMoves();
+    void Step(float dt);
+
+    // --- contacts
+    btVector3 VelocityAt(const ColliderRecord& c, const btVector3& p, bool beforeStep) const;
+    static bool Reports(const ColliderRecord& a, const ColliderRecord& b);
+    void CollectTouches();
+    void AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, float distance);
+    physics::TrackedPair Track(const physics::Touch& t) const;
+    physics::ContactEvent Enter(const physics::TrackedPair& pair, std::size_t from, std::size_t to) const;
+    physics::ContactEvent Exit(physics::TrackedPair& pair) const;
+    void UpdatePairs();
+    // Calls the callbacks of one side: the components of its collider's object and of its body's
+    // object, each object once. Anything may be destroyed or disabled by the calls before.
+    static void Deliver(const physics::ContactEvent& e, bool sideA);
+    void Dispatch();
+
+    // --- queries
+    Vec3 ClosestPoint(ColliderRecord& c, const btVector3& p) const;
+    btTransform ShapeFrame(const ColliderRecord& c) const;
+    std::vector<Ref<Collider>> Overlap(const Vec3& center, float radius, QueryTriggers triggers);
+    std::vector<RaycastHit> Rays(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                 QueryTriggers triggers);
+
+    Scene& scene;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    physics::DynamicsWorld world;
+    physics::PairFilter filter;
+    Vec3 gravity{0, -9.81f, 0};
+    float stepDt = 0.02f;
+    physics::RecordTable<BodyRecord> bodies;
+    physics::RecordTable<ColliderRecord> colliders;
+    // Shapes a body may still point at until the next sync rebuilds it.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::vector<physics::TrackedPair> pairs; // touching now, sorted by key
+    std::vector<physics::TrackedPair> next;
+    std::vector<physics::Touch> touches;
+    std::vector<physics::ContactEvent> events;
+};
+
+} // namespace sb
