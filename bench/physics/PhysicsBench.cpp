@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -202,66 +203,78 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
-// Each iteration builds a fresh world and times its first three seconds; the time shown is per
-// step. The iteration count is fixed because the manual time of one iteration is only a 150th of
-// its cost.
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 template <class World>
+double TimeSteps(World& world, int steps) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int s = 0; s < steps; ++s)
+        world.Step();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - start).count() / steps;
+}
+
+// Ours and Bullet alone take turns in every iteration, so that both meet the same load on the
+// machine; the counters are the medians of their step times and of the ratio of each turn. The
+// time shown is ours, per step.
+void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& bullet,
+            int awakeOurs, int awakeBullet) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(ours[i] / bullet[i]);
+    state.counters["ours_us"] = Median(ours) * 1e6;
+    state.counters["bullet_us"] = Median(bullet) * 1e6;
+    state.counters["ratio"] = Median(ratios);
+    state.counters["awake_ours"] = awakeOurs;
+    state.counters["awake_bullet"] = awakeBullet;
+}
+
+// Fresh worlds, timed over their first three seconds. The iteration count is fixed because the
+// manual time of one iteration is only a 150th of its cost.
 void Settling(benchmark::State& state) {
     const Layout layout = MakeLayout(static_cast<int>(state.range(0)), true);
-    int awake = 0;
+    std::vector<double> ours, bullet;
+    int awakeOurs = 0, awakeBullet = 0;
     for (auto _ : state) {
-        World world(layout);
-        const auto start = std::chrono::steady_clock::now();
-        for (int s = 0; s < kSettleSteps; ++s)
-            world.Step();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / kSettleSteps);
-        awake = world.Awake();
+        {
+            OurWorld world(layout);
+            ours.push_back(TimeSteps(world, kSettleSteps));
+            awakeOurs = world.Awake();
+        }
+        {
+            BulletWorld world(layout);
+            bullet.push_back(TimeSteps(world, kSettleSteps));
+            awakeBullet = world.Awake();
+        }
+        state.SetIterationTime(ours.back());
     }
-    state.counters["awake_after"] = awake;
+    Report(state, ours, bullet, awakeOurs, awakeBullet);
 }
 
-// One world brought to rest (every body asleep), then one step per iteration.
-template <class World>
+// Worlds brought to rest (every body asleep), then timed over turns of fifty steps.
 void Resting(benchmark::State& state) {
     const Layout layout = MakeLayout(static_cast<int>(state.range(0)), false);
-    World world(layout);
-    for (int s = 0; s < kRestSteps; ++s)
-        world.Step();
-    state.counters["awake"] = world.Awake();
-    for (auto _ : state)
-        world.Step();
+    OurWorld our(layout);
+    BulletWorld plain(layout);
+    TimeSteps(our, kRestSteps);
+    TimeSteps(plain, kRestSteps);
+    std::vector<double> ours, bullet;
+    for (auto _ : state) {
+        ours.push_back(TimeSteps(our, 50));
+        bullet.push_back(TimeSteps(plain, 50));
+        state.SetIterationTime(ours.back());
+    }
+    Report(state, ours, bullet, our.Awake(), plain.Awake());
 }
 
-void OursSettling(benchmark::State& state) {
-    Settling<OurWorld>(state);
-}
-void BulletSettling(benchmark::State& state) {
-    Settling<BulletWorld>(state);
-}
-void OursResting(benchmark::State& state) {
-    Resting<OurWorld>(state);
-}
-void BulletResting(benchmark::State& state) {
-    Resting<BulletWorld>(state);
-}
-
-BENCHMARK(OursSettling)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Iterations(6)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BulletSettling)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Iterations(6)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(OursResting)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BulletResting)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Settling)->Arg(200)->Arg(500)->Arg(1000)->UseManualTime()->Iterations(6)->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(Resting)->Arg(200)->Arg(500)->Arg(1000)->UseManualTime()->Iterations(40)->Unit(
+    benchmark::kMicrosecond);
 
 // Queries in a world at rest: each one first takes in what code may have moved.
 class QueryWorld {

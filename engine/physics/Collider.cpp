@@ -17,6 +17,11 @@ void Collider::OnDisable() {
         world->RemoveCollider(*this);
 }
 
+void Collider::Changed() {
+    if (PhysicsWorld* world = World())
+        world->ColliderChanged(*this);
+}
+
 PhysicsWorld* Collider::World() const {
     if (!handle_)
         return nullptr;

@@ -37,13 +37,22 @@ class Collider : public Component {
     SB_OBJECT(Collider, Component)
 public:
     bool IsTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    void SetTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        Changed();
+    }
     // Contact friction and bounciness; two colliders touching use the average of theirs. A body
     // made of several colliders takes them from its first solid collider.
     float Friction() const { return friction_; }
-    void SetFriction(float friction) { friction_ = friction; }
+    void SetFriction(float friction) {
+        friction_ = friction;
+        Changed();
+    }
     float Bounciness() const { return bounciness_; }
-    void SetBounciness(float bounciness) { bounciness_ = bounciness; }
+    void SetBounciness(float bounciness) {
+        bounciness_ = bounciness;
+        Changed();
+    }
 
     // The body this collider moves with, or null when it is static.
     RigidBody* AttachedBody() const;
@@ -61,6 +70,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Setters call this so that the world looks at the collider again at its next step; a collider
+    // of a sleeping body is not looked at otherwise.
+    void Changed();
 
 private:
     friend class PhysicsWorld;

@@ -57,31 +57,12 @@ PhysicsWorld::Impl::ColliderRecord* PhysicsWorld::Impl::Find(const Collider& c) 
 void PhysicsWorld::Impl::Step(float dt) {
     if (dt != stepDt && dt > 0)
         stepDt = dt;
+    ++stepIndex;
     Sync();
     ApplyMoves();
-    for (BodyRecord* rec : bodies.Live()) {
-        BodyRecord& b = *rec;
-        b.activeBefore = b.body->isActive();
-        b.preLinear = b.body->getLinearVelocity();
-        b.preAngular = b.body->getAngularVelocity();
-        b.written = false;
-    }
+    CaptureBeforeStep();
     world.stepSimulation(dt, 0, dt);
-    for (BodyRecord* rec : bodies.Live()) {
-        BodyRecord& b = *rec;
-        const bool write = b.applied.kinematic ? b.moved : (b.activeBefore || b.body->isActive());
-        if (b.applied.kinematic && !b.moved && b.body->isActive())
-            Rest(b); // it was not moved this step
-        b.moved = false;
-        if (write) {
-            WritePose(b);
-            b.written = true;
-        }
-    }
-    // A body written before its parent's body moved again with it: put it back.
-    for (BodyRecord* rec : bodies.Live())
-        if (rec->written && rec->component->Owner().TransformVersion() != rec->version)
-            WritePose(*rec);
+    WriteBackAfterStep();
     UpdatePairs();
     Dispatch();
 }
@@ -171,7 +152,12 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     info.m_friction = 0.6f;
     made->body = std::make_unique<btRigidBody>(info);
     BodyRecord& rec = m.bodies.Add(std::move(made));
+    rec.owner = &rb.Owner();
     rec.body->setUserPointer(&rec);
+    rec.motion.body = rec.body.get();
+    rec.motion.handle = rec.handle;
+    rec.motion.moved = &m.integrated;
+    rec.body->setMotionState(&rec.motion);
     rec.body->setSleepingThresholds(PhysicsSettings::kLinearSleep, PhysicsSettings::kAngularSleep);
     rb.handle_ = rec.handle;
     m.ApplySettings(rec);
@@ -179,6 +165,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
         rec.body->setLinearVelocity(ToBt(rb.velocity_));
     if (Finite(rb.angularVelocity_))
         rec.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    m.MarkTouched(rec);
     // Colliders below may have been static or with a body further up until now.
     for (Collider* c : rb.Owner().GetComponentsInChildren<Collider>())
         if (ColliderRecord* cr = m.Find(*c))
@@ -210,6 +197,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
         return;
     auto made = std::make_unique<ColliderRecord>();
     made->component = &c;
+    made->owner = &c.Owner();
     c.handle_ = impl_->colliders.Add(std::move(made)).handle;
 }
 
@@ -223,6 +211,11 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     m.Retire(std::move(rec->shape));
     c.handle_ = {};
     m.colliders.Remove(*rec);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (ColliderRecord* rec = impl_->Find(c))
+        rec->dirty = true;
 }
 
 bool PhysicsWorld::ColliderInWorld(const Collider& c) const {
@@ -270,6 +263,7 @@ void PhysicsWorld::SetVelocity(RigidBody& rb, const Vec3& v) {
     body.setLinearVelocity(ToBt(v));
     if (v != Vec3(0) && !b->applied.kinematic)
         body.activate(true);
+    impl_->MarkTouched(*b);
 }
 
 Vec3 PhysicsWorld::AngularVelocity(const RigidBody& rb) const {
@@ -285,6 +279,7 @@ void PhysicsWorld::SetAngularVelocity(RigidBody& rb, const Vec3& w) {
     body.setAngularVelocity(ToBt(w));
     if (w != Vec3(0) && !b->applied.kinematic)
         body.activate(true);
+    impl_->MarkTouched(*b);
 }
 
 Vec3 PhysicsWorld::WorldCenterOfMass(RigidBody& rb) {
@@ -319,6 +314,7 @@ void PhysicsWorld::AddForce(RigidBody& rb, const Vec3& force, ForceMode mode) {
         break;
     }
     body.activate(true);
+    impl_->MarkTouched(b);
 }
 
 namespace {
@@ -354,6 +350,7 @@ void PhysicsWorld::AddForceAtPosition(RigidBody& rb, const Vec3& force, const Ve
         return;
     impl_->SyncOne(b);
     ApplyForceAt(b, ToBt(force), ToBt(position), mode);
+    impl_->MarkTouched(b);
 }
 
 void PhysicsWorld::AddTorque(RigidBody& rb, const Vec3& torque, ForceMode mode) {
@@ -390,6 +387,7 @@ void PhysicsWorld::AddTorque(RigidBody& rb, const Vec3& torque, ForceMode mode) 
         break;
     }
     body.activate(true);
+    impl_->MarkTouched(b);
 }
 
 void PhysicsWorld::AddExplosionForce(RigidBody& rb, float force, const Vec3& center, float radius,
@@ -426,21 +424,26 @@ void PhysicsWorld::AddExplosionForce(RigidBody& rb, float force, const Vec3& cen
         dir = btVector3(0, 1, 0);
     dir.normalize();
     ApplyForceAt(b, dir * (force * falloff), at, mode);
+    m.MarkTouched(b);
 }
 
 void PhysicsWorld::MovePosition(RigidBody& rb, const Vec3& position) {
     if (!Finite(position))
         return;
-    if (BodyRecord* b = impl_->Find(rb))
+    if (BodyRecord* b = impl_->Find(rb)) {
         b->movePosition = ToBt(position);
+        impl_->QueueMove(*b);
+    }
 }
 
 void PhysicsWorld::MoveRotation(RigidBody& rb, const Quat& rotation) {
     const Quat q = glm::normalize(rotation);
     if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
         return;
-    if (BodyRecord* b = impl_->Find(rb))
+    if (BodyRecord* b = impl_->Find(rb)) {
         b->moveRotation = ToBt(q);
+        impl_->QueueMove(*b);
+    }
 }
 
 void PhysicsWorld::Sleep(RigidBody& rb) {
@@ -455,8 +458,10 @@ void PhysicsWorld::Sleep(RigidBody& rb) {
 }
 
 void PhysicsWorld::WakeUp(RigidBody& rb) {
-    if (BodyRecord* b = impl_->Find(rb))
+    if (BodyRecord* b = impl_->Find(rb)) {
         b->body->activate(true);
+        impl_->MarkTouched(*b);
+    }
 }
 
 bool PhysicsWorld::IsSleeping(const RigidBody& rb) const {

@@ -53,6 +53,7 @@ private:
     void RemoveBody(RigidBody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
     bool ColliderInWorld(const Collider& collider) const;
     Vec3 ClosestPoint(const Collider& collider, const Vec3& point);
     static Vec3 ClosestPointDetached(const Collider& collider, const Vec3& point);

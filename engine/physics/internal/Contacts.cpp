@@ -11,14 +11,31 @@ namespace sb {
 
 using namespace physics;
 
+// Contact tracking. Bullet keeps a manifold of contact points for every pair of objects whose boxes
+// overlap; we turn them into enter and exit events per pair of colliders (a compound body's
+// manifold may hold several pairs, a pair may span several manifolds).
+//
+// The pairs touching now are kept in a table by key (the two colliders' instance ids and whether
+// it is a trigger pair). Each step walks the manifolds of pairs with a body that moved (awake before
+// or after the step): a point of a tracked pair marks it seen; a pair not tracked yet enters once
+// its nearest point comes within kEnterDistance. A tracked pair that was not seen exits, unless
+// both its sides were at rest through the step: Bullet leaves the manifolds of sleeping pairs as
+// they are, so such a pair still touches. When bodies or colliders came, went or jumped since the
+// last step, every manifold is walked and every unseen pair exits. A world at rest costs nothing
+// here. Events go out ordered by key, so that the same inputs give the same calls.
+
 btVector3 PhysicsWorld::Impl::VelocityAt(const ColliderRecord& c, const btVector3& p, bool beforeStep) const {
     if (!c.body || !c.body->inWorld)
         return btVector3(0, 0, 0);
     const BodyRecord& b = *c.body;
     const btRigidBody& body = *b.body;
-    const bool usePre = beforeStep && !b.applied.kinematic;
-    const btVector3 lin = usePre ? b.preLinear : body.getLinearVelocity();
-    const btVector3 ang = usePre ? b.preAngular : body.getAngularVelocity();
+    btVector3 lin = body.getLinearVelocity();
+    btVector3 ang = body.getAngularVelocity();
+    if (beforeStep && !b.applied.kinematic) {
+        const bool captured = b.preStep == stepIndex;
+        lin = captured ? b.preLinear : btVector3(0, 0, 0);
+        ang = captured ? b.preAngular : btVector3(0, 0, 0);
+    }
     return lin + ang.cross(p - body.getCenterOfMassPosition());
 }
 
@@ -29,13 +46,36 @@ bool PhysicsWorld::Impl::Reports(const ColliderRecord& a, const ColliderRecord& 
     return (a.body && !a.body->applied.kinematic) || (b.body && !b.body->applied.kinematic);
 }
 
-void PhysicsWorld::Impl::CollectTouches() {
+bool PhysicsWorld::Impl::Lively(const BodyRecord* b) const {
+    return b && ((b->preStep == stepIndex && b->activeBefore) || b->body->isActive());
+}
+
+bool PhysicsWorld::Impl::AtRest(const TrackedPair& pair) const {
+    auto still = [&](PhysicsHandle h) {
+        if (!h)
+            return true; // static
+        const BodyRecord* b = bodies.Get(h);
+        return b && !Lively(b);
+    };
+    return still(pair.recordA) && still(pair.recordB);
+}
+
+void PhysicsWorld::Impl::CollectTouches(bool all) {
     touches.clear();
+    predictive.clear();
+    const auto& sweeps = world.PredictiveManifolds();
+    for (int i = 0; i < sweeps.size(); ++i)
+        predictive.push_back(sweeps[i]);
+    std::sort(predictive.begin(), predictive.end());
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
-        if (points == 0 || world.IsPredictive(m))
+        if (points == 0)
+            continue;
+        if (!all && !Lively(OwnerOf(m->getBody0())) && !Lively(OwnerOf(m->getBody1())))
+            continue; // a pair at rest: as it was
+        if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m))
             continue;
         const Record* r0 = RecordOf(m->getBody0());
         const Record* r1 = RecordOf(m->getBody1());
@@ -53,7 +93,7 @@ void PhysicsWorld::Impl::CollectTouches() {
         }
         ColliderRecord* last0 = nullptr;
         ColliderRecord* last1 = nullptr;
-        bool lastKept = false;
+        bool lastAdded = false;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRecord* c0 = ColliderOf(r0, pt.m_index0);
@@ -61,35 +101,35 @@ void PhysicsWorld::Impl::CollectTouches() {
             if (!c0 || !c1 || c0 == c1)
                 continue;
             if (c0 == last0 && c1 == last1) {
-                if (lastKept)
+                if (lastAdded)
                     touches.back().minDistance = std::min(touches.back().minDistance, pt.getDistance());
                 continue;
             }
             last0 = c0;
             last1 = c1;
-            lastKept = Reports(*c0, *c1);
-            if (!lastKept)
-                continue;
-            AddTouch(c0, c1, m, pt.getDistance());
+            lastAdded = Reports(*c0, *c1) && AddTouch(c0, c1, m, pt.getDistance());
         }
     }
-    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-        return x.key < y.key || (x.key == y.key && x.order < y.order);
-    });
 }
 
-void PhysicsWorld::Impl::AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m,
+bool PhysicsWorld::Impl::AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m,
                                   float distance) {
     const InstanceId id0 = c0->component->GetInstanceID();
     const InstanceId id1 = c1->component->GetInstanceID();
+    const PairKey key{std::min(id0, id1), std::max(id0, id1), c0->trigger || c1->trigger};
+    if (auto it = pairIndex.find(key); it != pairIndex.end()) {
+        pairs[it->second].seen = stepIndex;
+        return false;
+    }
     Touch t;
-    t.key = {std::min(id0, id1), std::max(id0, id1), c0->trigger || c1->trigger};
+    t.key = key;
     t.order = touches.size();
     t.a = id0 < id1 ? c0 : c1;
     t.b = id0 < id1 ? c1 : c0;
     t.manifold = m;
     t.minDistance = distance;
     touches.push_back(t);
+    return true;
 }
 
 TrackedPair PhysicsWorld::Impl::Track(const Touch& t) const {
@@ -99,11 +139,15 @@ TrackedPair PhysicsWorld::Impl::Track(const Touch& t) const {
     p.b = Ref<Collider>(t.b->component);
     p.bodyA = Ref<RigidBody>(t.a->body ? t.a->body->component : nullptr);
     p.bodyB = Ref<RigidBody>(t.b->body ? t.b->body->component : nullptr);
+    p.recordA = t.a->body ? t.a->body->handle : PhysicsHandle{};
+    p.recordB = t.b->body ? t.b->body->handle : PhysicsHandle{};
+    p.seen = stepIndex;
     return p;
 }
 
 ContactEvent PhysicsWorld::Impl::Enter(const TrackedPair& pair, std::size_t from, std::size_t to) const {
     ContactEvent e;
+    e.key = pair.key;
     e.enter = true;
     e.trigger = pair.key.trigger;
     e.a = pair.a;
@@ -151,6 +195,7 @@ ContactEvent PhysicsWorld::Impl::Enter(const TrackedPair& pair, std::size_t from
 
 ContactEvent PhysicsWorld::Impl::Exit(TrackedPair& pair) const {
     ContactEvent e;
+    e.key = pair.key;
     e.enter = false;
     e.trigger = pair.key.trigger;
     auto velocity = [](const Ref<RigidBody>& r) {
@@ -165,34 +210,57 @@ ContactEvent PhysicsWorld::Impl::Exit(TrackedPair& pair) const {
     return e;
 }
 
+void PhysicsWorld::Impl::Untrack(std::size_t index) {
+    pairIndex.erase(pairs[index].key);
+    if (index + 1 != pairs.size()) {
+        pairs[index] = std::move(pairs.back());
+        pairIndex[pairs[index].key] = index;
+    }
+    pairs.pop_back();
+}
+
 void PhysicsWorld::Impl::UpdatePairs() {
-    CollectTouches();
     events.clear();
-    next.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs.size() || j < touches.size()) {
-        if (j == touches.size() || (i < pairs.size() && pairs[i].key < touches[j].key)) {
-            events.push_back(Exit(pairs[i]));
-            ++i;
-            continue;
-        }
+    const bool all = contactsStale;
+    contactsStale = false;
+    if (!all && !anyLively)
+        return; // nothing moved and nothing changed: every pair is as it was
+    CollectTouches(all);
+
+    // New pairs: the touches of one key, in the contact cache's order, enter together.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
+    const std::size_t tracked = pairs.size();
+    for (std::size_t j = 0; j < touches.size();) {
         std::size_t k = j;
         float nearest = BT_LARGE_FLOAT;
         while (k < touches.size() && touches[k].key == touches[j].key) {
             nearest = std::min(nearest, touches[k].minDistance);
             ++k;
         }
-        if (i < pairs.size() && pairs[i].key == touches[j].key) {
-            next.push_back(std::move(pairs[i]));
-            ++i;
-        } else if (nearest <= kEnterDistance) {
-            next.push_back(Track(touches[j]));
-            events.push_back(Enter(next.back(), j, k));
+        if (nearest <= kEnterDistance) {
+            pairIndex[touches[j].key] = pairs.size();
+            pairs.push_back(Track(touches[j]));
+            events.push_back(Enter(pairs.back(), j, k));
         }
         j = k;
     }
-    pairs.swap(next);
-    next.clear();
+
+    // Pairs no point showed, among those tracked before this step.
+    for (std::size_t i = tracked; i-- > 0;) {
+        TrackedPair& pair = pairs[i];
+        if (pair.seen == stepIndex)
+            continue;
+        if (!all && AtRest(pair)) {
+            pair.seen = stepIndex;
+            continue;
+        }
+        events.push_back(Exit(pair));
+        Untrack(i);
+    }
+    std::sort(events.begin(), events.end(),
+              [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::Impl::Deliver(const ContactEvent& e, bool sideA) {

@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The pairs of colliders that touch, as the contact tracking sees them.
@@ -22,6 +23,14 @@ struct PairKey {
     friend auto operator<=>(const PairKey&, const PairKey&) = default;
 };
 
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        std::uint64_t h = static_cast<std::uint64_t>(k.a) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<std::uint64_t>(k.b) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        return static_cast<std::size_t>(h ^ (k.trigger ? 1u : 0u));
+    }
+};
+
 struct Touch {
     PairKey key;
     std::size_t order = 0; // keeps equal keys in the contact cache's order
@@ -35,9 +44,12 @@ struct TrackedPair {
     PairKey key;
     Ref<Collider> a, b;
     Ref<RigidBody> bodyA, bodyB;
+    PhysicsHandle recordA, recordB; // of the bodies, none for a static side
+    std::uint64_t seen = 0;         // the last step that showed a point of it
 };
 
 struct ContactEvent {
+    PairKey key;
     bool enter = true;
     bool trigger = false;
     Ref<Collider> a, b;

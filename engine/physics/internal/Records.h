@@ -43,8 +43,10 @@ struct Record {
 struct ColliderRecord : Record {
     ColliderRecord() : Record(false) {}
     Collider* component = nullptr;
-    BodyRecord* body = nullptr; // the body it moves with, null when static
-    bool resolve = true;        // find its body again
+    const SceneObject* owner = nullptr; // the component's object, for its transform version
+    BodyRecord* body = nullptr;         // the body it moves with, null when static
+    bool resolve = true;                // find its body again
+    bool dirty = true;                  // its settings changed through a setter
     std::uint64_t version = ~0ull;
 
     // What was built, to notice changes.
@@ -76,10 +78,23 @@ struct AppliedSettings {
     bool valid = false;
 };
 
+// Bullet tells a body's motion state when the step has moved it, which is how the world knows which
+// bodies are awake without looking at every one.
+struct BodyMotion final : btMotionState {
+    const btRigidBody* body = nullptr;
+    PhysicsHandle handle;
+    std::vector<PhysicsHandle>* moved = nullptr;
+
+    void getWorldTransform(btTransform& t) const override { t = body->getWorldTransform(); }
+    void setWorldTransform(const btTransform&) override { moved->push_back(handle); }
+};
+
 struct BodyRecord : Record {
     BodyRecord() : Record(true) {}
     RigidBody* component = nullptr;
+    const SceneObject* owner = nullptr; // the component's object, for its transform version
     std::unique_ptr<btRigidBody> body;
+    BodyMotion motion;
     std::unique_ptr<btCompoundShape> compound;          // several solids, or none
     std::vector<ColliderRecord*> attached;              // every collider moving with it
     std::vector<ColliderRecord*> solids;                // its shape, in compound child order
@@ -95,9 +110,15 @@ struct BodyRecord : Record {
     AppliedSettings applied;
     std::optional<btVector3> movePosition;
     std::optional<btQuaternion> moveRotation;
-    bool moved = false;
+    bool moved = false;       // by MovePosition or MoveRotation, this step
+    bool pendingMove = false; // in the list of bodies to move
+    bool awake = false;       // the last step moved it
+    bool touched = false;     // code pushed or woke it since the last step
+    bool watched = false;     // kinematic, and moved or woken lately: to be put to rest when it stops
+    // Its velocities before the step (when preStep is the step's number; zero otherwise, as it was
+    // asleep), for the speed at which new contacts met.
+    std::uint64_t preStep = 0;
     bool activeBefore = false;
-    bool written = false;
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
     bool warnedNonFinite = false;

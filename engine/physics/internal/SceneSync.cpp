@@ -53,11 +53,14 @@ void PhysicsWorld::Impl::AddToWorld(BodyRecord& b) {
     const int group = b.applied.kinematic ? kKinematicSolid : kDynamicSolid;
     world.addRigidBody(b.body.get(), group, MaskOf(group));
     b.inWorld = true;
+    Restructured();
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyRecord& b) {
-    if (b.inWorld)
+    if (b.inWorld) {
         world.removeRigidBody(b.body.get());
+        Restructured();
+    }
     b.inWorld = false;
 }
 
@@ -66,6 +69,7 @@ void PhysicsWorld::Impl::RemoveObject(ColliderRecord& c) {
         if (!c.trigger)
             WakeAround(*c.object);
         world.removeCollisionObject(c.object.get());
+        Restructured();
     }
     c.objectInWorld = false;
     c.object.reset();
@@ -159,11 +163,19 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
     a.valid = true;
 }
 
+// Only what may have changed is looked at closely: what code moved (its transform version moved
+// on), what a setter changed, bodies the last step moved (an animation may write their fields) and
+// static colliders (few, and changed only by code). A sleeping body and its colliders cost one
+// version check each.
 void PhysicsWorld::Impl::Sync() {
-    for (std::size_t i = 0; i < colliders.Size(); ++i)
-        SyncCollider(*colliders.Live()[i]);
-    for (std::size_t i = 0; i < bodies.Size(); ++i)
-        SyncBody(*bodies.Live()[i]);
+    for (ColliderRecord* c : colliders.Live())
+        if (c->dirty || c->resolve || !c->body || c->body->awake ||
+            c->owner->TransformVersion() != c->version)
+            SyncCollider(*c);
+    for (BodyRecord* b : bodies.Live())
+        if (b->shapeDirty || b->triggersDirty || !b->inWorld || b->awake ||
+            b->owner->TransformVersion() != b->version)
+            SyncBody(*b);
     retired.clear();
 }
 
@@ -272,6 +284,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
             if (c.objectInWorld)
                 world.removeCollisionObject(c.object.get());
             world.addCollisionObject(c.object.get(), group, MaskOf(group));
+            Restructured();
             c.objectInWorld = true;
             c.objectGroup = group;
             c.objectOwner = c.body;
@@ -279,9 +292,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
             c.object->forceActivationState(trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
         } else if (posed) {
             world.updateSingleAabb(c.object.get());
+            Restructured();
         }
     }
     c.version = version;
+    c.dirty = false;
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
@@ -403,6 +418,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
         WakeAround(body, self);
     if (!PlaceAtObject(b))
         return;
+    Restructured();
     if (b.inWorld)
         world.updateSingleAabb(&body);
     if (b.applied.kinematic) {
@@ -438,8 +454,12 @@ void PhysicsWorld::Impl::WritePose(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::ApplyMoves() {
-    for (BodyRecord* rec : bodies.Live()) {
+    for (PhysicsHandle h : pendingMoves) {
+        BodyRecord* rec = bodies.Get(h);
+        if (!rec)
+            continue;
         BodyRecord& b = *rec;
+        b.pendingMove = false;
         if (!b.movePosition && !b.moveRotation)
             continue;
         const btTransform current = b.body->getWorldTransform() * b.principalInverse;
@@ -459,8 +479,87 @@ void PhysicsWorld::Impl::ApplyMoves() {
         world.updateSingleAabb(&body);
         body.activate(true);
         b.moved = true;
+        MarkTouched(b);
         UpdateTriggers(b); // its triggers meet the world where it is going
     }
+    pendingMoves.clear();
+}
+
+void PhysicsWorld::Impl::MarkTouched(BodyRecord& b) {
+    if (!b.touched) {
+        b.touched = true;
+        touched.push_back(b.handle);
+    }
+    if (b.applied.kinematic && !b.watched) {
+        b.watched = true;
+        watched.push_back(b.handle);
+    }
+}
+
+// The velocities of the bodies that can be moving, before the step: those the last step moved
+// and those code touched since. Any other body was asleep, at zero.
+void PhysicsWorld::Impl::CaptureBeforeStep() {
+    anyLively = false;
+    auto capture = [&](PhysicsHandle h) {
+        BodyRecord* b = bodies.Get(h);
+        if (!b || b->preStep == stepIndex)
+            return;
+        b->preStep = stepIndex;
+        b->touched = false;
+        b->activeBefore = b->body->isActive();
+        b->preLinear = b->body->getLinearVelocity();
+        b->preAngular = b->body->getAngularVelocity();
+        anyLively = anyLively || b->activeBefore;
+    };
+    for (PhysicsHandle h : awake)
+        capture(h);
+    for (PhysicsHandle h : touched)
+        capture(h);
+    touched.clear();
+    integrated.clear();
+}
+
+// Poses go back to the objects of the bodies that moved: dynamic ones that Bullet moved, kinematic
+// ones moved by code. A kinematic body that was not moved this step is put to rest.
+void PhysicsWorld::Impl::WriteBackAfterStep() {
+    for (PhysicsHandle h : awake)
+        if (BodyRecord* b = bodies.Get(h))
+            b->awake = false;
+    awake.clear();
+    written.clear();
+    for (PhysicsHandle h : integrated) {
+        BodyRecord* b = bodies.Get(h);
+        if (!b || b->applied.kinematic)
+            continue;
+        b->awake = true;
+        b->moved = false;
+        awake.push_back(h);
+        WritePose(*b);
+        written.push_back(b);
+    }
+    anyLively = anyLively || !awake.empty();
+    std::size_t kept = 0;
+    for (PhysicsHandle h : watched) {
+        BodyRecord* b = bodies.Get(h);
+        if (!b)
+            continue;
+        if (b->applied.kinematic && b->moved) {
+            b->moved = false;
+            anyLively = true;
+            WritePose(*b);
+            written.push_back(b);
+            watched[kept++] = h;
+            continue;
+        }
+        if (b->applied.kinematic && b->body->isActive())
+            Rest(*b);
+        b->watched = false;
+    }
+    watched.resize(kept);
+    // A body written before its parent's body moved again with it: put it back.
+    for (BodyRecord* b : written)
+        if (b->owner->TransformVersion() != b->version)
+            WritePose(*b);
 }
 
 } // namespace sb

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace sb {
@@ -17,11 +18,8 @@ namespace physics {
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    bool IsPredictive(const btPersistentManifold* m) const {
-        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
-            if (m_predictiveManifolds[i] == m)
-                return true;
-        return false;
+    const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const {
+        return m_predictiveManifolds;
     }
 };
 
@@ -77,15 +75,32 @@ struct PhysicsWorld::Impl {
     void WritePose(BodyRecord& b);
     void ApplyMoves();
     void Step(float dt);
+    // Code pushed, moved or woke the body: it may be moving at the next step.
+    void MarkTouched(BodyRecord& b);
+    void QueueMove(BodyRecord& b) {
+        if (!b.pendingMove) {
+            b.pendingMove = true;
+            pendingMoves.push_back(b.handle);
+        }
+    }
+    // Bodies or colliders came, went or jumped: the next contact update looks at every pair.
+    void Restructured() { contactsStale = true; }
+    void CaptureBeforeStep();
+    void WriteBackAfterStep();
 
     // --- contacts
     btVector3 VelocityAt(const ColliderRecord& c, const btVector3& p, bool beforeStep) const;
     static bool Reports(const ColliderRecord& a, const ColliderRecord& b);
-    void CollectTouches();
-    void AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, float distance);
+    // Moving now or before the step: its contacts may have changed.
+    bool Lively(const BodyRecord* b) const;
+    bool AtRest(const physics::TrackedPair& pair) const;
+    void CollectTouches(bool all);
+    // Marks a tracked pair seen, or keeps the touch of a new one; true for the latter.
+    bool AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, float distance);
     physics::TrackedPair Track(const physics::Touch& t) const;
     physics::ContactEvent Enter(const physics::TrackedPair& pair, std::size_t from, std::size_t to) const;
     physics::ContactEvent Exit(physics::TrackedPair& pair) const;
+    void Untrack(std::size_t index);
     void UpdatePairs();
     // Calls the callbacks of one side: the components of its collider's object and of its body's
     // object, each object once. Anything may be destroyed or disabled by the calls before.
@@ -112,9 +127,22 @@ struct PhysicsWorld::Impl {
     physics::RecordTable<ColliderRecord> colliders;
     // Shapes a body may still point at until the next sync rebuilds it.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::vector<physics::TrackedPair> pairs; // touching now, sorted by key
-    std::vector<physics::TrackedPair> next;
-    std::vector<physics::Touch> touches;
+    std::uint64_t stepIndex = 0; // the number of the current or last step
+
+    // What changed, so that a step works on that rather than on everything.
+    std::vector<PhysicsHandle> integrated; // dynamic bodies the step moved (told by motion states)
+    std::vector<PhysicsHandle> awake;      // the same, from the last step
+    std::vector<PhysicsHandle> touched;    // bodies code pushed or woke since the last step
+    std::vector<PhysicsHandle> pendingMoves;
+    std::vector<PhysicsHandle> watched; // kinematic bodies moved or woken lately
+    std::vector<BodyRecord*> written;   // poses written back this step
+    bool anyLively = false;             // some body moved before or during the step
+    bool contactsStale = true;
+
+    std::vector<physics::TrackedPair> pairs; // touching now, in no order
+    std::unordered_map<physics::PairKey, std::size_t, physics::PairKeyHash> pairIndex;
+    std::vector<const btPersistentManifold*> predictive; // sorted, this step's
+    std::vector<physics::Touch> touches;                 // of pairs not yet tracked
     std::vector<physics::ContactEvent> events;
 };
 
