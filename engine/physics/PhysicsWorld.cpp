@@ -168,8 +168,10 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     m.MarkTouched(rec);
     // Colliders below may have been static or with a body further up until now.
     for (Collider* c : rb.Owner().GetComponentsInChildren<Collider>())
-        if (ColliderRecord* cr = m.Find(*c))
+        if (ColliderRecord* cr = m.Find(*c)) {
             cr->resolve = true;
+            m.QueueCheck(*cr);
+        }
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& rb) {
@@ -182,7 +184,9 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     m.RemoveFromWorld(*rec);
     for (ColliderRecord* c : rec->attached) {
         c->body = nullptr;
+        c->onBodyObject = false;
         c->resolve = true;
+        m.QueueCheck(*c);
         c->objectOwner = nullptr;
         c->objectGroup = 0; // its trigger object goes back in as a static one
     }
@@ -198,7 +202,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
     auto made = std::make_unique<ColliderRecord>();
     made->component = &c;
     made->owner = &c.Owner();
-    c.handle_ = impl_->colliders.Add(std::move(made)).handle;
+    ColliderRecord& rec = impl_->colliders.Add(std::move(made));
+    c.handle_ = rec.handle;
+    impl_->QueueCheck(rec);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -214,8 +220,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
-    if (ColliderRecord* rec = impl_->Find(c))
+    if (ColliderRecord* rec = impl_->Find(c)) {
         rec->dirty = true;
+        impl_->QueueCheck(*rec);
+    }
 }
 
 bool PhysicsWorld::ColliderInWorld(const Collider& c) const {

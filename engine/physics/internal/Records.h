@@ -40,14 +40,18 @@ struct Record {
     std::size_t live = 0; // its place in the table's list of live records
 };
 
+// The fields every step looks at come first, in one cache line.
 struct ColliderRecord : Record {
     ColliderRecord() : Record(false) {}
     Collider* component = nullptr;
     const SceneObject* owner = nullptr; // the component's object, for its transform version
     BodyRecord* body = nullptr;         // the body it moves with, null when static
-    bool resolve = true;                // find its body again
-    bool dirty = true;                  // its settings changed through a setter
     std::uint64_t version = ~0ull;
+    bool resolve = true;       // find its body again
+    bool dirty = true;         // its settings changed through a setter
+    bool onBodyObject = false; // on its body's own object, so it moves when the body does
+    bool queued = false;       // in the list of colliders to look at, at the next sync
+    bool loose = false;        // in the list of colliders looked at every sync
 
     // What was built, to notice changes.
     bool built = false;
@@ -93,6 +97,12 @@ struct BodyRecord : Record {
     BodyRecord() : Record(true) {}
     RigidBody* component = nullptr;
     const SceneObject* owner = nullptr; // the component's object, for its transform version
+    std::uint64_t version = ~0ull;
+    bool built = false;
+    bool shapeDirty = true;
+    bool triggersDirty = false;
+    bool inWorld = false;
+    bool awake = false; // the last step moved it
     std::unique_ptr<btRigidBody> body;
     BodyMotion motion;
     std::unique_ptr<btCompoundShape> compound;          // several solids, or none
@@ -102,17 +112,11 @@ struct BodyRecord : Record {
     btTransform principalInverse = btTransform::getIdentity();
     btVector3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6}; // inertia for a mass of 1
     btScalar sweepRadius = 0;
-    std::uint64_t version = ~0ull;
-    bool built = false;
-    bool shapeDirty = true;
-    bool triggersDirty = false;
-    bool inWorld = false;
     AppliedSettings applied;
     std::optional<btVector3> movePosition;
     std::optional<btQuaternion> moveRotation;
     bool moved = false;       // by MovePosition or MoveRotation, this step
     bool pendingMove = false; // in the list of bodies to move
-    bool awake = false;       // the last step moved it
     bool touched = false;     // code pushed or woke it since the last step
     bool watched = false;     // kinematic, and moved or woken lately: to be put to rest when it stops
     // Its velocities before the step (when preStep is the step's number; zero otherwise, as it was

@@ -85,6 +85,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
         b.shapeDirty = true;
     }
     c.body = nullptr;
+    c.onBodyObject = false;
 }
 
 void PhysicsWorld::Impl::ApplyMassProps(BodyRecord& b) {
@@ -163,19 +164,40 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
     a.valid = true;
 }
 
-// Only what may have changed is looked at closely: what code moved (its transform version moved
-// on), what a setter changed, bodies the last step moved (an animation may write their fields) and
-// static colliders (few, and changed only by code). A sleeping body and its colliders cost one
-// version check each.
+// Only what may have changed is looked at closely: colliders new or changed through a setter,
+// what code moved (its transform version moved on), bodies the last step moved with their
+// colliders (an animation may write their fields) and static colliders (few, and changed only by
+// code). A sleeping body costs one version check, its colliders on its own object nothing.
 void PhysicsWorld::Impl::Sync() {
-    for (ColliderRecord* c : colliders.Live())
-        if (c->dirty || c->resolve || !c->body || c->body->awake ||
-            c->owner->TransformVersion() != c->version)
+    for (std::size_t i = 0; i < colliderChecks.size(); ++i)
+        if (ColliderRecord* c = colliders.Get(colliderChecks[i])) {
+            c->queued = false;
             SyncCollider(*c);
-    for (BodyRecord* b : bodies.Live())
-        if (b->shapeDirty || b->triggersDirty || !b->inWorld || b->awake ||
-            b->owner->TransformVersion() != b->version)
+        }
+    colliderChecks.clear();
+    for (std::size_t i = 0; i < looseColliders.size();) {
+        ColliderRecord* c = colliders.Get(looseColliders[i]);
+        if (!c || !Loose(*c)) {
+            if (c)
+                c->loose = false;
+            looseColliders[i] = looseColliders.back();
+            looseColliders.pop_back();
+            continue;
+        }
+        if (!c->body || c->owner->TransformVersion() != c->version)
+            SyncCollider(*c);
+        ++i;
+    }
+    for (BodyRecord* b : bodies.Live()) {
+        const bool moved = b->owner->TransformVersion() != b->version;
+        // From the back: a collider that finds another body leaves this list.
+        if (b->awake || moved)
+            for (std::size_t i = b->attached.size(); i-- > 0;)
+                if (i < b->attached.size() && (b->awake || b->attached[i]->onBodyObject))
+                    SyncCollider(*b->attached[i]);
+        if (b->shapeDirty || b->triggersDirty || !b->inWorld || b->awake || moved)
             SyncBody(*b);
+    }
     retired.clear();
 }
 
@@ -206,6 +228,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
                 owner->shapeDirty = true;
             }
         }
+        c.onBodyObject = c.body && c.body->owner == c.owner;
         c.resolve = false;
     }
 
@@ -297,6 +320,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     }
     c.version = version;
     c.dirty = false;
+    KeepLooseListed(c);
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {

@@ -77,6 +77,21 @@ struct PhysicsWorld::Impl {
     void Step(float dt);
     // Code pushed, moved or woke the body: it may be moving at the next step.
     void MarkTouched(BodyRecord& b);
+    void QueueCheck(ColliderRecord& c) {
+        if (!c.queued) {
+            c.queued = true;
+            colliderChecks.push_back(c.handle);
+        }
+    }
+    // Static colliders, and colliders on another object than their body's, which no body's
+    // version check covers, are looked at every sync.
+    static bool Loose(const ColliderRecord& c) { return !c.body || !c.onBodyObject; }
+    void KeepLooseListed(ColliderRecord& c) {
+        if (Loose(c) && !c.loose) {
+            c.loose = true;
+            looseColliders.push_back(c.handle);
+        }
+    }
     void QueueMove(BodyRecord& b) {
         if (!b.pendingMove) {
             b.pendingMove = true;
@@ -134,6 +149,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsHandle> awake;      // the same, from the last step
     std::vector<PhysicsHandle> touched;    // bodies code pushed or woke since the last step
     std::vector<PhysicsHandle> pendingMoves;
+    std::vector<PhysicsHandle> colliderChecks; // colliders new, changed or to find their body again
+    std::vector<PhysicsHandle> looseColliders;
     std::vector<PhysicsHandle> watched; // kinematic bodies moved or woken lately
     std::vector<BodyRecord*> written;   // poses written back this step
     bool anyLively = false;             // some body moved before or during the step
