@@ -297,6 +297,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         if (!c.body && (moved || readd)) {
             const btTransform frame = ColliderFrame(obj, desc);
             if (Finite(frame)) {
+                // What slept on it or lies where it lands must not stay as it was.
+                if (!trigger && c.objectInWorld && !readd)
+                    WakeAround(*c.object);
                 c.object->setWorldTransform(frame);
                 posed = true;
             }
@@ -304,8 +307,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         if (c.body && (readd || moved || geometryChanged))
             c.body->triggersDirty = true;
         if (readd) {
-            if (c.objectInWorld)
+            if (c.objectInWorld) {
+                if (!trigger)
+                    WakeAround(*c.object);
                 world.removeCollisionObject(c.object.get());
+            }
             world.addCollisionObject(c.object.get(), group, MaskOf(group));
             Restructured();
             c.objectInWorld = true;
@@ -313,8 +319,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
             c.objectOwner = c.body;
             // Static solids sleep: they only take part when something awake meets them.
             c.object->forceActivationState(trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
+            if (!trigger)
+                WakeAround(*c.object);
         } else if (posed) {
             world.updateSingleAabb(c.object.get());
+            if (!trigger)
+                WakeAround(*c.object);
             Restructured();
         }
     }
