@@ -197,12 +197,9 @@ void RigidBody::Reflect(Reflector& r) {
     r.Field("useGravity", useGravity_);
     r.Field("isKinematic", isKinematic_);
     r.Field("collisionDetectionMode", detection_);
-    shownVelocity_ = Velocity();
-    shownAngularVelocity_ = AngularVelocity();
-    shownSleeping_ = IsSleeping();
-    r.State("velocity", shownVelocity_);
-    r.State("angularVelocity", shownAngularVelocity_);
-    r.State("isSleeping", shownSleeping_);
+    r.StateGetter("velocity", [this] { return Velocity(); });
+    r.StateGetter("angularVelocity", [this] { return AngularVelocity(); });
+    r.StateGetter("isSleeping", [this] { return IsSleeping(); });
 }
 
 } // namespace sb

@@ -90,10 +90,6 @@ private:
     // Kept while the body is out of the world.
     Vec3 velocity_{0, 0, 0};
     Vec3 angularVelocity_{0, 0, 0};
-    // Copies for state dumps, which read fields after Reflect returns.
-    Vec3 shownVelocity_{0, 0, 0};
-    Vec3 shownAngularVelocity_{0, 0, 0};
-    bool shownSleeping_ = false;
 
     PhysicsHandle handle_;
 };
