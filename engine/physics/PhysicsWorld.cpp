@@ -20,6 +20,7 @@ PhysicsWorld::Impl::Impl(Scene& s)
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.moved = &integrated;
     // Sleeping and static objects keep their boxes; we refresh them when we move them.
     world.setForceUpdateAllAabbs(false);
     world.setGravity(ToBt(gravity));
@@ -154,10 +155,6 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     BodyRecord& rec = m.bodies.Add(std::move(made));
     rec.owner = &rb.Owner();
     rec.body->setUserPointer(&rec);
-    rec.motion.body = rec.body.get();
-    rec.motion.handle = rec.handle;
-    rec.motion.moved = &m.integrated;
-    rec.body->setMotionState(&rec.motion);
     rec.body->setSleepingThresholds(PhysicsSettings::kLinearSleep, PhysicsSettings::kAngularSleep);
     rb.handle_ = rec.handle;
     m.ApplySettings(rec);

@@ -68,6 +68,8 @@ void PhysicsWorld::Impl::CollectTouches(bool all) {
         predictive.push_back(sweeps[i]);
     std::sort(predictive.begin(), predictive.end());
     const int count = dispatcher.getNumManifolds();
+    if (manifoldPairs.size() < static_cast<std::size_t>(count))
+        manifoldPairs.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
@@ -88,7 +90,7 @@ void PhysicsWorld::Impl::CollectTouches(bool all) {
             btScalar nearest = m->getContactPoint(0).getDistance();
             for (int j = 1; j < points; ++j)
                 nearest = std::min(nearest, m->getContactPoint(j).getDistance());
-            AddTouch(c0, c1, m, nearest);
+            AddTouch(c0, c1, m, i, nearest);
             continue;
         }
         ColliderRecord* last0 = nullptr;
@@ -107,22 +109,32 @@ void PhysicsWorld::Impl::CollectTouches(bool all) {
             }
             last0 = c0;
             last1 = c1;
-            lastAdded = Reports(*c0, *c1) && AddTouch(c0, c1, m, pt.getDistance());
+            lastAdded = Reports(*c0, *c1) && AddTouch(c0, c1, m, -1, pt.getDistance());
         }
     }
 }
 
 bool PhysicsWorld::Impl::AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m,
-                                  float distance) {
+                                  int place, float distance) {
     const InstanceId id0 = c0->component->GetInstanceID();
     const InstanceId id1 = c1->component->GetInstanceID();
     const PairKey key{std::min(id0, id1), std::max(id0, id1), c0->trigger || c1->trigger};
+    if (place >= 0) {
+        const ManifoldPair& known = manifoldPairs[static_cast<std::size_t>(place)];
+        if (known.manifold == m && known.pair < pairs.size() && pairs[known.pair].key == key) {
+            pairs[known.pair].seen = stepIndex;
+            return false;
+        }
+    }
     if (auto it = pairIndex.find(key); it != pairIndex.end()) {
         pairs[it->second].seen = stepIndex;
+        if (place >= 0)
+            manifoldPairs[static_cast<std::size_t>(place)] = {m, it->second};
         return false;
     }
     Touch t;
     t.key = key;
+    t.place = place;
     t.order = touches.size();
     t.a = id0 < id1 ? c0 : c1;
     t.b = id0 < id1 ? c1 : c0;
@@ -241,6 +253,9 @@ void PhysicsWorld::Impl::UpdatePairs() {
         }
         if (nearest <= kEnterDistance) {
             pairIndex[touches[j].key] = pairs.size();
+            if (touches[j].place >= 0)
+                manifoldPairs[static_cast<std::size_t>(touches[j].place)] = {touches[j].manifold,
+                                                                             pairs.size()};
             pairs.push_back(Track(touches[j]));
             events.push_back(Enter(pairs.back(), j, k));
         }

@@ -37,6 +37,7 @@ struct Touch {
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
     const btPersistentManifold* manifold = nullptr;
+    int place = -1; // the manifold's place in the dispatcher's list, for a single pair
     float minDistance = 0;
 };
 

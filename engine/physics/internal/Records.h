@@ -82,17 +82,6 @@ struct AppliedSettings {
     bool valid = false;
 };
 
-// Bullet tells a body's motion state when the step has moved it, which is how the world knows which
-// bodies are awake without looking at every one.
-struct BodyMotion final : btMotionState {
-    const btRigidBody* body = nullptr;
-    PhysicsHandle handle;
-    std::vector<PhysicsHandle>* moved = nullptr;
-
-    void getWorldTransform(btTransform& t) const override { t = body->getWorldTransform(); }
-    void setWorldTransform(const btTransform&) override { moved->push_back(handle); }
-};
-
 struct BodyRecord : Record {
     BodyRecord() : Record(true) {}
     RigidBody* component = nullptr;
@@ -104,7 +93,6 @@ struct BodyRecord : Record {
     bool inWorld = false;
     bool awake = false; // the last step moved it
     std::unique_ptr<btRigidBody> body;
-    BodyMotion motion;
     std::unique_ptr<btCompoundShape> compound;          // several solids, or none
     std::vector<ColliderRecord*> attached;              // every collider moving with it
     std::vector<ColliderRecord*> solids;                // its shape, in compound child order

@@ -483,7 +483,7 @@ void PhysicsWorld::Impl::WritePose(BodyRecord& b) {
     obj.SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
     b.version = obj.TransformVersion();
     for (ColliderRecord* c : b.attached)
-        c->version = c->component->Owner().TransformVersion();
+        c->version = c->owner->TransformVersion();
     UpdateTriggers(b);
 }
 

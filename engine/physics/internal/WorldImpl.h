@@ -14,12 +14,25 @@ namespace sb {
 
 namespace physics {
 
-// Lets us tell the sweep's speculative contacts from real ones.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Lets us tell the sweep's speculative contacts from real ones.
     const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const {
         return m_predictiveManifolds;
+    }
+
+    // At the end of a step Bullet hands the poses of the bodies it moved to their motion states.
+    // We have none: this lists the bodies instead, which is how the world knows which are awake
+    // without looking at every one.
+    std::vector<PhysicsHandle>* moved = nullptr;
+    void synchronizeMotionStates() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isStaticOrKinematicObject())
+                moved->push_back(static_cast<const Record*>(body->getUserPointer())->handle);
+        }
     }
 };
 
@@ -111,7 +124,8 @@ struct PhysicsWorld::Impl {
     bool AtRest(const physics::TrackedPair& pair) const;
     void CollectTouches(bool all);
     // Marks a tracked pair seen, or keeps the touch of a new one; true for the latter.
-    bool AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, float distance);
+    bool AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, int place,
+                  float distance);
     physics::TrackedPair Track(const physics::Touch& t) const;
     physics::ContactEvent Enter(const physics::TrackedPair& pair, std::size_t from, std::size_t to) const;
     physics::ContactEvent Exit(physics::TrackedPair& pair) const;
@@ -145,7 +159,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t stepIndex = 0; // the number of the current or last step
 
     // What changed, so that a step works on that rather than on everything.
-    std::vector<PhysicsHandle> integrated; // dynamic bodies the step moved (told by motion states)
+    std::vector<PhysicsHandle> integrated; // dynamic bodies the step moved, as Bullet lists them
     std::vector<PhysicsHandle> awake;      // the same, from the last step
     std::vector<PhysicsHandle> touched;    // bodies code pushed or woke since the last step
     std::vector<PhysicsHandle> pendingMoves;
@@ -159,7 +173,14 @@ struct PhysicsWorld::Impl {
     std::vector<physics::TrackedPair> pairs; // touching now, in no order
     std::unordered_map<physics::PairKey, std::size_t, physics::PairKeyHash> pairIndex;
     std::vector<const btPersistentManifold*> predictive; // sorted, this step's
-    std::vector<physics::Touch> touches;                 // of pairs not yet tracked
+    // The pair last found for each manifold, by its place in the dispatcher's list, which saves
+    // the lookup by key while a manifold keeps its place; checked against the pair's key.
+    struct ManifoldPair {
+        const btPersistentManifold* manifold = nullptr;
+        std::size_t pair = 0;
+    };
+    std::vector<ManifoldPair> manifoldPairs;
+    std::vector<physics::Touch> touches; // of pairs not yet tracked
     std::vector<physics::ContactEvent> events;
 };
 
