@@ -1,6 +1,5 @@
 #include "engine/physics/internal/WorldImpl.h"
 
-#include "engine/base/Log.h"
 #include "engine/physics/internal/Conversions.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,7 +21,10 @@ using namespace physics;
 // both its sides were at rest through the step: Bullet leaves the manifolds of sleeping pairs as
 // they are, so such a pair still touches. When bodies or colliders came, went or jumped since the
 // last step, every manifold is walked and every unseen pair exits. A world at rest costs nothing
-// here. Events go out ordered by key, so that the same inputs give the same calls.
+// here. A tracked pair is found through its manifold's place in the dispatcher's list while that
+// holds, by its key otherwise; only the touches of new pairs are sorted, to group them. The sweep's
+// speculative manifolds are no contacts and are passed over. Events go out ordered by key, so that
+// the same inputs give the same calls.
 
 btVector3 PhysicsWorld::Impl::VelocityAt(const ColliderRecord& c, const btVector3& p, bool beforeStep) const {
     if (!c.body || !c.body->inWorld)
