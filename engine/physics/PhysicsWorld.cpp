@@ -217,10 +217,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
-    if (ColliderRecord* rec = impl_->Find(c)) {
-        rec->dirty = true;
+    if (ColliderRecord* rec = impl_->Find(c))
         impl_->QueueCheck(*rec);
-    }
 }
 
 bool PhysicsWorld::ColliderInWorld(const Collider& c) const {

@@ -48,7 +48,6 @@ struct ColliderRecord : Record {
     BodyRecord* body = nullptr;         // the body it moves with, null when static
     std::uint64_t version = ~0ull;
     bool resolve = true;       // find its body again
-    bool dirty = true;         // its settings changed through a setter
     bool onBodyObject = false; // on its body's own object, so it moves when the body does
     bool queued = false;       // in the list of colliders to look at, at the next sync
     bool loose = false;        // in the list of colliders looked at every sync

@@ -329,7 +329,6 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         }
     }
     c.version = version;
-    c.dirty = false;
     KeepLooseListed(c);
 }
 
