@@ -77,10 +77,20 @@ void PhysicsWorld::Impl::CollectTouches(bool all) {
         const int points = m->getNumContacts();
         if (points == 0)
             continue;
-        if (!all && !Lively(OwnerOf(m->getBody0())) && !Lively(OwnerOf(m->getBody1())))
+        if (!all && !Lively(m->getBody0()) && !Lively(m->getBody1()))
             continue; // a pair at rest: as it was
         if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m))
             continue;
+        if (!all) {
+            // Nothing came or went since the last walk: a manifold in the same place between the
+            // same objects is the pair it was.
+            const ManifoldPair& known = manifoldPairs[static_cast<std::size_t>(i)];
+            if (known.manifold == m && known.body0 == m->getBody0() && known.body1 == m->getBody1() &&
+                known.pair < pairs.size() && pairs[known.pair].key == known.key) {
+                pairs[known.pair].seen = stepIndex;
+                continue;
+            }
+        }
         const Record* r0 = RecordOf(m->getBody0());
         const Record* r1 = RecordOf(m->getBody1());
         if (SingleCollider(r0) && SingleCollider(r1)) {
@@ -121,17 +131,11 @@ bool PhysicsWorld::Impl::AddTouch(ColliderRecord* c0, ColliderRecord* c1, const 
     const InstanceId id0 = c0->component->GetInstanceID();
     const InstanceId id1 = c1->component->GetInstanceID();
     const PairKey key{std::min(id0, id1), std::max(id0, id1), c0->trigger || c1->trigger};
-    if (place >= 0) {
-        const ManifoldPair& known = manifoldPairs[static_cast<std::size_t>(place)];
-        if (known.manifold == m && known.pair < pairs.size() && pairs[known.pair].key == key) {
-            pairs[known.pair].seen = stepIndex;
-            return false;
-        }
-    }
     if (auto it = pairIndex.find(key); it != pairIndex.end()) {
         pairs[it->second].seen = stepIndex;
         if (place >= 0)
-            manifoldPairs[static_cast<std::size_t>(place)] = {m, it->second};
+            manifoldPairs[static_cast<std::size_t>(place)] = {m, m->getBody0(), m->getBody1(), key,
+                                                              it->second};
         return false;
     }
     Touch t;
@@ -255,9 +259,9 @@ void PhysicsWorld::Impl::UpdatePairs() {
         }
         if (nearest <= kEnterDistance) {
             pairIndex[touches[j].key] = pairs.size();
-            if (touches[j].place >= 0)
-                manifoldPairs[static_cast<std::size_t>(touches[j].place)] = {touches[j].manifold,
-                                                                             pairs.size()};
+            if (const Touch& t = touches[j]; t.place >= 0)
+                manifoldPairs[static_cast<std::size_t>(t.place)] = {
+                    t.manifold, t.manifold->getBody0(), t.manifold->getBody1(), t.key, pairs.size()};
             pairs.push_back(Track(touches[j]));
             events.push_back(Enter(pairs.back(), j, k));
         }

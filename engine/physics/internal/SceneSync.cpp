@@ -540,6 +540,8 @@ void PhysicsWorld::Impl::CaptureBeforeStep() {
         b->preStep = stepIndex;
         b->touched = false;
         b->activeBefore = b->body->isActive();
+        if (b->activeBefore)
+            b->body->setUserIndex2(LivelyStamp());
         b->preLinear = b->body->getLinearVelocity();
         b->preAngular = b->body->getAngularVelocity();
         anyLively = anyLively || b->activeBefore;

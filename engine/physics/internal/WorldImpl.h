@@ -119,8 +119,13 @@ struct PhysicsWorld::Impl {
     // --- contacts
     btVector3 VelocityAt(const ColliderRecord& c, const btVector3& p, bool beforeStep) const;
     static bool Reports(const ColliderRecord& a, const ColliderRecord& b);
-    // Moving now or before the step: its contacts may have changed.
+    // Moving now or before the step: its contacts may have changed. Bullet's objects carry the
+    // step's number in their second user index when they were awake before it.
+    int LivelyStamp() const { return static_cast<int>(stepIndex & 0x7fffffff); }
     bool Lively(const BodyRecord* b) const;
+    bool Lively(const btCollisionObject* o) const {
+        return o->isActive() || o->getUserIndex2() == LivelyStamp();
+    }
     bool AtRest(const physics::TrackedPair& pair) const;
     void CollectTouches(bool all);
     // Marks a tracked pair seen, or keeps the touch of a new one; true for the latter.
@@ -177,6 +182,9 @@ struct PhysicsWorld::Impl {
     // the lookup by key while a manifold keeps its place; checked against the pair's key.
     struct ManifoldPair {
         const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* body0 = nullptr;
+        const btCollisionObject* body1 = nullptr;
+        physics::PairKey key;
         std::size_t pair = 0;
     };
     std::vector<ManifoldPair> manifoldPairs;
