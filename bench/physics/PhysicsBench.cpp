@@ -89,7 +89,7 @@ public:
             box->SetPosition({p.x(), p.y(), p.z()});
             box->AddComponent<BoxCollider>();
             bodies_.push_back(box->AddComponent<RigidBody>());
-            box->AddComponent<Listener>();
+            listeners_.push_back(box->AddComponent<Listener>());
         }
         for (std::size_t i = 0; i < layout.balls.size(); ++i) {
             SceneObject* ball = scene_.CreateObject("Ball");
@@ -100,7 +100,7 @@ public:
             body->SetCollisionDetection(CollisionDetectionMode::CONTINUOUS);
             const btVector3& v = layout.ballVelocities[i];
             body->SetVelocity({v.x(), v.y(), v.z()});
-            ball->AddComponent<Listener>();
+            listeners_.push_back(ball->AddComponent<Listener>());
             bodies_.push_back(body);
         }
         world_ = &scene_.System<PhysicsWorld>();
@@ -112,6 +112,13 @@ public:
             n += b->IsSleeping() ? 0 : 1;
         return n;
     }
+    // Enter and exit calls heard so far.
+    int Calls() const {
+        int n = 0;
+        for (const Listener* l : listeners_)
+            n += l->contacts;
+        return n;
+    }
     Scene& GetScene() { return scene_; }
 
 private:
@@ -119,6 +126,7 @@ private:
     Scene scene_;
     PhysicsWorld* world_ = nullptr;
     std::vector<RigidBody*> bodies_;
+    std::vector<Listener*> listeners_;
 };
 
 // The same world built on Bullet directly, with the settings our world uses.
@@ -238,12 +246,13 @@ void Report(benchmark::State& state, const std::vector<double>& ours, const std:
 void Settling(benchmark::State& state) {
     const Layout layout = MakeLayout(static_cast<int>(state.range(0)), true);
     std::vector<double> ours, bullet;
-    int awakeOurs = 0, awakeBullet = 0;
+    int awakeOurs = 0, awakeBullet = 0, calls = 0;
     for (auto _ : state) {
         {
             OurWorld world(layout);
             ours.push_back(TimeSteps(world, kSettleSteps));
             awakeOurs = world.Awake();
+            calls = world.Calls();
         }
         {
             BulletWorld world(layout);
@@ -253,6 +262,7 @@ void Settling(benchmark::State& state) {
         state.SetIterationTime(ours.back());
     }
     Report(state, ours, bullet, awakeOurs, awakeBullet);
+    state.counters["calls_per_step"] = static_cast<double>(calls) / kSettleSteps;
 }
 
 // Worlds brought to rest (every body asleep), then timed over turns of fifty steps.

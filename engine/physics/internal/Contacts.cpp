@@ -77,19 +77,19 @@ void PhysicsWorld::Impl::CollectTouches(bool all) {
         const int points = m->getNumContacts();
         if (points == 0)
             continue;
-        if (!all && !Lively(m->getBody0()) && !Lively(m->getBody1()))
-            continue; // a pair at rest: as it was
         if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m))
             continue;
         if (!all) {
             // Nothing came or went since the last walk: a manifold in the same place between the
-            // same objects is the pair it was.
+            // same objects is the pair it was, still touching, whether its sides moved or not.
             const ManifoldPair& known = manifoldPairs[static_cast<std::size_t>(i)];
             if (known.manifold == m && known.body0 == m->getBody0() && known.body1 == m->getBody1() &&
                 known.pair < pairs.size() && pairs[known.pair].key == known.key) {
                 pairs[known.pair].seen = stepIndex;
                 continue;
             }
+            if (!Lively(m->getBody0()) && !Lively(m->getBody1()))
+                continue; // a pair at rest: as it was
         }
         const Record* r0 = RecordOf(m->getBody0());
         const Record* r1 = RecordOf(m->getBody1());
@@ -290,7 +290,9 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& e, bool sideA) {
     if (!self || !otherRef)
         return;
     RigidBody* selfBody = (sideA ? e.bodyA : e.bodyB).Get();
-    std::vector<Ref<Component>> targets;
+    // The callbacks never raise contacts themselves (nothing steps inside them), so one list serves.
+    std::vector<Ref<Component>>& targets = deliverTargets;
+    targets.clear();
     auto gather = [&](const SceneObject& o) {
         for (const auto& c : o.Components())
             targets.emplace_back(c.get());

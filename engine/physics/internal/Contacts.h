@@ -43,10 +43,11 @@ struct Touch {
 
 struct TrackedPair {
     PairKey key;
+    std::uint64_t seen =
+        0; // the last step that showed a point of it (beside the key: both are read every step)
     Ref<Collider> a, b;
     Ref<RigidBody> bodyA, bodyB;
     PhysicsHandle recordA, recordB; // of the bodies, none for a static side
-    std::uint64_t seen = 0;         // the last step that showed a point of it
 };
 
 struct ContactEvent {

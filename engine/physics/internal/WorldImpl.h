@@ -138,7 +138,7 @@ struct PhysicsWorld::Impl {
     void UpdatePairs();
     // Calls the callbacks of one side: the components of its collider's object and of its body's
     // object, each object once. Anything may be destroyed or disabled by the calls before.
-    static void Deliver(const physics::ContactEvent& e, bool sideA);
+    void Deliver(const physics::ContactEvent& e, bool sideA);
     void Dispatch();
 
     // --- queries
@@ -190,6 +190,7 @@ struct PhysicsWorld::Impl {
     std::vector<ManifoldPair> manifoldPairs;
     std::vector<physics::Touch> touches; // of pairs not yet tracked
     std::vector<physics::ContactEvent> events;
+    std::vector<Ref<Component>> deliverTargets;
 };
 
 } // namespace sb
