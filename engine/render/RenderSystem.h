@@ -32,9 +32,9 @@ public:
     // Called at the end of every frame's build, in the order added.
     void AddContributor(FrameContributor& contributor) { contributors_.push_back(&contributor); }
 
-    // Null goes back to the headless backend.
+    // With none (the start), frames are still built and counted, only drawn nowhere.
     void SetBackend(std::shared_ptr<RenderBackend> backend);
-    RenderBackend& Backend() const { return *backend_; }
+    RenderBackend* Backend() const { return backend_.get(); }
 
     // Builds what the cameras see without drawing it.
     void BuildFrame(RenderFrame& frame);
