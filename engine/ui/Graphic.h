@@ -85,4 +85,11 @@ protected:
     void PopulateMesh(UiMesh& mesh, const UiRect&) override { mesh.Clear(); }
 };
 
+// An invisible area that catches every touch inside its rectangle.
+class UITouchable : public Graphic {
+    SB_OBJECT(UITouchable, Graphic)
+protected:
+    void PopulateMesh(UiMesh& mesh, const UiRect&) override { mesh.Clear(); }
+};
+
 } // namespace sb

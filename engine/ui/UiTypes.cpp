@@ -75,6 +75,7 @@ void RegisterUiTypes() {
     Types::Register<RectMask>();
     Types::Register<Graphic>();
     Types::Register<UINonDrawingGraphic>();
+    Types::Register<UITouchable>();
     Types::Register<Image>();
     Types::Register<InvertedMaskImage>();
     Types::Register<TextGraphic>();
