@@ -22,7 +22,7 @@ void Image::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("texture", texture);
     r.Field("uvRect", uvRect);
-    r.Field("type", type);
+    r.Field("imageType", imageType);
     r.Field("border", border);
     r.Field("fillMethod", fillMethod);
     r.Field("fillOrigin", fillOrigin);
@@ -74,9 +74,9 @@ void Image::PopulateMesh(UiMesh& mesh, const UiRect& rect) {
             r.height = h;
         }
     }
-    if (type == ImageType::SLICED && texture)
+    if (imageType == ImageType::SLICED && texture)
         Sliced(mesh, r, uv);
-    else if (type == ImageType::FILLED)
+    else if (imageType == ImageType::FILLED)
         Filled(mesh, r, uv);
     else
         mesh.AddQuad(r.Min(), r.Max(), uv, color);

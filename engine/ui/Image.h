@@ -21,7 +21,7 @@ class Image : public Graphic {
 public:
     AssetRef<Texture> texture;
     Vec4 uvRect{0, 0, 1, 1};
-    ImageType type = ImageType::SIMPLE;
+    ImageType imageType = ImageType::SIMPLE;
     Vec4 border{0, 0, 0, 0};
     FillMethod fillMethod = FillMethod::HORIZONTAL;
     std::int32_t fillOrigin = 0;

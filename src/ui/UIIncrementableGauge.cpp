@@ -23,8 +23,8 @@ void UIIncrementableGauge::Reflect(Reflector& r) {
 }
 
 void UIIncrementableGauge::Awake() {
-    currentLevel = targetLevel = 0;
-    targetValue = 0;
+    // Starts empty at level 0; an authored target is where it heads first.
+    currentLevel = 0;
     SetRawValue(0);
 }
 

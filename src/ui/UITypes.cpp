@@ -48,6 +48,10 @@ void RegisterGameUiTypes() {
     Methods::Add(UIIncrementableCounter::StaticType(), "SetTargetValue", [](Object& o, const MethodArg& a) {
         static_cast<UIIncrementableCounter&>(o).SetTargetValue(Methods::Convert<std::int64_t>(a));
     });
+    Methods::Add(UIIncrementableGauge::StaticType(), "SetTargetValue", [](Object& o, const MethodArg& a) {
+        auto& gauge = static_cast<UIIncrementableGauge&>(o);
+        gauge.SetTargetValue(Methods::Convert<float>(a), gauge.targetLevel);
+    });
     Methods::Add(UIIncrementableGauge::StaticType(), "SetRawValue", [](Object& o, const MethodArg& a) {
         static_cast<UIIncrementableGauge&>(o).SetRawValue(Methods::Convert<float>(a));
     });
