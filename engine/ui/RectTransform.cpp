@@ -137,13 +137,15 @@ std::array<Vec3, 4> RectTransform::WorldCorners() {
     return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
-Vec2 RectTransform::ScreenToLocal(const Vec2& screen) const {
+Vec2 RectTransform::ScreenToLocal(const Vec2& screen) {
+    Refresh(); // the rectangle places the transform
     const Vec3 p = Owner().InverseTransformPoint({screen.x, screen.y, 0});
     return {p.x, p.y};
 }
 
 bool RectTransform::ContainsScreenPoint(const Vec2& screen) {
-    return Rect().Contains(ScreenToLocal(screen));
+    const Vec2 local = ScreenToLocal(screen);
+    return rect_.Contains(local);
 }
 
 } // namespace sb

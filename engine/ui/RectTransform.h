@@ -50,7 +50,7 @@ public:
     // Bottom-left, top-left, top-right, bottom-right, in world (screen pixel) space.
     std::array<Vec3, 4> WorldCorners();
     // A screen point in this rectangle's own space.
-    Vec2 ScreenToLocal(const Vec2& screen) const;
+    Vec2 ScreenToLocal(const Vec2& screen);
     bool ContainsScreenPoint(const Vec2& screen);
 
     // Bumped every time the rectangle or its placement in the parent changed.
