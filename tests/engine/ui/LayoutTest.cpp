@@ -1,5 +1,5 @@
 // Rectangles: anchors, pivots and sizes against parent sizes; screen scaling; lazy recomputation.
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include <cmath>
 

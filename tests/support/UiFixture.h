@@ -72,11 +72,17 @@ protected:
         Press(p);
         Release(p);
     }
-    // The game's frame: input first, then the scene.
-    void Frame() {
-        Input::Get().BeginFrame();
-        Step();
+    // The game's frames: input first, then the scene.
+    void Step(int frames = 1, double delta = 1.0 / 60.0) {
+        for (int i = 0; i < frames; ++i) {
+            Input::Get().BeginFrame();
+            SceneFixture::Step(1, delta);
+        }
     }
+    void StepSeconds(double seconds, double delta = 1.0 / 60.0) {
+        Step(static_cast<int>(seconds / delta + 0.5), delta);
+    }
+    void Frame() { Step(); }
 
     SceneObject* canvas = nullptr;
 };
