@@ -116,5 +116,27 @@ TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {
     std::filesystem::remove(file);
 }
 
+TEST(Scenario, TapsWalkTheDemoCanvasAndScreenshotsPhotographIt) {
+    const std::string file = "demo_canvas_popup.png";
+    std::filesystem::remove(file);
+    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/demo_canvas.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.dumps.size(), 4u) << run.output;
+    EXPECT_EQ(run.dumps[0]["active"], true) << "the tap on Play opened the popup";
+    EXPECT_EQ(run.dumps[1]["active"], false) << "the tap on Yes closed it";
+    EXPECT_EQ(run.dumps[2]["fields"]["targetValue"], 2500) << "and set the counter's target";
+    EXPECT_EQ(run.dumps[3]["fields"]["targetValue"], 1.0);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "the screenshot of a headless run, rendered offscreen";
+    EXPECT_EQ(w, 540);
+    const unsigned char* p =
+        pixels + (static_cast<std::size_t>(h / 2 + 40) * static_cast<std::size_t>(w) + w / 2) * 3;
+    EXPECT_GT(p[0], 200) << "the popup's light box in the middle of the screen";
+    EXPECT_GT(p[2], 200);
+    stbi_image_free(pixels);
+    std::filesystem::remove(file);
+}
+
 } // namespace
 } // namespace sb
