@@ -307,8 +307,10 @@ void CanvasSystem::ProcessPointer() {
                 now->OnPointerClick(EventFor(t.fingerId, done, t.position, top));
         }
     }
-    // Hover follows the mouse while no finger is down (desktop highlight tints).
-    if (input.TouchCount() == 0) {
+    // Hover follows the mouse while no finger is down (desktop highlight tints); it is looked up again
+    // when the mouse moves, not every frame.
+    if (input.TouchCount() == 0 && input.MousePosition() != hoverPosition_) {
+        hoverPosition_ = input.MousePosition();
         SceneObject* top = topAt(input.MousePosition());
         Ref<Component> now = asComponent(FindHandler<IPointerEnterHandler>(top));
         if (!(now == hovered_)) {

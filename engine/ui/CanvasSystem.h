@@ -90,6 +90,7 @@ private:
     std::vector<Clip> clips_;
     std::map<int, Pointer> pointers_;
     Ref<Component> hovered_;
+    Vec2 hoverPosition_{-1, -1};
     Ref<Component> focused_;
     std::int64_t processedFrame_ = -1;
     std::vector<Graphic*> hits_;
