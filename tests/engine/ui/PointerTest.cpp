@@ -126,6 +126,10 @@ TEST_F(PointerTest, DraggingScrollsInsteadOfClicking) {
     EXPECT_NEAR(crt->AnchoredPosition().y, 0, 1e-3f);
     scroll->ScrollToChild(*item->Owner().GetComponent<RectTransform>());
     EXPECT_NEAR(crt->AnchoredPosition().y, 0, 1e-3f) << "the first item cannot be centred past the top edge";
+    Image* middle = Box(content, "Middle", {150, 450}, {300, 80});
+    scroll->ScrollToChild(middle->Rect());
+    EXPECT_NEAR(crt->AnchoredPosition().y, 300, 1e-3f) << "a child in the middle is centred in the view";
+    EXPECT_NEAR(middle->Rect().WorldCorners()[0].y + 40, 480, 1e-3f);
 }
 
 TEST_F(PointerTest, ElasticContentSpringsBackAndInertiaCarriesAFlick) {

@@ -188,6 +188,23 @@ TEST_F(DebugToggleTest, OnlyTheConfiguredPasswordUnlocksAndItNeverShowsInADump) 
     EXPECT_TRUE(gate->IsVisible()) << "unlocked, one tap opens it";
 }
 
+TEST_F(WidgetsTest, AToggleOffGraphicShowsExactlyWhileTheToggleIsOff) {
+    Image* box = Box(canvas, "Sound", {100, 100}, {80, 80});
+    auto* toggle = box->Owner().AddComponent<Toggle>();
+    toggle->SetIsOn(true, false);
+    Image* off = Box(&box->Owner(), "Muted", {40, 40}, {40, 40});
+    // Authored inactive, so the reference is in place when it is created.
+    box->Owner().SetActive(false);
+    box->Owner().AddComponent<UI::UIToggleOffGraphic>()->offGraphic = Ref<Graphic>(off);
+    box->Owner().SetActive(true);
+    EXPECT_FALSE(off->Enabled());
+    Tap({100, 100});
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_TRUE(off->Enabled());
+    toggle->SetIsOn(true);
+    EXPECT_FALSE(off->Enabled());
+}
+
 TEST_F(WidgetsTest, PressesOnButtonsAndBlockersNeverReachTheWorld) {
     Box(canvas, "Backdrop", {270, 480}, {540, 960});
     Box(canvas, "Play", {270, 200}, {200, 80})->Owner().AddComponent<Button>();
