@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/CanvasSystem.h"
+#include "engine/ui/UiLookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,9 +40,8 @@ void Mask::Reflect(Reflector& r) {
 
 RectTransform& Canvas::Rect() {
     if (!rect_) {
-        rect_ = GetComponent<RectTransform>();
-        if (!rect_)
-            rect_ = Owner().AddComponent<RectTransform>();
+        RectTransform* found = FindUiComponent<RectTransform>(Owner());
+        rect_ = Ref<RectTransform>(found ? found : Owner().AddComponent<RectTransform>());
     }
     return *rect_;
 }
@@ -95,7 +95,8 @@ void Canvas::FitToScreen() {
 bool GroupsAllowInteraction(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         for (const auto& c : o->Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) {
+            if (c->GetType().IsA(CanvasGroup::StaticType()) && c->Enabled()) {
+                const auto* g = static_cast<const CanvasGroup*>(c.get());
                 if (!g->interactable)
                     return false;
                 if (g->ignoreParentGroups)

@@ -37,7 +37,7 @@ protected:
     void Update() override;
 
 private:
-    RectTransform* rect_ = nullptr;
+    Ref<RectTransform> rect_;
     float scale_ = 1;
 };
 

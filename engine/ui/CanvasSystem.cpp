@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiLookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ CanvasSystem*& ActiveSystem() {
 }
 
 std::uint32_t Pack(const Color& c) {
-    auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(math::Clamp01(v) * 255.0f)); };
+    auto b = [](float v) { return static_cast<std::uint32_t>(math::Clamp01(v) * 255.0f + 0.5f); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 
@@ -95,8 +96,8 @@ void CanvasSystem::Remove(Canvas& canvas) {
 }
 
 void CanvasSystem::OnComponentDestroyed(Component& c) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c))
-        Remove(*canvas);
+    if (c.GetType().IsA(Canvas::StaticType()))
+        Remove(static_cast<Canvas&>(c));
 }
 
 void CanvasSystem::SortCanvases() {
@@ -109,11 +110,11 @@ void FitTree(SceneObject& o) {
     for (const auto& child : o.Children())
         if (child->ActiveSelf())
             FitTree(*child);
-    if (auto* fitter = o.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled())
+    if (auto* fitter = FindUiComponent<ContentSizeFitter>(o); fitter && fitter->Enabled())
         fitter->Fit();
 }
 void ArrangeTree(SceneObject& o) {
-    if (auto* group = o.GetComponent<LayoutGroup>(); group && group->Enabled())
+    if (auto* group = FindUiComponent<LayoutGroup>(o); group && group->Enabled())
         group->Arrange();
     for (const auto& child : o.Children())
         if (child->ActiveSelf())
@@ -146,26 +147,30 @@ void CanvasSystem::Walk(SceneObject& o, float alpha, bool blocks, int clip, std:
                         Vec4 cpuClip, bool clipped) {
     if (!o.ActiveInHierarchy())
         return;
-    for (const auto& c : o.Components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(c.get());
-        if (!group || !group->Enabled())
-            continue;
-        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-        blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
-    }
+    // One pass over the components: groups, the first enabled graphic, masks.
     Graphic* graphic = nullptr;
-    for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) {
-            graphic = g;
-            break;
+    Mask* mask = nullptr;
+    RectMask* rectMask = nullptr;
+    for (const auto& c : o.Components()) {
+        Component* component = c.get();
+        if (!component->Enabled())
+            continue;
+        const TypeInfo& type = component->GetType();
+        if (type.IsA(Graphic::StaticType())) {
+            if (!graphic)
+                graphic = static_cast<Graphic*>(component);
+        } else if (type.IsA(CanvasGroup::StaticType())) {
+            const auto* group = static_cast<CanvasGroup*>(component);
+            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+            blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+        } else if (type.IsA(Mask::StaticType())) {
+            mask = static_cast<Mask*>(component);
+        } else if (type.IsA(RectMask::StaticType())) {
+            rectMask = static_cast<RectMask*>(component);
         }
-    auto* mask = o.GetComponent<Mask>();
-    if (mask && (!mask->Enabled() || !graphic))
-        mask = nullptr;
-    auto* rectMask = o.GetComponent<RectMask>();
-    if (rectMask && !rectMask->Enabled())
-        rectMask = nullptr;
-
+    }
+    if (!graphic)
+        mask = nullptr; // a mask clips to its graphic's shape
     if (graphic) {
         const Role role = mask ? Role::MASK_PUSH : Role::DRAW;
         items_.push_back({graphic, alpha, clip, stencil, role, blocks, mask ? mask->showMaskGraphic : true,
@@ -174,7 +179,7 @@ void CanvasSystem::Walk(SceneObject& o, float alpha, bool blocks, int clip, std:
     int childClip = clip;
     std::uint8_t childStencil = stencil;
     if (mask || rectMask) {
-        RectTransform* rt = graphic ? &graphic->Rect() : o.GetComponent<RectTransform>();
+        RectTransform* rt = graphic ? &graphic->Rect() : FindUiComponent<RectTransform>(o);
         if (rt) {
             clips_.push_back({rt, clip});
             childClip = static_cast<int>(clips_.size() - 1);

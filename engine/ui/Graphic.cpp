@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiLookup.h"
 
 namespace sb {
 
@@ -20,17 +21,14 @@ void Graphic::Reflect(Reflector& r) {
 
 void Graphic::Awake() {
     // Every interface object has a rectangle; one authored without gets the default.
-    rect_ = GetComponent<RectTransform>();
-    if (!rect_)
-        rect_ = Owner().AddComponent<RectTransform>();
+    Rect();
     meshDirty_ = true;
 }
 
 RectTransform& Graphic::Rect() {
     if (!rect_) {
-        rect_ = GetComponent<RectTransform>();
-        if (!rect_)
-            rect_ = Owner().AddComponent<RectTransform>();
+        RectTransform* found = FindUiComponent<RectTransform>(Owner());
+        rect_ = Ref<RectTransform>(found ? found : Owner().AddComponent<RectTransform>());
     }
     return *rect_;
 }

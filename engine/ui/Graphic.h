@@ -72,7 +72,7 @@ protected:
 private:
     Color tint_{1, 1, 1, 1};
     std::shared_ptr<Material> runtimeMaterial_;
-    RectTransform* rect_ = nullptr;
+    Ref<RectTransform> rect_;
     UiMesh mesh_;
     bool meshDirty_ = true;
     std::uint64_t meshRectVersion_ = 0;

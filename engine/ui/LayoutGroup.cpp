@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextGraphic.h"
+#include "engine/ui/UiLookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,19 +31,19 @@ void LayoutElement::Reflect(Reflector& r) {
 
 Vec2 PreferredSizeOf(SceneObject& o) {
     Vec2 size{-1, -1};
-    if (auto* e = o.GetComponent<LayoutElement>(); e && e->Enabled())
+    if (auto* e = FindUiComponent<LayoutElement>(o); e && e->Enabled())
         size = {e->preferredWidth, e->preferredHeight};
     if (size.x >= 0 && size.y >= 0)
         return size;
     Vec2 content{0, 0};
     bool found = false;
-    if (auto* g = o.GetComponent<LayoutGroup>(); g && g->Enabled()) {
+    if (auto* g = FindUiComponent<LayoutGroup>(o); g && g->Enabled()) {
         content = g->Preferred();
         found = true;
-    } else if (auto* t = o.GetComponent<TextGraphic>(); t && t->Enabled()) {
+    } else if (auto* t = FindUiComponent<TextGraphic>(o); t && t->Enabled()) {
         content = t->PreferredSize();
         found = true;
-    } else if (auto* rt = o.GetComponent<RectTransform>()) {
+    } else if (auto* rt = FindUiComponent<RectTransform>(o)) {
         content = rt->Size();
         found = true;
     }
@@ -62,9 +63,9 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
     for (const auto& child : Owner().Children()) {
         if (!child->ActiveSelf())
             continue;
-        if (auto* e = child->GetComponent<LayoutElement>(); e && e->Enabled() && e->ignoreLayout)
+        if (auto* e = FindUiComponent<LayoutElement>(*child); e && e->Enabled() && e->ignoreLayout)
             continue;
-        if (auto* rt = child->GetComponent<RectTransform>())
+        if (auto* rt = FindUiComponent<RectTransform>(*child))
             out.push_back(rt);
     }
     return out;

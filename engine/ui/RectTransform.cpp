@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiLookup.h"
 
 #include <fmt/format.h>
 
@@ -80,7 +81,14 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* parent = Owner().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!parent)
+        return nullptr;
+    if (parent->GetInstanceID() == parentId_)
+        if (RectTransform* known = parentRect_.Get())
+            return known;
+    parentId_ = parent->GetInstanceID();
+    parentRect_ = Ref<RectTransform>(FindUiComponent<RectTransform>(*parent));
+    return parentRect_.Get();
 }
 
 void RectTransform::Refresh() {

@@ -79,6 +79,9 @@ private:
     std::uint64_t version_ = 1;
     std::uint64_t parentVersion_ = 0;
     const Object* parentSeen_ = nullptr;
+    // The parent's rectangle, looked up again when the parent changes (or while it has none).
+    mutable InstanceId parentId_ = 0;
+    mutable Ref<RectTransform> parentRect_;
 };
 
 } // namespace sb
