@@ -297,19 +297,21 @@ void CanvasSystem::ProcessPointer() {
             p.last = t.position;
             continue;
         }
-        // Ended or cancelled.
+        // Ended or cancelled. Handlers may hide or destroy what is under the pointer: everything the
+        // click needs is found before the first of them runs.
         const Pointer done = p;
         pointers_.erase(t.fingerId);
         SceneObject* top = topAt(t.position);
+        const Ref<SceneObject> hit(top);
+        const Ref<Component> clickNow = asComponent(FindHandler<IPointerClickHandler>(top));
         if (auto* h = dynamic_cast<IPointerUpHandler*>(done.down.Get()))
-            h->OnPointerUp(EventFor(t.fingerId, done, t.position, top));
+            h->OnPointerUp(EventFor(t.fingerId, done, t.position, hit.Get()));
         if (done.dragging) {
             if (auto* h = dynamic_cast<IDragHandler*>(done.drag.Get()))
-                h->OnEndDrag(EventFor(t.fingerId, done, t.position, top));
-        } else if (t.phase == TouchPhase::Ended && done.click) {
-            IPointerClickHandler* now = FindHandler<IPointerClickHandler>(top);
-            if (now && dynamic_cast<Component*>(now) == done.click.Get())
-                now->OnPointerClick(EventFor(t.fingerId, done, t.position, top));
+                h->OnEndDrag(EventFor(t.fingerId, done, t.position, hit.Get()));
+        } else if (t.phase == TouchPhase::Ended && done.click && clickNow == done.click) {
+            if (auto* h = dynamic_cast<IPointerClickHandler*>(clickNow.Get()))
+                h->OnPointerClick(EventFor(t.fingerId, done, t.position, hit.Get()));
         }
     }
     // Hover follows the mouse while no finger is down (desktop highlight tints); it is looked up again

@@ -95,6 +95,23 @@ TEST_F(PointerTest, ButtonsClickOnlyWhenPressAndReleaseMeet) {
     EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(PointerTest, AClickMayDestroyWhatWasTapped) {
+    Image* image = Box(canvas, "Close", {270, 480}, {200, 80});
+    auto* button = image->Owner().AddComponent<Button>();
+    Box(&image->Owner(), "Label", {100, 40}, {150, 40});
+    SceneObject* owner = &image->Owner();
+    int clicks = 0;
+    button->onClick.AddListener([&] {
+        ++clicks;
+        DestroyImmediate(owner);
+    });
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(System().RaycastObjects({270, 480}).empty());
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerTest, DraggingScrollsInsteadOfClicking) {
     Image* view = Box(canvas, "List", {270, 480}, {300, 300});
     view->Owner().AddComponent<RectMask>();
