@@ -12,7 +12,8 @@ void ChallengeDef::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("displayName", displayName);
     r.Field("sections", sections);
-    r.Field("type", type);
+    // "type" already names the asset's class in its file.
+    r.Field("challengeType", type);
 }
 
 bool ChallengeDef::OnLoaded(std::string& error) {
