@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,26 @@ struct HeadlessGame {
         for (int i = 0; i < 600 && core->CurrentState() != GameState::STARTED; ++i)
             Step();
     }
+    // The screen point whose shot meets `target`: the camera ray through the point, lifted as the
+    // cannon lifts its balls, falling under gravity from the throw origin.
+    Vec2 AimAt(const Vec3& target, const Camera& cam) const {
+        const CoreDef& def = *core->coreDef;
+        const SceneObject* origin = core->GetThrowOrigin();
+        const Vec3 from = origin ? origin->Position() : Vec3(0);
+        const Vec3 goal = cam.WorldToScreenPoint(target);
+        Vec2 screen{goal.x, goal.y};
+        for (int i = 0; i < 20; ++i) {
+            const Vec3 dir = math::FromEuler(def.ballDeltaRot) * cam.ScreenPointToRay(screen).direction;
+            const Vec3 v = dir * def.throwSpeed;
+            if (v.z <= 0)
+                break;
+            const float t = (target.z - from.z) / v.z;
+            const Vec3 landed = from + v * t + Vec3(0, -0.5f * 9.81f * t * t, 0);
+            const Vec3 seen = cam.WorldToScreenPoint(landed);
+            screen += Vec2(goal.x - seen.x, goal.y - seen.y);
+        }
+        return screen;
+    }
     // A touch on the live target that stands first, through the real camera: down this frame.
     bool TapFirstTarget() {
         Section* section = core->CurrentSection();
@@ -75,12 +96,9 @@ struct HeadlessGame {
         if (!section || !cam)
             return false;
         for (HitTarget* t : section->Owner().GetComponentsInChildren<HitTarget>()) {
-            if (t->Dead())
+            if (t->Dead() || cam->WorldToScreenPoint(t->Owner().Position()).z <= 0)
                 continue;
-            const Vec3 p = cam->WorldToScreenPoint(t->Owner().Position());
-            if (p.z <= 0)
-                continue;
-            Input::Get().PointerDown({p.x, p.y});
+            Input::Get().PointerDown(AimAt(t->Owner().Position(), *cam));
             return true;
         }
         return false;
@@ -145,7 +163,7 @@ BENCHMARK(HeaviestSectionFrame)->Unit(benchmark::kMicrosecond);
 // second, until the level is won or lost. The figure is game time over wall time.
 void LevelPlayedHeadless(benchmark::State& state) {
     HeadlessGame game;
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     int won = 0, lost = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,6 +172,7 @@ void LevelPlayedHeadless(benchmark::State& state) {
         game.core->Go();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         int frame = 0;
         while (frame < 60 * 300) {
             const GameState s = game.core->CurrentState();
@@ -167,15 +186,18 @@ void LevelPlayedHeadless(benchmark::State& state) {
             ++frame;
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         gameSeconds += frame * Frame;
         (game.core->CurrentState() == GameState::LEVEL_TRANSITION ? won : lost) += 1;
     }
+    // Against wall time, and against the CPU time the level took (the machine may be shared).
     state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["x_realtime_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
     state.counters["game_s_per_level"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["won"] = won;
     state.counters["lost"] = lost;
 }
-BENCHMARK(LevelPlayedHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LevelPlayedHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 } // namespace sb

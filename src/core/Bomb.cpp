@@ -1,5 +1,7 @@
 #include "src/core/Bomb.h"
 
+#include "engine/base/Log.h"
+
 namespace sb {
 
 void Bomb::Reflect(Reflector& r) {
@@ -20,8 +22,12 @@ void Bomb::FixedUpdate() {
 
 void Bomb::Explode(bool hit) {
     HitTarget::Explode(hit);
-    if (hit && explosionDef)
+    if (!hit)
+        return;
+    if (explosionDef)
         explosionDef->ExplodeAt(lastPos_, Owner());
+    else
+        Log::Error("The bomb " + Owner().Name() + " has no explosionDef: it dies without exploding", this);
 }
 
 void Bomb::ChainTrigger(float delay) {

@@ -1,5 +1,6 @@
 #include "src/core/BombBallPickup.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "src/core/MovingPickup.h"
 #include "src/toolkit/effects/FX.h"
@@ -28,6 +29,8 @@ void BombBallPickup::Explode(bool hit) {
     FX::TryPlayInstance(FX::Of(pickupFx), &Owner(), Owner().Parent());
     if (pickupExplosion)
         pickupExplosion->ExplodeAt(Owner().Position(), Owner());
+    else
+        Log::Error("The pickup " + Owner().Name() + " has no pickupExplosion", this);
     for (const Ref<ParticleSystem>& ref : systems)
         if (ParticleSystem* p = ref.Get()) {
             p->SetRateOverTime(0);

@@ -55,7 +55,9 @@ void MovingPickup::Update() {
     if (glm::length(to) > 1e-5f) {
         const Quat want = math::LookRotation(glm::normalize(to), math::Up);
         const Quat from = o.Rotation();
-        const float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(from) * want)));
+        // The angle between the two orientations, whichever sign the quaternions carry.
+        const float cosHalf = std::fabs(math::Clamp(glm::dot(from, want), -1.0f, 1.0f));
+        const float angle = glm::degrees(2.0f * std::acos(cosHalf));
         const float maxStep = maxDegreRotationPerSec * dt;
         if (angle <= maxStep || angle < 1e-4f)
             o.SetRotation(want);

@@ -35,8 +35,13 @@ void TapToPlayLoop::WarmupLevel() {
 
 void TapToPlayLoop::FixSeeds() {
     seed = 0;
-    if (CoreController* c = core.Get(); c && c->CurrentState() == GameState::WARMUP)
-        WarmupLevel();
+    CoreController* c = core.Get();
+    if (!c || c->CurrentState() != GameState::WARMUP)
+        return;
+    // The level the warm-up shows (the app controller's choice, when there is one), again with seed 0.
+    level = c->CurrentLevelIdx();
+    c->SetCurrentLevelIdx(level, seed);
+    c->Warmup();
 }
 
 void TapToPlayLoop::Update() {

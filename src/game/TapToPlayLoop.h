@@ -25,7 +25,8 @@ public:
     // Negative: a fresh layout on every attempt; otherwise every attempt uses this seed.
     std::int32_t seed = -1;
 
-    // Scripts and tests: every attempt from now on, the current one included, uses seed 0.
+    // Scripts and tests: the level being warmed up is prepared again with seed 0, and so is every
+    // attempt this loop prepares itself.
     void FixSeeds();
     std::int32_t Level() const { return level; }
 

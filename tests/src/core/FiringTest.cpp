@@ -11,6 +11,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+#include <functional>
+
 namespace sb::testing {
 namespace {
 
@@ -205,6 +208,54 @@ TEST_F(Firing, AZeroAimLaunchesNoNaNAndEscapedBallsLeaveThePlay) {
     Balls()[1]->SetPosition({0, std::nanf(""), 0});
     Step(3);
     EXPECT_TRUE(Balls().empty());
+}
+
+TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
+    auto bare = [](const char* name) { return std::make_shared<SceneObject>(name); };
+    auto ballLess = bare("NotABall");
+    auto canonLess = bare("NotACanon");
+    auto pickupLess = bare("NotAPickup");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* message;
+    };
+    UseLevel(0, 1, SectionSpec{.ballCount = 3});
+    StartPlaying();
+    const std::vector<Case> cases{
+        {"ball",
+         [&] {
+             core->OverrideBall = AssetRef<SceneObject>(ballLess, "templates/test/not_a_ball");
+             core->Throw({0, 0, 1});
+             core->OverrideBall = {};
+         },
+         "The ball template templates/test/not_a_ball has no ThrowedObject"},
+        {"cannon",
+         [&] { core->SetCanonPrefab(AssetRef<SceneObject>(canonLess, "templates/test/not_a_canon")); },
+         "The cannon template templates/test/not_a_canon has no Canon"},
+        {"pickup",
+         [&] {
+             def->bombBallPickup = AssetRef<SceneObject>(pickupLess, "templates/test/not_a_pickup");
+             def->bombBallSpawnChanceDefault = 1;
+             core->TrySpawnPickup(true);
+         },
+         "The pickup template templates/test/not_a_pickup has no BombBallPickup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        c.act();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message))
+            << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    }
+    Step();
+    EXPECT_TRUE(Balls().empty()) << "the bad ball went back";
+    EXPECT_EQ(core->CurrentCanon(), nullptr);
+    // A NaN aim (a camera gone wrong) launches nothing wild and turns no cannon.
+    core->Throw({std::nanf(""), 0, 1});
+    ASSERT_EQ(Balls().size(), 1u);
+    EXPECT_FALSE(std::isnan(Balls()[0]->Position().x));
+    EXPECT_EQ(core->RemainingBallCount(), 1) << "both shots counted, the broken one included";
 }
 
 } // namespace

@@ -103,6 +103,13 @@ TEST_F(ProjectileTest, BombBrokenDuringItsDelayExplodesOnlyOnce) {
     EXPECT_EQ(deaths, 1) << "a dead bomb ignores triggers";
 }
 
+TEST_F(ProjectileTest, BombWithoutExplosionDiesAndSaysSo) {
+    auto* bomb = Target<Bomb>("Dud", {0, 0, 0}, true, 1, section);
+    EXPECT_TRUE(bomb->HandleHit(nullptr));
+    EXPECT_TRUE(bomb->Dead());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The bomb Dud has no explosionDef: it dies without exploding"));
+}
+
 TEST_F(ProjectileTest, BombThatFallsDiesWithoutExploding) {
     explosion->explosionFx = Effect("Boom");
     auto* bomb = Target<Bomb>("Bomb", {60, 0, 0}, false, 1, section);
