@@ -229,6 +229,30 @@ TEST_F(Firing, AHeldFingerSteersTheBurstAndATouchOnTheInterfaceDoesNothing) {
     in.Reset();
 }
 
+TEST_F(Firing, TheFingerMarkerFollowsTheHeldFingerOnly) {
+    Screen::SetSize(540, 960);
+    SceneObject* marker = scene->CreateObject("Marker");
+    auto* rect = marker->AddComponent<RectTransform>();
+    auto* tracking = scene->CreateObject("Tracking")->AddComponent<DebugFingerTracking>();
+    tracking->rect = Ref<RectTransform>(rect);
+    Input& in = Input::Get();
+    in.Reset();
+    in.BeginFrame();
+    Step();
+    EXPECT_FALSE(marker->ActiveSelf()) << "no finger, no marker";
+    in.PointerDown({135, 240});
+    in.BeginFrame();
+    Step();
+    EXPECT_TRUE(marker->ActiveSelf());
+    EXPECT_EQ(rect->AnchorMin(), Vec2(0.25f, 0.25f));
+    EXPECT_EQ(rect->AnchorMax(), Vec2(0.25f, 0.25f));
+    in.PointerUp({135, 240});
+    in.BeginFrame();
+    Step();
+    EXPECT_FALSE(marker->ActiveSelf());
+    in.Reset();
+}
+
 TEST_F(Firing, AZeroAimLaunchesNoNaNAndEscapedBallsLeaveThePlay) {
     UseLevel(0, 1, SectionSpec{.ballCount = -1});
     StartPlaying();
