@@ -47,7 +47,8 @@ TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
         EXPECT_TRUE(platformIds.insert(a.platformId).second) << a.platformId;
         kinds.insert(*EnumInfoOf<KadoAchievementType>().NameOf(static_cast<std::int64_t>(a.conditionType)));
     }
-    EXPECT_EQ(kinds.size(), EnumInfoOf<KadoAchievementType>().values.size()) << "every counter has achievements";
+    EXPECT_EQ(kinds.size(), EnumInfoOf<KadoAchievementType>().values.size())
+        << "every counter has achievements";
 
     std::vector<const SkinBase*> skins;
     for (const auto& s : meta->canonSkins)
@@ -64,7 +65,8 @@ TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
         }
         EXPECT_GE(skin->purchaseCost, 0) << skin->Name();
     }
-    EXPECT_TRUE(meta->canonSkins.front()->unlockAchievementId.empty() && meta->canonSkins.front()->purchaseCost == 0)
+    EXPECT_TRUE(meta->canonSkins.front()->unlockAchievementId.empty() &&
+                meta->canonSkins.front()->purchaseCost == 0)
         << "a new player starts with the first cannon";
 
     ASSERT_GE(meta->mapZones.size(), 5u);
@@ -80,7 +82,8 @@ TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
 }
 
 TEST_F(MetaGameContent, EveryPlatformHasItsLeaderboard) {
-    for (const char* path : {"defs/social/social_android", "defs/social/social_ios", "defs/social/social_desktop"}) {
+    for (const char* path :
+         {"defs/social/social_android", "defs/social/social_ios", "defs/social/social_desktop"}) {
         auto conf = content.Load<SocialPlatformConf>(path);
         ASSERT_NE(conf, nullptr) << path;
         ASSERT_EQ(conf->leaderboards.size(), 1u);
@@ -124,17 +127,18 @@ TEST_F(MetaGameContent, AFreshDataFolderGetsTheFirstLaunchRecordThenTheFirstFram
     const auto* saved = scene->FindComponent<SavedDataController>();
     ASSERT_NE(saved, nullptr);
     const std::filesystem::path record = data / saved->dataPath;
-    std::string golden = ReadWholeFile(std::filesystem::path(SB_SOURCE_DIR) /
-                                           "tests/src/persistence/golden/first_launch.json",
-                                       error)
-                             .value_or("");
+    std::string golden =
+        ReadWholeFile(std::filesystem::path(SB_SOURCE_DIR) / "tests/src/persistence/golden/first_launch.json",
+                      error)
+            .value_or("");
     while (!golden.empty() && (golden.back() == '\n' || golden.back() == '\r'))
         golden.pop_back();
     EXPECT_EQ(ReadWholeFile(record, error).value_or(""), golden);
 
     Step(3);
     SavedData onDisk;
-    ASSERT_TRUE(PersitantDataUtils::ParseData(ReadWholeFile(record, error).value_or(""), onDisk, error)) << error;
+    ASSERT_TRUE(PersitantDataUtils::ParseData(ReadWholeFile(record, error).value_or(""), onDisk, error))
+        << error;
     EXPECT_EQ(onDisk.consecutiveDays.daysInRow, 1);
     EXPECT_FALSE(onDisk.challengeEvent.currentChallengeId.empty());
     EXPECT_EQ(onDisk.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
