@@ -163,8 +163,9 @@ S["basic/ledges"] = section("Ledges", [
     platform("LeftLedge", [-2.2, 0.75, 15], [1.4, 0.5, 1.4]), platform("RightLedge", [2.2, 2.25, 15], [1.4, 0.5, 1.4]),
     fall(15)], ballCount=6)
 S["basic/brick_wall"] = section("Brick Wall", [
-    group("Bricks", [0, 0, 16], [target("crate", f"Brick{r}_{c}", -1.65 + c * 1.1 + (0.55 if r % 2 else 0), 0.5 + r)
-                                 for r in range(3) for c in range(4 if r % 2 == 0 else 3)]),
+    # Rows of four, three and two, each brick on the two below it.
+    group("Bricks", [0, 0, 16], [target("crate", f"Brick{r}_{c}", -1.65 + c * 1.1 + 0.55 * r, 0.5 + r)
+                                 for r in range(3) for c in range(4 - r)]),
     platform("Platform", [0, -0.25, 16], [5.2, 0.5, 1.4]), fall(16)], ballCount=10)
 S["basic/seesaw_stacks"] = section("Three Stacks", [
     group("Stacks", [0, 0, 15], stack("crate", "A", -2.4, 2) + stack("crate", "B", 0, 4) + stack("crate", "C", 2.4, 2)),
@@ -237,7 +238,7 @@ S["basic/swing_towers"] = section("Swinging Towers", [
 # --- timed and auto-fire sections
 S["basic/glass_sprint"] = section("Glass Sprint", [
     group("Glass", [0, 0, 15], row("glass", "Low", 5) + row("glass", "High", 3, y=2.5)),
-    platform("Low", [0, -0.25, 15], [6, 0.5, 1.4]), platform("High", [0, 1.75, 15.6], [3.6, 0.5, 0.8]),
+    platform("Low", [0, -0.25, 15], [6, 0.5, 1.4]), platform("High", [0, 1.75, 15], [3.6, 0.5, 1.2]),
     fall(15)], ballCount=-1, durationMax=14, winOnTimeout=False)
 S["basic/countdown_crates"] = section("Countdown", [
     group("Crates", [0, 0, 15], stack("crate", "L", -2, 2) + stack("crate", "M", 0, 2) + stack("crate", "R", 2, 2)),
@@ -248,8 +249,8 @@ S["basic/storm"] = section("Storm", [
                                for r in range(3) for c in range(5)]),
     platform("Platform", [0, -0.25, 16], [6, 0.5, 1.4]), fall(16)], ballCount=32, autoFire=True)
 S["basic/hail"] = section("Hail", [
-    group("Moving", [-1.5, 0, 15], stack("glass", "Glass", 0, 3)),
-    mover("Deck", [-1.5, -0.25, 15], [1.5, 0.5, 1.5], delta=(3, 0, 0), duration=1.5),
+    group("Moving", [-1.5, 0, 15], row("glass", "Glass", 2, gap=1.1)),
+    mover("Deck", [-1.5, -0.25, 15], [2.6, 0.5, 1.5], delta=(3, 0, 0), duration=2.0, curve="ease"),
     fall(15)], ballCount=20, autoFire=True)
 
 # --- partially breakable targets

@@ -86,7 +86,7 @@ void HeaviestSectionFrame(benchmark::State& state) {
     core.CheatInfiniteBalls = true;
     PlaytestBot bot(1, BotStyle{.shotIntervalMin = 0.15f, .shotIntervalMax = 0.3f});
     auto restart = [&] {
-        core.StartChallenge(challenge, challenge->sections);
+        core.StartChallenge(challenge);
         for (int i = 0; i < 120 && core.CurrentState() != GameState::STARTED; ++i)
             game->Step();
     };

@@ -118,7 +118,7 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     core.SeedRandom(RunSeed(request.seed) ^ 0x9e3779b9u);
     core.SetCurrentLevelIdx(request.level, request.seed);
     if (alone) {
-        core.StartChallenge(alone, alone->sections);
+        core.StartChallenge(alone);
     } else {
         core.ClearChallenge();
         core.Warmup();
