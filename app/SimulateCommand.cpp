@@ -12,12 +12,13 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& s) {
         "(on a throwaway record; the player's saved record is never touched)");
     command->add_option("--level", s.level, "0-based level index");
     command->add_option("--levels", s.levels, "A range of level indices, A..B (both included)");
-    command->add_option("--seed", s.seed,
-                        "Level seed of the first run (a 32-bit signed integer); run k uses seed + k");
+    command->add_option(
+        "--seed", s.seed,
+        "Level seed of the first run (a 32-bit signed integer); the n-th run overall uses seed + n");
     command->add_option("--cohort", s.cohort, "A/B cohort whose flags apply");
     command->add_option("--runs", s.runs, "Runs per level (default 1)");
     command->add_option("--bot-seed", s.botSeed,
-                        "Seed of the bot's choices in the first run; run k uses it + k");
+                        "Seed of the bot's choices in the first run; the n-th run uses it + n");
     command->add_option("--section", s.section, "Play this section template alone instead of a level");
     command->add_option("--report", s.report,
                         "Write a difficulty report (Markdown) to this file, and its plot beside it as .png");

@@ -120,7 +120,10 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
                     if (Alive(t.Get()))
                         candidates.push_back(t.Get());
     }
-    if (random_.NextDouble() < style_.pickupChance)
+    // A pickup is worth a ball only when there are balls to spare.
+    const bool spare = section->ballCount < 0 ||
+                       core.RemainingBallCount() > static_cast<std::int32_t>(candidates.size()) + 2;
+    if (spare && random_.NextDouble() < style_.pickupChance)
         if (SceneObject* cont = core.instanceCont.Get())
             for (BombBallPickup* p : cont->GetComponentsInChildren<BombBallPickup>())
                 if (Alive(p))
@@ -166,8 +169,8 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
         }
         return actions;
     }
-    if (section != section_) {
-        section_ = section;
+    if (section->GetInstanceID() != section_) {
+        section_ = section->GetInstanceID();
         // A look at the new screen before the first shot.
         nextShotTime_ = now + Between(0.2f, 0.5f);
     }

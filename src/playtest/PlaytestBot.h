@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/base/Object.h"
 #include "src/toolkit/random/SeededRandom.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ private:
     BotStyle style_;
     bool fingerDown_ = false;
     double nextShotTime_ = 0;
-    const void* section_ = nullptr; // the section being played, to notice a new one
+    InstanceId section_{}; // the section being played, to notice a new one
 };
 
 } // namespace sb

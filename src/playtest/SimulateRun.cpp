@@ -119,9 +119,10 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
             request.contentDir = plan.contentDir;
             request.content = content.get();
             request.level = static_cast<std::int32_t>(level);
-            request.seed = Wrap(plan.seed, k);
+            // Consecutive runs play consecutive seeds, so every level of a range meets its own.
+            request.seed = Wrap(plan.seed, (level - first) * runs + k);
             request.cohort = plan.cohort;
-            request.botSeed = static_cast<std::uint32_t>(plan.botSeed + k);
+            request.botSeed = static_cast<std::uint32_t>(plan.botSeed + (level - first) * runs + k);
             request.sectionTemplate = plan.section;
             if (!plan.replay.empty())
                 request.replay = &replay;

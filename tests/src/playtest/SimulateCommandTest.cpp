@@ -98,7 +98,7 @@ TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     while (std::getline(lines, line)) {
         const Json j = Json::parse(line);
         EXPECT_EQ(j["level"], count / 2);
-        EXPECT_EQ(j["seed"], count % 2) << "run k plays seed + k";
+        EXPECT_EQ(j["seed"], count) << "consecutive runs play consecutive seeds";
         ++count;
     }
     EXPECT_EQ(count, 6);
