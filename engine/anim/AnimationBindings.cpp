@@ -1,7 +1,5 @@
 #include "engine/anim/AnimationBindings.h"
 
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 
 #include <cmath>
@@ -231,27 +229,6 @@ void RegisterBuiltIns() {
              {1, true,
               [](Object& o, float* out, PropertyMemo&) { out[0] = AsObject(o).ActiveSelf() ? 1.0f : 0.0f; },
               [](Object& o, const float* v, PropertyMemo&) { AsObject(o).SetActive(v[0] >= 0.5f); }});
-
-    Register(MeshRenderer::StaticType(), "color",
-             {4, false,
-              [](Object& o, float* out, PropertyMemo&) {
-                  const Material* m = static_cast<MeshRenderer&>(o).SharedMaterial();
-                  const Color c = m ? m->GetMainColor() : Color{1, 1, 1, 1};
-                  out[0] = c.r;
-                  out[1] = c.g;
-                  out[2] = c.b;
-                  out[3] = c.a;
-              },
-              [](Object& o, const float* v, PropertyMemo&) {
-                  if (Material* m = static_cast<MeshRenderer&>(o).SharedMaterial())
-                      m->SetMainColor({v[0], v[1], v[2], v[3]});
-              },
-              [](Object& o) {
-                  // Animating a colour must not recolour every object sharing the material.
-                  auto& renderer = static_cast<MeshRenderer&>(o);
-                  if (const Material* shared = renderer.SharedMaterial())
-                      renderer.SetSharedMaterial(Material::Copy(*shared));
-              }});
 }
 
 } // namespace sb::AnimationBindings
