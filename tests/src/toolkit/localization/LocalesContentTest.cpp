@@ -6,8 +6,8 @@
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "src/toolkit/localization/LocalizedText.h"
 #include "src/toolkit/localization/TextWrapper.h"
-#include "tests/engine/platform/TempFolder.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
