@@ -85,16 +85,16 @@ TEST_F(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
 
 TEST_F(ApplicationTest, LanguageComesFromLangUnlessOverridden) {
     ScopedEnv lang("LANG", "fr_FR.UTF-8");
-    EXPECT_EQ(Application::Language(), SystemLanguage::French);
-    Application::SetLanguageOverride(SystemLanguage::German);
-    EXPECT_EQ(Application::Language(), SystemLanguage::German);
+    EXPECT_EQ(Application::Language(), SystemLanguage::FRENCH);
+    Application::SetLanguageOverride(SystemLanguage::GERMAN);
+    EXPECT_EQ(Application::Language(), SystemLanguage::GERMAN);
     Application::SetLanguageOverride(std::nullopt);
-    EXPECT_EQ(Application::Language(), SystemLanguage::French);
+    EXPECT_EQ(Application::Language(), SystemLanguage::FRENCH);
 }
 
 TEST_F(ApplicationTest, NoLangIsUnknown) {
     ScopedEnv lang("LANG", nullptr);
-    EXPECT_EQ(Application::Language(), SystemLanguage::Unknown);
+    EXPECT_EQ(Application::Language(), SystemLanguage::UNKNOWN);
 }
 
 TEST_F(ApplicationTest, TheDesktopBuildIsNeitherAndroidNorIos) {
