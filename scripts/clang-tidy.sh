@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) in parallel over the build's compile_commands.json.
 # By default only on what changed since the merge base with main (committed or not), at most
-# SB_TIDY_MAX files (default: one a core), so the test command stays quick; --all checks every
-# file (a few minutes). Exits non-zero on any finding.
+# SB_TIDY_MAX files (default: one for every three cores, the most recently edited), so the test
+# command takes no longer than it did without it; --all checks every file (ten minutes or so).
+# Exits non-zero on any finding.
 # usage: scripts/clang-tidy.sh [--all] [build dir, default build/default]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ if [ "${1:-}" = "--all" ]; then
 fi
 build=${1:-build/default}
 jobs=$(nproc)
-max=${SB_TIDY_MAX:-$jobs}
+max=${SB_TIDY_MAX:-$(((jobs + 2) / 3))}
 tidy=$(command -v run-clang-tidy-14 || command -v run-clang-tidy || true)
 if [ -z "$tidy" ]; then
   echo "clang-tidy: run-clang-tidy is not installed (scripts/bootstrap.sh installs clang-tidy-14)" >&2
