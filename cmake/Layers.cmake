@@ -3,8 +3,9 @@
 # what it links (itself included), so an include across an undeclared arrow does not compile, and
 # writes the graph to layers.json for scripts/check-layers.py, which says which arrow was crossed.
 
-# sb_declare(<target> KIND module|program [DIR <folder>] DEPS <targets...>): records the target for
-# sb_layers(); its folder is the current one unless DIR says otherwise.
+# sb_declare(<target> KIND module|program|fixtures [DIR <folder>] DEPS <targets...>): records the
+# target for sb_layers(); its folder is the current one unless DIR says otherwise. The headers of a
+# fixtures target are shared by tests and may include whatever the including test links.
 function(sb_declare target)
   cmake_parse_arguments(ARG "" "KIND;DIR" "DEPS" ${ARGN})
   if(NOT ARG_DIR)

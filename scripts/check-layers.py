@@ -5,7 +5,8 @@ The graph comes from the build (layers.json, written when configuring): every mo
 its folder, the folders of everything it links and the outside libraries it links. Rules:
   - engine/ includes nothing of src/ or app/ (the engine knows nothing of the game);
   - src/ includes no device backend (engine/backends/sdl, engine/backends/gles3, SDL or GL headers);
-  - a file includes only folders its target links, and SDL or GL headers only when it links them.
+  - a file includes only folders its target links, and SDL or GL headers only when it links them
+    (the headers of shared test fixtures answer to the tests that include them).
 usage: check-layers.py <layers.json> [source root]
 """
 import json
@@ -71,6 +72,8 @@ def judge(path, owner, targets, quote, header, project_dirs):
             return None  # not a module's header (a relative or generated include)
         if owner is None:
             return "this file belongs to no declared module or program"
+        if targets[owner]["kind"] == "fixtures" and path.endswith(".h"):
+            return None  # compiled only into the tests that include it, and checked with them
         if folder not in targets[owner]["dirs"]:
             return f"{owner} does not link the module in {folder}"
         return None

@@ -20,6 +20,8 @@ TARGETS = {
     "sb_core": {"kind": "module", "dir": "src/core", "dirs": ["src/core", "engine/base"], "externals": []},
     "sb_meta": {"kind": "module", "dir": "src/meta", "dirs": ["src/meta", "src/core", "engine/base"],
                 "externals": []},
+    "sb_testing": {"kind": "fixtures", "dir": "tests/support", "dirs": ["tests/support", "engine/base"],
+                   "externals": []},
     "sb_app": {"kind": "program", "dir": "app", "dirs": ["app", "src/core", "engine/backends/sdl", "engine/base"],
                "externals": ["SDL2::SDL2"]},
 }
@@ -41,6 +43,9 @@ CASES = [
     ("app/main.cpp", '#include "engine/backends/sdl/SdlInput.h"', None),
     ("app/main.cpp", "#include <vector>", None),
     ("src/core/A.cpp", '#include "generated/BuildVersion.h"', None),
+    ("tests/support/UiFixture.h", '#include "engine/render/Mesh.h"', None),
+    ("tests/support/Main.cpp", '#include "engine/render/Mesh.h"', "sb_testing does not link the module in engine/render"),
+    ("tests/support/UiFixture.h", '#include "src/core/Core.h"', None),
 ]
 
 
