@@ -35,7 +35,13 @@ void Input::KeyUp(Key key) {
     queue_.push_back({EventKind::KeyUp, {}, 0, key});
 }
 
+void Input::TypeText(const std::string& utf8) {
+    pendingText_ += utf8;
+}
+
 void Input::BeginFrame() {
+    typed_ = std::move(pendingText_);
+    pendingText_.clear();
     buttonsDown_.fill(false);
     buttonsUp_.fill(false);
     keysDown_.fill(false);
@@ -108,8 +114,9 @@ void Input::Reset() {
 
 bool Input::ParseKey(const std::string& name, Key& out) {
     static const std::pair<const char*, Key> names[] = {
-        {"Escape", Key::Escape}, {"Space", Key::Space}, {"Return", Key::Return}, {"Left", Key::Left},
-        {"Right", Key::Right},   {"Up", Key::Up},       {"Down", Key::Down}};
+        {"Escape", Key::Escape}, {"Space", Key::Space},        {"Return", Key::Return},
+        {"Left", Key::Left},     {"Right", Key::Right},        {"Up", Key::Up},
+        {"Down", Key::Down},     {"Backspace", Key::Backspace}};
     for (const auto& [n, k] : names)
         if (name == n) {
             out = k;

@@ -21,6 +21,7 @@
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "src/toolkit/pooling/PoolingTypes.h"
 #include "src/toolkit/utils/ToolkitUtilsTypes.h"
+#include "src/ui/UITypes.h"
 
 namespace sb {
 
@@ -50,6 +51,7 @@ void RegisterAllTypes() {
     RegisterToolkitEffectsTypes();
     RegisterToolkitUtilsTypes();
     RegisterCaptureTypes();
+    RegisterGameUiTypes();
     Types::Register<Spinner>();
     Types::Register<TimedToggle>();
     Types::Register<TapToPlayLoop>();
