@@ -9,6 +9,8 @@
 
 namespace sb {
 
+class DesktopSocialService;
+class JsonLinesAnalyticsSink;
 class LocalPublisherSdk;
 
 // What the engine is told about the game it runs: it has no name of its own for either.
@@ -39,6 +41,8 @@ private:
     Options options_;
     std::unique_ptr<ContentDatabase> content_;
     std::unique_ptr<LocalPublisherSdk> publisher_;
+    std::unique_ptr<DesktopSocialService> social_;
+    std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
     std::string error_;
     bool quit_ = false;
