@@ -22,11 +22,16 @@ struct GameRun {
     std::string output;
 };
 
-// A data folder of the test's own, so runs never touch the player's saved record.
+// A data folder of the test's own, so runs never touch the player's saved record. Emptied first: the
+// folder of an earlier run with the same process id would hold that run's career.
 std::string DataDir() {
-    static const std::string dir =
-        (std::filesystem::temp_directory_path() / ("sb-scenario-data-" + std::to_string(::getpid())))
-            .string();
+    static const std::string dir = [] {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("sb-scenario-data-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        return folder.string();
+    }();
     return dir;
 }
 
@@ -215,7 +220,8 @@ TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {
 TEST(Scenario, TapsWalkTheDemoCanvasAndScreenshotsPhotographIt) {
     const std::string file = "demo_canvas_popup.png";
     std::filesystem::remove(file);
-    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/demo_canvas.jsonl");
+    const GameRun run = RunGame(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
+                                "/demo_canvas.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(run.dumps[0]["active"], true) << "the tap on Play opened the popup";
