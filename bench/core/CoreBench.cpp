@@ -165,6 +165,7 @@ void LevelPlayedHeadless(benchmark::State& state) {
     HeadlessGame game;
     double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     int won = 0, lost = 0;
+    std::size_t componentsAfterFirst = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.core->SetCurrentLevelIdx(0, 0);
@@ -189,7 +190,12 @@ void LevelPlayedHeadless(benchmark::State& state) {
         cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         gameSeconds += frame * Frame;
         (game.core->CurrentState() == GameState::LEVEL_TRANSITION ? won : lost) += 1;
+        if (won + lost == 1)
+            componentsAfterFirst = game.scene->ComponentCount();
     }
+    // Pools and clean-ups keep the scene from growing level after level.
+    state.counters["components_growth"] =
+        static_cast<double>(game.scene->ComponentCount()) - static_cast<double>(componentsAfterFirst);
     // Against wall time, and against the CPU time the level took (the machine may be shared).
     state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     state.counters["x_realtime_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
@@ -197,7 +203,7 @@ void LevelPlayedHeadless(benchmark::State& state) {
     state.counters["won"] = won;
     state.counters["lost"] = lost;
 }
-BENCHMARK(LevelPlayedHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(LevelPlayedHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 } // namespace sb

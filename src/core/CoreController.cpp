@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "src/capture/CreativeAppController.h"
+#include "src/core/BombBallPickup.h"
 #include "src/core/Canon.h"
 #include "src/core/Currency.h"
 #include "src/core/FireMode.h"
@@ -113,6 +114,20 @@ void CoreController::Quit() {
 }
 
 void CoreController::Cleanup() {
+    for (const PickupListener& l : pickupListeners) {
+        BombBallPickup* pickup = l.pickup.Get();
+        if (!pickup)
+            continue;
+        pickup->onPickup.RemoveListener(l.handle);
+        // A taken pickup stays dead: back in its pool it would come out again unhittable.
+        if (pickup->Dead()) {
+            SceneObject& object = pickup->Owner();
+            object.SetActive(false);
+            object.SetParent(nullptr, false);
+            sb::Destroy(&object);
+        }
+    }
+    pickupListeners.clear();
     if (SceneObject* cont = instanceCont.Get())
         ClearChildren(*cont);
 }

@@ -280,6 +280,12 @@ private:
     double nextMachineGunBallTime = -1;
     double nextAutofireTime = 0;
     Vec3 currentAimDir{0, 0, 1};
+    // Listeners on pooled copies must go when the copy goes back, or a reused copy would call twice.
+    struct PickupListener {
+        Ref<BombBallPickup> pickup;
+        GameEvent<>::Handle handle = 0;
+    };
+    std::vector<PickupListener> pickupListeners;
 
     std::int32_t currentLevelIdx = 0;
     std::int32_t currentSectionIdx = 0;

@@ -206,7 +206,7 @@ void CoreController::TrySpawnPickup(bool bomb) {
     }
     Ref<CoreController> self(this);
     Ref<BombBallPickup> ref(pickup);
-    pickup->onPickup.AddListener([self, ref, bomb] {
+    const GameEvent<>::Handle handle = pickup->onPickup.AddListener([self, ref, bomb] {
         CoreController* c = self.Get();
         if (!c)
             return;
@@ -215,6 +215,7 @@ void CoreController::TrySpawnPickup(bool bomb) {
         else
             c->OnPickupMachineGun(ref.Get());
     });
+    pickupListeners.push_back({ref, handle});
 }
 
 void CoreController::OnPickupBomb(BombBallPickup* pickup) {

@@ -38,6 +38,7 @@ void RegisterCoreTypes() {
     Types::Register<FireMode>();
     Types::Register<FireModeButton>();
     Types::Register<InputController>();
+    Types::Register<DebugFingerTracking>();
     Types::Register<Currency>();
     Types::Register<CurrencySpawner>();
     Types::Register<CurrencyChest>();

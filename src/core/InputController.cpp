@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Screen.h"
 #include "src/core/CoreController.h"
 #include "src/toolkit/utils/UIUtils.h"
 
@@ -42,6 +43,27 @@ void InputController::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("core", core);
     r.State("downValid", downValid);
+}
+
+void DebugFingerTracking::Update() {
+    RectTransform* r = rect.Get();
+    if (!r)
+        return;
+    const Input& input = Input::Get();
+    const bool held = input.GetMouseButton(0);
+    if (r->Owner().ActiveSelf() != held)
+        r->Owner().SetActive(held);
+    const int w = Screen::Width(), h = Screen::Height();
+    if (!held || w <= 0 || h <= 0)
+        return;
+    const Vec2 p = input.MousePosition();
+    const Vec2 anchor{p.x / static_cast<float>(w), p.y / static_cast<float>(h)};
+    r->SetAnchors(anchor, anchor);
+}
+
+void DebugFingerTracking::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("rect", rect);
 }
 
 } // namespace sb

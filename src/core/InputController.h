@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace sb {
 
@@ -22,6 +23,18 @@ protected:
 
 private:
     bool downValid = false;
+};
+
+// Debug: a screen rectangle that sits under the held finger.
+class DebugFingerTracking : public Component {
+    SB_OBJECT(DebugFingerTracking, Component)
+public:
+    Ref<RectTransform> rect;
+
+    void Reflect(Reflector& r) override;
+
+protected:
+    void Update() override;
 };
 
 } // namespace sb

@@ -54,6 +54,8 @@ void TapToPlayLoop::Update() {
     if (!c)
         return;
     const Input& input = Input::Get();
+    if (SceneObject* h = hint.Get(); h && h->ActiveSelf() != (c->CurrentState() == GameState::WARMUP))
+        h->SetActive(c->CurrentState() == GameState::WARMUP);
     switch (c->CurrentState()) {
     case GameState::WARMUP:
         if (!c->CurrentCanon() && canonPrefab)
@@ -88,6 +90,7 @@ void TapToPlayLoop::Reflect(Reflector& r) {
     r.Field("core", core);
     r.Field("app", app);
     r.Field("canonPrefab", canonPrefab);
+    r.Field("hint", hint);
     r.Field("startLevel", startLevel);
     r.Field("restartDelay", restartDelay);
     r.Field("seed", seed);

@@ -19,6 +19,8 @@ public:
     Ref<AppController> app;
     // The cannon placed when nobody else has placed one.
     AssetRef<SceneObject> canonPrefab;
+    // Shown while the level waits for its tap.
+    Ref<SceneObject> hint;
     std::int32_t startLevel = 0;
     // Seconds between the end of an attempt and the next warm-up.
     float restartDelay = 1.5f;

@@ -5,6 +5,7 @@
 #include "src/core/InputController.h"
 #include "src/core/ThrowedObject.h"
 #include "src/meta/ABFeatures.h"
+#include "src/toolkit/pooling/PoolsManager.h"
 #include "tests/src/core/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,37 @@ TEST_F(Firing, PickupChancesFollowTheFlagsAndChallengesSpawnNone) {
     EXPECT_EQ(pickups(), 0u) << "no pickups in a challenge";
 }
 
+TEST_F(Firing, EverySpawnedPickupCanBeTakenOnceAndGrantsOnce) {
+    SceneObject* poolsObject = scene->CreateObject("Pools");
+    poolsObject->AddComponent<Pooling::PoolsManager>();
+    auto pickup = std::make_shared<SceneObject>("BombPickup");
+    pickup->AddComponent<Pooling::PooledObject>();
+    pickup->AddComponent<BombBallPickup>()->breakable = true;
+    def->bombBallPickup = AssetRef<SceneObject>(pickup, "templates/test/bomb_pickup");
+    def->bombBallSpawnChanceDefault = 1;
+    def->machineGunPickup = {};
+    UseLevel(0, 3, SectionSpec{.ballCount = 3});
+    StartPlaying();
+    SceneObject* first = nullptr;
+    for (int section = 0; section < 2; ++section) {
+        SCOPED_TRACE(section);
+        auto* live = instanceCont->GetComponentInChildren<BombBallPickup>();
+        ASSERT_NE(live, nullptr);
+        if (section == 0)
+            first = &live->Owner();
+        else
+            EXPECT_NE(&live->Owner(), first) << "a taken pickup is not handed out again";
+        const int before = core->RemainingBallCount();
+        EXPECT_FALSE(live->Dead());
+        EXPECT_EQ(live->onPickup.ListenerCount(), 1u);
+        EXPECT_TRUE(live->HandleHit(nullptr));
+        EXPECT_EQ(core->RemainingBallCount(), before + 1) << "one grant, however often the copy served";
+        ClearSection();
+        StepSeconds(1.1);
+        StepSeconds(1.1);
+    }
+}
+
 TEST_F(Firing, TheRightHandCannonMovesTheCannonAndTheBallsStart) {
     for (bool right : {false, true}) {
         SCOPED_TRACE(right ? "Canon_Right" : "default");
@@ -194,6 +226,30 @@ TEST_F(Firing, AHeldFingerSteersTheBurstAndATouchOnTheInterfaceDoesNothing) {
     in.BeginFrame();
     Step();
     EXPECT_FALSE(input->DownValid());
+    in.Reset();
+}
+
+TEST_F(Firing, TheFingerMarkerFollowsTheHeldFingerOnly) {
+    Screen::SetSize(540, 960);
+    SceneObject* marker = scene->CreateObject("Marker");
+    auto* rect = marker->AddComponent<RectTransform>();
+    auto* tracking = scene->CreateObject("Tracking")->AddComponent<DebugFingerTracking>();
+    tracking->rect = Ref<RectTransform>(rect);
+    Input& in = Input::Get();
+    in.Reset();
+    in.BeginFrame();
+    Step();
+    EXPECT_FALSE(marker->ActiveSelf()) << "no finger, no marker";
+    in.PointerDown({135, 240});
+    in.BeginFrame();
+    Step();
+    EXPECT_TRUE(marker->ActiveSelf());
+    EXPECT_EQ(rect->AnchorMin(), Vec2(0.25f, 0.25f));
+    EXPECT_EQ(rect->AnchorMax(), Vec2(0.25f, 0.25f));
+    in.PointerUp({135, 240});
+    in.BeginFrame();
+    Step();
+    EXPECT_FALSE(marker->ActiveSelf());
     in.Reset();
 }
 
