@@ -1,5 +1,7 @@
 #include "app/WindowDriver.h"
 
+#include "app/NumberOption.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/platform/DeviceBridge.h"
@@ -96,7 +98,7 @@ void AddWindowOptions(CLI::App& app, WindowOptions& options) {
                    "Render offscreen (no display needed) and write this PNG file, then exit");
     app.add_option("--at", options.at,
                    "Seconds into the run (at the fixed frame delta) when the screenshot is taken")
-        ->check(CLI::NonNegativeNumber)
+        ->check(BoundedNumber(0, MaxRunSeconds))
         ->capture_default_str();
 }
 

@@ -38,6 +38,8 @@ void SetConsoleLevel(LogLevel level);
 // Tests silence the console; captures still see every message.
 void SetConsoleEnabled(bool enabled);
 bool ParseLevel(std::string_view text, LogLevel& out);
+// The text with control characters written as escapes ("\n", "\x1b"), as every message is logged.
+std::string Escape(std::string_view text);
 
 } // namespace Log
 

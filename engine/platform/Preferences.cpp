@@ -1,5 +1,6 @@
 #include "engine/platform/Preferences.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
@@ -36,7 +37,13 @@ void Preferences::Load() const {
         Log::Warning("Stored preferences unreadable, starting empty: " + error);
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::ordered_json json;
+    JsonTextError parseError;
+    if (!JsonText::Parse(*text, json, parseError)) {
+        Log::Warning("Stored preferences in " + file_.string() +
+                     " are not valid, starting empty: " + parseError.path + ": " + parseError.what);
+        return;
+    }
     if (!json.is_object()) {
         Log::Warning("Stored preferences in " + file_.string() + " are not a JSON object, starting empty");
         return;

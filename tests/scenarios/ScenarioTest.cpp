@@ -94,6 +94,54 @@ TEST(Scenario, BadContentOrScriptsExitNonZeroWithTheMessage) {
     fs::remove_all(dir);
 }
 
+TEST(Scenario, NumbersThatWouldHangARunAreRefusedWithExitCode2) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sb-scenario-numbers-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto script = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return "--headless --script " + (dir / name).string();
+    };
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--headless --seconds nan", "--seconds"},
+        {"--headless --seconds 1e308", "--seconds"},
+        {"--headless --seconds inf", "--seconds"},
+        {"--headless --frames 99999999999999999999", "--frames"},
+        {"--headless --frames 1e30", "--frames"},
+        {"--headless --frames -1", "--frames"},
+        {"--screenshot x.png --at nan", "--at"},
+        {"--headless --width 1e9", "--width"},
+        {"--headless --script " + (dir / "none.jsonl").string(), "none.jsonl: cannot open the script"},
+        {script("late.jsonl", "{\"at\": 1e308, \"do\": \"quit\"}\n"),
+         "late.jsonl:1: \"at\" must be a number of seconds from 0 to 86400"},
+        {script("huge.jsonl", "{\"at\": 1e999, \"do\": \"quit\"}\n"),
+         "huge.jsonl:1: /at: number overflow parsing '1e999'"},
+        {script("nul.jsonl", std::string("{\"do\": \"quit\"}\0 trailing\n", 25)),
+         "nul.jsonl:1: /: a NUL byte at offset 14"},
+        {script("finger.jsonl", "{\"do\": \"pointer_down\", \"x\": 1, \"y\": 1, \"finger\": 1e10}\n"),
+         "finger.jsonl:1: \"finger\" must be an integer from 0 to 31"},
+        {script("far.jsonl", "{\"do\": \"pointer_down\", \"x\": 1e39, \"y\": 1}\n"),
+         "far.jsonl:1: \"x\" must be a number of pixels"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_THAT(run.output, ::testing::HasSubstr(c.message)) << c.args;
+    }
+
+    // Texts from a script reach the log escaped, never as terminal control sequences.
+    const GameRun run =
+        RunGame(script("escape.jsonl", "{\"do\": \"dump\", \"path\": \"\\u001b[2JX\\nY\"}\n"));
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_THAT(run.output, ::testing::HasSubstr("no object at '\\x1b[2JX\\nY'"));
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    fs::remove_all(dir);
+}
+
 TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {
     const std::string file = DataDir() + "-shot.png";
     const GameRun run = RunGame("--screenshot " + file + " --at 0.5");

@@ -179,6 +179,15 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
         {"a 64-bit value out of range", R"({"consecutiveDays":{"lastDayStartTime":9223372036854775808}})",
          "/consecutiveDays/lastDayStartTime: integer out of range"},
         {"invalid UTF-8", "{\"canonSkin\":\"\xC3\x28\"}", "parse error"},
+        {"a null inventory key", R"({"inventory":{"keys":[null],"values":[7]}})",
+         "/inventory/keys/0: expected a value, got null"},
+        {"a repeated member", R"({"lastLevelSeed":1,"lastLevelSeed":2})", "/lastLevelSeed: duplicate key"},
+        {"a number past a double", R"({"lastLevelSeed":1e999})", "/lastLevelSeed: number overflow"},
+        {"a NUL byte", std::string("{\"lastLevelSeed\":1}\0{}", 21), "/: a NUL byte at offset 19"},
+        // About 100 KB: it used to overflow the stack on every launch, before it could be kept aside.
+        {"a value nested 50,000 deep, then a member",
+         "{\"purchasedSkins\":" + std::string(50000, '[') + std::string(50000, ']') + ",\"lastLevelSeed\":3}",
+         ": nested deeper than 256 levels"},
     };
     for (const BrokenFile& c : cases) {
         SCOPED_TRACE(c.what);
