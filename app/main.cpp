@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowDriver.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 
 #include <CLI/CLI.hpp>
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     }
 
     Game game(options);
+    if (!Application::LockDataFolder())
+        return 5;
     if (!game.Load())
         return 1;
     if (!window.screenshot.empty())

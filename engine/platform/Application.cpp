@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FolderLock.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@ struct AppState {
     fs::path resolved;
     bool ready = false;
     std::optional<SystemLanguage> language;
+    FolderLock lock;
 };
 
 AppState& State() {
@@ -79,6 +81,21 @@ fs::path Application::DefaultDataFolder(const char* xdgDataHome, const char* hom
     return {};
 }
 
+std::optional<fs::path> Application::DataFile(std::string_view relative) {
+    const fs::path path{std::string(relative)};
+    if (relative.empty() || relative.find('\0') != std::string_view::npos || path.has_root_path())
+        return std::nullopt;
+    bool named = false;
+    for (const fs::path& part : path) {
+        if (part == "..")
+            return std::nullopt;
+        named = named || (part != "." && !part.empty());
+    }
+    if (!named)
+        return std::nullopt;
+    return DataFolder() / path;
+}
+
 const fs::path& Application::DataFolder() {
     AppState& s = State();
     if (!s.ready) {
@@ -93,8 +110,27 @@ const fs::path& Application::DataFolder() {
     return s.resolved;
 }
 
+bool Application::LockDataFolder() {
+    AppState& s = State();
+    const fs::path& folder = DataFolder();
+    if (s.lock.Held())
+        return true;
+    std::string error;
+    bool taken = false;
+    if (s.lock.Acquire(folder, error, taken))
+        return true;
+    if (taken) {
+        Log::Error("Another game is running on the data folder " + folder.string() +
+                   "; close it first (this one stops so as not to save over it)");
+        return false;
+    }
+    Log::Warning("Cannot lock the data folder: " + error);
+    return true;
+}
+
 void Application::SetDataFolder(const fs::path& folder) {
     AppState& s = State();
+    s.lock.Release();
     std::error_code ec;
     s.overrideFolder = folder.empty() ? fs::path() : fs::absolute(folder, ec);
     if (ec)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -26,10 +27,18 @@ public:
     // and log on their own.
     static const std::filesystem::path& DataFolder();
     // Replaces the default folder for the rest of the run (--data-dir). Empty goes back to the default.
+    // A lock taken on the previous folder is released.
     static void SetDataFolder(const std::filesystem::path& folder);
+    // Makes this process the data folder's only writer until it exits. False, with the error logged,
+    // when another process holds it; the caller must then stop before anything saves. A lock that
+    // cannot be made at all (a read-only folder) is logged as a warning and does not stop the game.
+    static bool LockDataFolder();
     // $XDG_DATA_HOME/shatterbox, else <home>/.local/share/shatterbox. A relative XDG_DATA_HOME is
     // ignored, as the XDG rules ask; null or empty arguments count as unset.
     static std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
+    // A file of the data folder named by content or a script: nullopt unless `relative` is a plain
+    // relative path that stays inside the folder (no "..", no root, not empty).
+    static std::optional<std::filesystem::path> DataFile(std::string_view relative);
 
     // The device language, from LANG; Unknown when it names no language we know.
     static SystemLanguage Language();

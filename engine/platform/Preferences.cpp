@@ -28,6 +28,7 @@ void Preferences::Load() const {
         return;
     loaded_ = true;
     values_.clear();
+    RemoveStaleTemporaries(file_);
     std::error_code ec;
     if (!fs::exists(file_, ec))
         return;

@@ -23,9 +23,21 @@ std::string_view PersitantDataUtils::StripByteOrderMark(std::string_view text) {
     return text;
 }
 
+bool PersitantDataUtils::InsideDataFolder(std::string_view subPath, const char* verb) {
+    if (Application::DataFile(subPath))
+        return true;
+    Log::Error(
+        fmt::format("Cannot {} {}: the path leaves the data folder", verb, GetFullPersitantPath(subPath)));
+    return false;
+}
+
 bool PersitantDataUtils::ReadRecordText(std::string_view subPath, std::string& text) {
     const std::string full = GetFullPersitantPath(subPath);
     Log::Info("Loading " + full);
+    if (!InsideDataFolder(subPath, "load"))
+        return false;
+    // This process is the folder's only writer (the data-folder lock): temporaries are leftovers.
+    RemoveStaleTemporaries(full);
     std::error_code ec;
     const fs::file_status status = fs::status(full, ec);
     if (!fs::exists(status))
@@ -80,6 +92,8 @@ fs::path PersitantDataUtils::KeepAside(const fs::path& file) {
 }
 
 bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& text) {
+    if (!InsideDataFolder(subPath, "save"))
+        return false;
     const std::string full = GetFullPersitantPath(subPath);
     std::string error;
     if (!ReplaceFileAtomically(full, text, error)) {
@@ -90,6 +104,8 @@ bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& 
 }
 
 void PersitantDataUtils::RemoveData(std::string_view subPath) {
+    if (!InsideDataFolder(subPath, "remove"))
+        return;
     const std::string full = GetFullPersitantPath(subPath);
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(full, ec);

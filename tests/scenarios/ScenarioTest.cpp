@@ -1,4 +1,5 @@
 #include "engine/assets/Json.h"
+#include "engine/platform/FolderLock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -140,6 +141,20 @@ TEST(Scenario, NumbersThatWouldHangARunAreRefusedWithExitCode2) {
     EXPECT_THAT(run.output, ::testing::HasSubstr("no object at '\\x1b[2JX\\nY'"));
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
     fs::remove_all(dir);
+}
+
+TEST(Scenario, ASecondGameOnTheSameDataFolderSaysSoAndStops) {
+    std::filesystem::create_directories(DataDir());
+    FolderLock first; // as a game already running there holds it
+    std::string error;
+    bool taken = false;
+    ASSERT_TRUE(first.Acquire(DataDir(), error, taken)) << error;
+    GameRun run = RunGame("--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    EXPECT_THAT(run.output, ::testing::HasSubstr("Another game is running on the data folder " + DataDir()));
+    first.Release();
+    run = RunGame("--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {

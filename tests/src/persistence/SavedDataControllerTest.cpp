@@ -310,3 +310,46 @@ TEST_F(SavedDataControllerTest, AScenesControllerNamesItsFileAndExposesItsMethod
 
 } // namespace
 } // namespace sb
+
+namespace sb {
+namespace {
+
+TEST_F(SavedDataControllerTest, ADataPathThatLeavesTheDataFolderIsRefused) {
+    // The data folder sits in a temporary folder of its own; a victim file sits beside it.
+    const std::filesystem::path outside =
+        temp.Path().parent_path() / (temp.Path().filename().string() + "-victim");
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "notes.txt") << "the player's own notes";
+    const std::string victim = "../" + outside.filename().string() + "/notes.txt";
+    for (const std::string& dataPath : {victim, (outside / "notes.txt").string(), std::string("sub/../../x"),
+                                        std::string(""), std::string(".")}) {
+        SCOPED_TRACE(dataPath);
+        log.Clear();
+        auto controller = std::make_unique<SavedDataController>();
+        controller->dataPath = dataPath;
+        EXPECT_EQ(controller->SavedData(), SavedData{});
+        controller->SavedData().lastLevelSeed = 9;
+        controller->SaveData();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot load " +
+                                                      PersitantDataUtils::GetFullPersitantPath(dataPath) +
+                                                      ": the path leaves the data folder"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save " +
+                                                      PersitantDataUtils::GetFullPersitantPath(dataPath) +
+                                                      ": the path leaves the data folder"));
+    }
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(outside / "notes.txt", error), "the player's own notes");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(outside), std::filesystem::directory_iterator()),
+        1);
+    std::filesystem::remove_all(outside);
+    // A plain sub-folder is fine.
+    std::filesystem::create_directories(PathOf("profiles"));
+    auto controller = std::make_unique<SavedDataController>();
+    controller->dataPath = "profiles/./player.json";
+    controller->SaveData();
+    EXPECT_TRUE(std::filesystem::exists(PathOf("profiles") / "player.json"));
+}
+
+} // namespace
+} // namespace sb
