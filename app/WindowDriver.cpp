@@ -3,21 +3,22 @@
 #include "app/NumberOption.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/platform/DeviceBridge.h"
 
+#include "engine/backends/gles3/GlBackend.h"
+#include "engine/backends/null/HeadlessRenderBackend.h"
+#include "engine/backends/sdl/GlWindow.h"
+#include "engine/backends/sdl/SdlEventPump.h"
+#include "engine/backends/sdl/SdlInput.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/SdlInput.h"
-#include "engine/render/GlBackend.h"
-#include "engine/render/GlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Screen.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -107,6 +108,7 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
     if (!OpenDevice(game, false, device))
         return 4;
     SdlInput input;
+    SdlEventPump pump;
     SyncScreen(device, &input);
     ScreenOrientation orientation = Screen::Orientation();
     // Sound is welcome but not required: a machine with no output device still plays.
@@ -129,22 +131,11 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
         if ((o.frames && frame >= *o.frames) ||
             (o.seconds && game.GetScene().Time().Time() >= *o.seconds - 1e-9))
             break;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                game.RequestQuit();
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                SyncScreen(device, &input);
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                ApplicationEvents::OnFocus().Invoke(true);
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                ApplicationEvents::OnFocus().Invoke(false);
-            else if (e.type == SDL_APP_WILLENTERBACKGROUND)
-                ApplicationEvents::OnPause().Invoke(true);
-            else if (e.type == SDL_APP_DIDENTERFOREGROUND)
-                ApplicationEvents::OnPause().Invoke(false);
-            input.Handle(e, Input::Get());
-        }
+        const PumpResult events = pump.Poll(input, Input::Get());
+        if (events.quit)
+            game.RequestQuit();
+        if (events.resized)
+            SyncScreen(device, &input);
         if (game.QuitRequested())
             break;
         FollowOrientation(device, orientation);

@@ -1,9 +1,9 @@
 // What a frame costs the renderer: CPU time to cull, sort, batch and submit 1,000 objects (headless
 // and through OpenGL ES on llvmpipe), and whole frames of the main scene's lane offscreen.
 #include "engine/assets/ContentDatabase.h"
+#include "engine/backends/gles3/GlBackend.h"
+#include "engine/backends/sdl/GlWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlBackend.h"
-#include "engine/render/GlWindow.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"

@@ -32,7 +32,7 @@ std::shared_ptr<AudioBackend> AudioSystem::DefaultBackend() {
 }
 
 void AudioSystem::SetBackend(std::shared_ptr<AudioBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_shared<HeadlessAudioBackend>();
+    backend_ = std::move(backend);
 }
 
 void AudioSystem::Add(AudioSource& s) {
@@ -73,7 +73,7 @@ std::size_t AudioSystem::PlayingCount() const {
 
 void AudioSystem::Render() {
     const float dt = scene_.Time().UnscaledDeltaTime();
-    if (!backend_->Mixes()) {
+    if (!backend_ || !backend_->Mixes()) {
         Advance(dt);
         return;
     }

@@ -25,9 +25,9 @@ public:
     // The backend systems start with (null: headless). The app sets the device backend once.
     static void SetDefaultBackend(std::shared_ptr<AudioBackend> backend);
     static std::shared_ptr<AudioBackend> DefaultBackend();
-    // Null goes back to the headless backend.
+    // With none, playback advances without mixing (headless).
     void SetBackend(std::shared_ptr<AudioBackend> backend);
-    AudioBackend& Backend() const { return *backend_; }
+    AudioBackend* Backend() const { return backend_.get(); }
 
     // Playback without mixing: every playing source moves on by `seconds`.
     void Advance(double seconds);

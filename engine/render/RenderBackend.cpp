@@ -31,11 +31,4 @@ RenderStats CountFrame(const RenderFrame& frame) {
     return s;
 }
 
-void HeadlessBackend::Execute(const RenderFrame& frame) {
-    last_ = CountFrame(frame);
-    ++frames_;
-    totalDrawCalls_ += last_.drawCalls;
-    totalTriangles_ += last_.triangles;
-}
-
 } // namespace sb

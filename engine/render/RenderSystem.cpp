@@ -83,7 +83,7 @@ struct RenderSystem::Item {
     bool receiveShadows = true;
 };
 
-RenderSystem::RenderSystem(Scene& scene) : scene_(scene), backend_(std::make_shared<HeadlessBackend>()) {}
+RenderSystem::RenderSystem(Scene& scene) : scene_(scene) {}
 
 RenderSystem::~RenderSystem() {
     for (MeshRenderer* r : renderers_)
@@ -91,7 +91,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::SetBackend(std::shared_ptr<RenderBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_shared<HeadlessBackend>();
+    backend_ = std::move(backend);
 }
 
 void RenderSystem::SetSortingLayers(std::vector<std::string> names) {
@@ -192,7 +192,8 @@ const ShaderInfo* RenderSystem::ShaderFor(const Material& material) {
 
 void RenderSystem::Render() {
     BuildFrame(frame_);
-    backend_->Execute(frame_);
+    if (backend_)
+        backend_->Execute(frame_);
 }
 
 void RenderSystem::BuildFrame(RenderFrame& frame) {

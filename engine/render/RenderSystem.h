@@ -29,9 +29,9 @@ public:
     void Render() override;
     void OnComponentDestroyed(Component& c) override;
 
-    // Null goes back to the headless backend.
+    // With none (the start), frames are still built and counted, only drawn nowhere.
     void SetBackend(std::shared_ptr<RenderBackend> backend);
-    RenderBackend& Backend() const { return *backend_; }
+    RenderBackend* Backend() const { return backend_.get(); }
 
     // Builds what the cameras see without drawing it.
     void BuildFrame(RenderFrame& frame);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/UniqueInstance.h"
 #include "src/capture/CreativeAppDef.h"
-#include "src/toolkit/utils/FX.h"
-#include "src/toolkit/utils/UniqueInstance.h"
+#include "src/toolkit/effects/FX.h"
 
 #include <map>
 

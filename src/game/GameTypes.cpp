@@ -15,6 +15,7 @@
 #include "src/meta/MetaTypes.h"
 #include "src/persistence/PersistenceTypes.h"
 #include "src/toolkit/audio/ToolkitAudioTypes.h"
+#include "src/toolkit/effects/EffectsTypes.h"
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "src/toolkit/pooling/PoolingTypes.h"
 #include "src/toolkit/utils/ToolkitUtilsTypes.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
     RegisterMetaTypes();
     RegisterCoreTypes();
     RegisterToolkitAudioTypes();
+    RegisterToolkitEffectsTypes();
     RegisterToolkitUtilsTypes();
     RegisterCaptureTypes();
     Types::Register<Spinner>();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/base/Reflect.h"
+#include "engine/scene/UniqueInstance.h"
 #include "src/meta/ABFeaturesDef.h"
 #include "src/meta/IABCohortProvider.h"
-#include "src/toolkit/utils/UniqueInstance.h"
 
 #include <functional>
 #include <map>

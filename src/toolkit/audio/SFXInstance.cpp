@@ -1,9 +1,9 @@
 #include "src/toolkit/audio/SFXInstance.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/ComponentsUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "src/toolkit/utils/ComponentsUtils.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "engine/base/Event.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/scene/UniqueInstance.h"
 #include "src/toolkit/localization/LocaleDef.h"
-#include "src/toolkit/utils/UniqueInstance.h"
 
 #include <string>
 #include <string_view>

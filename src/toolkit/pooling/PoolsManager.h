@@ -4,9 +4,9 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/UniqueInstance.h"
 #include "src/toolkit/pooling/Pool.h"
 #include "src/toolkit/pooling/PooledObject.h"
-#include "src/toolkit/utils/UniqueInstance.h"
 
 #include <map>
 #include <type_traits>

@@ -2,7 +2,7 @@
 
 #include "engine/base/Asset.h"
 #include "engine/platform/Application.h"
-#include "src/toolkit/utils/UniqueInstance.h"
+#include "engine/scene/UniqueInstance.h"
 
 #include <string>
 #include <vector>

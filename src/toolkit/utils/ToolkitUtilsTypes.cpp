@@ -2,7 +2,6 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
-#include "src/toolkit/utils/FX.h"
 #include "src/toolkit/utils/PauseController.h"
 #include "src/toolkit/utils/RatingManager.h"
 #include "src/toolkit/utils/SceneHelpers.h"
@@ -12,8 +11,6 @@
 namespace sb {
 
 void RegisterToolkitUtilsTypes() {
-    Types::Register<FX>();
-    Types::Register<FXCamAnimator>();
     Types::Register<PauseController>();
     Types::Register<RatingConf>();
     Types::Register<RatingManager>();
@@ -24,10 +21,6 @@ void RegisterToolkitUtilsTypes() {
     Types::Register<PlaceBetween>();
     Types::Register<DisableOnStart>();
 
-    Methods::Register<FX>("PlayNow", &FX::PlayNow);
-    Methods::Register<FX>("PlayParticles", &FX::PlayParticles);
-    Methods::Register<FX>("StopParticles", &FX::StopParticles);
-    Methods::Register<FXCamAnimator, const std::string&>("Trigger", &FXCamAnimator::Trigger);
     Methods::Register<PauseController>("StartGame", &PauseController::StartGame);
     Methods::Register<PauseController>("StopGame", &PauseController::StopGame);
     Methods::Register<PauseController>("Pause", &PauseController::Pause);

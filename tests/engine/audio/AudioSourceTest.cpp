@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/backends/null/CaptureAudioBackend.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>

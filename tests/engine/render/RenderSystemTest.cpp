@@ -1,4 +1,5 @@
 #include "engine/render/RenderSystem.h"
+#include "engine/backends/null/HeadlessRenderBackend.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
@@ -26,6 +27,7 @@ protected:
         lit->SetName("lit");
         glass = std::make_shared<Material>();
         glass->shader = "Lit/Transparent";
+        System().SetBackend(headless);
     }
     MeshRenderer* Box(const Vec3& at, std::shared_ptr<Material> material = nullptr,
                       PrimitiveType mesh = PrimitiveType::CUBE) {
@@ -37,6 +39,7 @@ protected:
         return r;
     }
     RenderSystem& System() { return scene.System<RenderSystem>(); }
+    std::shared_ptr<HeadlessBackend> headless = std::make_shared<HeadlessBackend>();
     const RenderView& Render() {
         System().Render();
         return System().LastFrame().views.at(0);
@@ -59,10 +62,9 @@ TEST_F(RenderSystemTest, AThousandCopiesOfOneMeshAndMaterialAreOneDraw) {
     EXPECT_EQ(s.drawCalls, 1);
     EXPECT_EQ(s.triangles, 12000);
     EXPECT_EQ(s.visibleObjects, 1000);
-    auto& headless = dynamic_cast<HeadlessBackend&>(System().Backend());
-    EXPECT_EQ(headless.LastStats().drawCalls, 1);
-    EXPECT_EQ(headless.LastStats().triangles, 12000);
-    EXPECT_EQ(headless.FrameCount(), 1);
+    EXPECT_EQ(headless->LastStats().drawCalls, 1);
+    EXPECT_EQ(headless->LastStats().triangles, 12000);
+    EXPECT_EQ(headless->FrameCount(), 1);
 }
 
 TEST_F(RenderSystemTest, EachMeshAndMaterialPairIsItsOwnBatch) {
@@ -280,8 +282,8 @@ TEST_F(RenderSystemTest, TheSceneFrameRendersAfterLateUpdate) {
     Box({0, 0, 0});
     scene.Frame(1.0 / 60.0);
     scene.Frame(1.0 / 60.0);
-    EXPECT_EQ(dynamic_cast<HeadlessBackend&>(System().Backend()).FrameCount(), 2);
-    EXPECT_EQ(dynamic_cast<HeadlessBackend&>(System().Backend()).TotalDrawCalls(), 2);
+    EXPECT_EQ(headless->FrameCount(), 2);
+    EXPECT_EQ(headless->TotalDrawCalls(), 2);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/input/SdlInput.h"
+#include "engine/backends/sdl/SdlInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

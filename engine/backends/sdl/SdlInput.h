@@ -1,5 +1,11 @@
 #pragma once
 
+// SDL input backend.
+// Implements:
+//  - Input's pointer: the mouse's left button as finger 0, touches as fingers (the primary first)
+//  - Input's keys: the keyboard, with Escape and the Android back key as the back button
+//  - releasing everything held when the window loses focus
+
 #include "engine/input/Input.h"
 
 #include <cstdint>

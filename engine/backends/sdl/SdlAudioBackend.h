@@ -1,5 +1,9 @@
 #pragma once
 
+// SDL audio backend: the device's sound output.
+// Implements:
+//  - AudioBackend: a stereo float queue topped up from the main thread to a latency target
+
 #include "engine/audio/AudioBackend.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioBackend.h"
+#include "engine/backends/null/CaptureAudioBackend.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlWindow.h"
+#include "engine/backends/sdl/GlWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

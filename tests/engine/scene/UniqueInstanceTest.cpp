@@ -1,5 +1,5 @@
-#include "src/toolkit/utils/UniqueInstance.h"
-#include "src/toolkit/utils/ComponentsUtils.h"
+#include "engine/scene/UniqueInstance.h"
+#include "engine/scene/ComponentsUtils.h"
 #include "tests/support/SceneFixture.h"
 
 namespace sb::testing {

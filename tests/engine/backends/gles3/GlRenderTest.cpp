@@ -1,8 +1,8 @@
 // Draws real frames with OpenGL ES 3 offscreen (SDL's offscreen driver on Mesa) and checks pixels.
 #include "engine/assets/ContentDatabase.h"
+#include "engine/backends/gles3/GlBackend.h"
+#include "engine/backends/sdl/GlWindow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlBackend.h"
-#include "engine/render/GlWindow.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,5 +1,11 @@
 #pragma once
 
+// OpenGL ES 3.0 render backend (functions loaded by libepoxy).
+// Implements:
+//  - RenderBackend: the light's shadow map, per camera the clear or the sky, instanced opaque
+//    batches, transparent objects, particles and trails
+//  - GLSL programs read from the content's shader folder, with errors reported, not fatal
+
 #include "engine/base/Object.h"
 #include "engine/render/RenderBackend.h"
 

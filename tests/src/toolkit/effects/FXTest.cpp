@@ -1,4 +1,4 @@
-#include "src/toolkit/utils/FX.h"
+#include "src/toolkit/effects/FX.h"
 #include "engine/render/Camera.h"
 #include "src/toolkit/pooling/PooledObject.h"
 #include "src/toolkit/pooling/PoolsManager.h"

@@ -4,10 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "src/toolkit/audio/ToolkitAudioTypes.h"
+#include "src/toolkit/effects/EffectsTypes.h"
+#include "src/toolkit/effects/FX.h"
 #include "src/toolkit/pooling/PoolingTypes.h"
 #include "src/toolkit/pooling/PoolsManager.h"
-#include "src/toolkit/utils/FX.h"
-#include "src/toolkit/utils/ToolkitUtilsTypes.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
         RegisterAudioTypes();
         RegisterAnimTypes();
         RegisterToolkitAudioTypes();
-        RegisterToolkitUtilsTypes();
+        RegisterToolkitEffectsTypes();
         scene->CreateObject("Pools")->AddComponent<Pooling::PoolsManager>();
         spot = scene->CreateObject("Spot");
     }

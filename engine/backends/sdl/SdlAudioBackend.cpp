@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/backends/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,11 @@
 #pragma once
 
+// SDL window backend: the game's window and its OpenGL ES 3.0 context.
+// Implements:
+//  - a window on screen, or offscreen with no display (SDL's offscreen driver, EGL pbuffer)
+//  - the GL ES 3 context the gles3 renderer draws into, vsync, presenting, reading pixels back
+//  - drawable and window sizes (high-density displays), resizing
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/render/GlBackend.h"
+#include "engine/backends/gles3/GlBackend.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"

@@ -1,4 +1,4 @@
-#include "src/toolkit/utils/FX.h"
+#include "src/toolkit/effects/FX.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
