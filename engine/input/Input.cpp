@@ -55,6 +55,9 @@ void Input::BeginFrame() {
         case EventKind::Down:
             if (touch == touches_.end()) {
                 touches_.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
+            } else if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) {
+                // Released and pressed again within one frame: a new touch, as the held button says.
+                *touch = {e.finger, e.position, {0, 0}, TouchPhase::Began};
             } else {
                 touch->deltaPosition += e.position - touch->position;
                 touch->position = e.position;
