@@ -1,12 +1,10 @@
 #include "src/persistence/PersitantDataUtils.h"
 
+#include "engine/base/Clock.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
 
 #include <fmt/format.h>
-
-#include <chrono>
-#include <ctime>
 
 namespace sb {
 
@@ -66,12 +64,9 @@ void PersitantDataUtils::LoadFailed(std::string_view subPath, const std::string&
 }
 
 fs::path PersitantDataUtils::KeepAside(const fs::path& file) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string base = file.string() + ".unreadable-" + stamp;
+    const DateTime utc = Clock::Current().UtcNow();
+    const std::string base = fmt::format("{}.unreadable-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(),
+                                         utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second);
 
     std::error_code ec;
     for (int n = 0; n < 1000; ++n) {

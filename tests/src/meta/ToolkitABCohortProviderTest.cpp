@@ -17,12 +17,6 @@ std::shared_ptr<ABCohortsDef> Cohorts(float share, std::vector<std::string> name
     return def;
 }
 
-// Quiet console for the many draws; the capture still sees every message.
-struct QuietConsole {
-    QuietConsole() { Log::SetConsoleLevel(LogLevel::Warning); }
-    ~QuietConsole() { Log::SetConsoleLevel(LogLevel::Info); }
-};
-
 TEST(ToolkitABCohortProvider, EveryCandidateGetsTheSameShareAndTheRestGetNoCohort) {
     struct Case {
         float share;
@@ -32,7 +26,6 @@ TEST(ToolkitABCohortProvider, EveryCandidateGetsTheSameShareAndTheRestGetNoCohor
         {0.25f, {{"Control", 0.25}, {"B", 0.25}, {"C", 0.25}, {"", 0.25}}},
         {0.5f, {{"Control", 0.5}, {"B", 0.5}, {"C", 0.0}, {"", 0.0}}},
     };
-    QuietConsole quiet;
     LogCapture log;
     for (const Case& c : cases) {
         const auto def = Cohorts(c.share, {"B", "C"});
@@ -100,6 +93,41 @@ TEST_F(ToolkitProviderInScene, WithNothingSavedACohortIsDrawnAndSaved) {
     EXPECT_THAT(saved, ElementsAre("Control"));
     EXPECT_THAT(log.Messages(LogLevel::Info),
                 ElementsAre("Saved cohort was : ", "Draw cohort result : Control", "New cohort Control set"));
+}
+
+TEST_F(ToolkitProviderInScene, NoCohortIsLearnedOnceLikeAnyOther) {
+    int loads = 0;
+    provider->cohortsDef =
+        AssetRef<ABCohortsDef>(Cohorts(0.0f, {"B"}), "defs/ab_cohorts"); // every draw: none
+    provider->Setup(
+        [&] {
+            ++loads;
+            return std::string();
+        },
+        [&](const std::string& c) { saved.push_back(c); });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(provider->GetPlayerCohort(), "");
+    EXPECT_EQ(loads, 1);
+    EXPECT_THAT(saved, ElementsAre(""));
+    EXPECT_EQ(log.Count(LogLevel::Info), 3u) << "one load, one draw, one set";
+}
+
+TEST_F(ToolkitProviderInScene, TheGeneratorIsSeededFromTheInjectedClock) {
+    ManualClock fixed;
+    Clock::SetCurrent(&fixed);
+    auto draw = [&] {
+        ToolkitABCohortProvider* p = scene->CreateObject("Other")->AddComponent<ToolkitABCohortProvider>();
+        p->cohortsDef = AssetRef<ABCohortsDef>(Cohorts(0.25f, {"B", "C"}), "defs/ab_cohorts");
+        std::string drawn;
+        p->Setup([] { return std::string(); }, [&](const std::string& c) { drawn += c + ","; });
+        p->GetPlayerCohort();
+        return drawn;
+    };
+    // Four outcomes: eight equal draws from clock-dependent seeds would be a 1-in-16,384 fluke.
+    const std::string first = draw();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(draw(), first) << "the same time, the same draw";
+    Clock::SetCurrent(nullptr);
 }
 
 TEST_F(ToolkitProviderInScene, WithoutASaverTheCohortIsNotSet) {

@@ -214,6 +214,18 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
     }
 }
 
+TEST_F(SavedDataControllerTest, TheKeptCopyIsStampedWithTheInjectedClock) {
+    ManualClock clock;
+    clock.SetUtc(DateTime{2026, 3, 9, 23, 59, 58});
+    Clock::SetCurrent(&clock);
+    WriteText(RecordName, "broken");
+    MakeController()->SavedData();
+    Clock::SetCurrent(nullptr);
+    EXPECT_EQ(
+        FilesStartingWith(std::string(RecordName) + ".unreadable-"),
+        std::vector<std::filesystem::path>{PathOf(std::string(RecordName) + ".unreadable-20260309-235958")});
+}
+
 TEST_F(SavedDataControllerTest, RepeatedFailuresKeepEveryUnreadableCopy) {
     for (int i = 0; i < 3; ++i) {
         WriteText(RecordName, "broken " + std::to_string(i));

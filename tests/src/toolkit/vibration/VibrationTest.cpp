@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/RecordingAndroidBridge.h"
 #include "src/toolkit/vibration/AndroidVibrationManager.h"
@@ -208,6 +209,18 @@ TEST_F(VibrationTest, TheTimeSourceGivesTheGameTime) {
     VibrationManager::Vibrate(VibrationType::SMALL);
     EXPECT_EQ(Vibrations().size(), 2u);
     EXPECT_EQ(VibrationManager::lastVibrationFrameTime, 10.2f);
+}
+
+TEST_F(VibrationTest, WithoutATimeSourceTheInjectedClockCounts) {
+    ManualClock clock;
+    Clock::SetCurrent(&clock);
+    VibrationManager::Vibrate(VibrationType::SMALL);
+    VibrationManager::Vibrate(VibrationType::SMALL);
+    clock.AdvanceReal(0.2);
+    VibrationManager::Vibrate(VibrationType::SMALL);
+    Clock::SetCurrent(nullptr);
+    EXPECT_EQ(Vibrations().size(), 2u) << "the second came too soon, the third after 0.2 s of that clock";
+    EXPECT_FLOAT_EQ(VibrationManager::lastVibrationFrameTime, 0.2f);
 }
 
 } // namespace
