@@ -141,8 +141,7 @@ void Application::SetDataFolder(const fs::path& folder) {
 SystemLanguage Application::Language() {
     if (State().language)
         return *State().language;
-    const char* lang = std::getenv("LANG");
-    return LanguageFromLocaleName(lang ? lang : "");
+    return LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
 void Application::SetLanguageOverride(std::optional<SystemLanguage> language) {

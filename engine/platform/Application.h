@@ -40,7 +40,8 @@ public:
     // relative path that stays inside the folder (no "..", no root, not empty).
     static std::optional<std::filesystem::path> DataFile(std::string_view relative);
 
-    // The device language, from LANG; Unknown when it names no language we know.
+    // The device language, from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); Unknown when it
+    // names no language we know.
     static SystemLanguage Language();
     // Pins the language (tests, a forced language); nullopt follows the environment again.
     static void SetLanguageOverride(std::optional<SystemLanguage> language);

@@ -63,9 +63,14 @@ TEST(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
     Application::SetDataFolder({});
 }
 
-TEST(ApplicationTest, LanguageComesFromLangUnlessOverridden) {
+TEST(ApplicationTest, LanguageComesFromTheEnvironmentUnlessOverridden) {
+    ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), list("LANGUAGE", nullptr);
     ScopedEnv lang("LANG", "fr_FR.UTF-8");
     EXPECT_EQ(Application::Language(), SystemLanguage::French);
+    {
+        ScopedEnv over("LC_MESSAGES", "de_DE.UTF-8");
+        EXPECT_EQ(Application::Language(), SystemLanguage::German);
+    }
     Application::SetLanguageOverride(SystemLanguage::German);
     EXPECT_EQ(Application::Language(), SystemLanguage::German);
     Application::SetLanguageOverride(std::nullopt);
@@ -73,6 +78,7 @@ TEST(ApplicationTest, LanguageComesFromLangUnlessOverridden) {
 }
 
 TEST(ApplicationTest, NoLangIsUnknown) {
+    ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), list("LANGUAGE", nullptr);
     ScopedEnv lang("LANG", nullptr);
     EXPECT_EQ(Application::Language(), SystemLanguage::Unknown);
 }
