@@ -74,6 +74,28 @@ TEST_F(RatingTest, OnlyWebAddressesAreEverOpened) {
     EXPECT_FALSE(RatingManager::TryOpenRating()) << "a refused address is not reported as opened";
 }
 
+TEST(StoreAddressTest, EachStoreSchemeOpensOnItsOwnPhoneOnly) {
+    struct Case {
+        const char* url;
+        bool desktop, android, ios;
+    };
+    const Case cases[] = {
+        {"https://store.example/app", true, true, true},
+        {"market://details?id=com.example.game", false, true, false},
+        {"MARKET://details?id=x", false, true, false},
+        {"itms-apps://itunes.apple.com/app/id123?action=write-review", false, false, true},
+        {"market:///details", false, false, false},
+        {"market://details?id=a b", false, false, false},
+        {"itms://itunes.apple.com/app/id1", false, false, false},
+        {"intent://scan#Intent;end", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceBridges::IsOpenableUrl(c.url, RuntimePlatform::DESKTOP), c.desktop) << c.url;
+        EXPECT_EQ(DeviceBridges::IsOpenableUrl(c.url, RuntimePlatform::ANDROID), c.android) << c.url;
+        EXPECT_EQ(DeviceBridges::IsOpenableUrl(c.url, RuntimePlatform::IOS), c.ios) << c.url;
+    }
+}
+
 class AutorotationTest : public SceneFixture {
 protected:
     ~AutorotationTest() override {
