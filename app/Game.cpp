@@ -15,8 +15,11 @@
 
 namespace sb {
 
-Game::Game(const Options& options, Clock* clock) : options_(options) {
+Game::Game(const Options& options, Clock* clock) : options_(options), clock_(clock) {
     RegisterAllTypes();
+    // Code with no scene at hand reads the same clock as the scene.
+    if (clock_)
+        Clock::SetCurrent(clock_);
     if (!options_.dataDir.empty())
         Application::SetDataFolder(options_.dataDir);
     Screen::SetSize(options_.width, options_.height);
@@ -40,6 +43,8 @@ Game::~Game() {
         pools->Clear();
     Vibration::VibrationManager::SetTimeSource(nullptr);
     scene_.reset();
+    if (clock_ && &Clock::Current() == clock_)
+        Clock::SetCurrent(nullptr);
     if (PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(nullptr);
     if (ContentDatabase::Current() == content_.get())

@@ -157,6 +157,17 @@ TEST(Scenario, ASecondGameOnTheSameDataFolderSaysSoAndStops) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST(Scenario, VersionIsTheVersionAssetsOwn) {
+    std::ifstream in(std::string(SB_CONTENT_DIR) + "/defs/version.json");
+    const Json asset = Json::parse(in);
+    const std::string expected = "shatterbox " + std::to_string(asset["VersionMajor"].get<int>()) + "." +
+                                 std::to_string(asset["VersionMinor"].get<int>()) + "." +
+                                 std::to_string(asset["VersionBuild"].get<int>()) + "\n";
+    const GameRun run = RunGame("--version");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, expected);
+}
+
 TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {
     const std::string file = DataDir() + "-shot.png";
     const GameRun run = RunGame("--screenshot " + file + " --at 0.5");
