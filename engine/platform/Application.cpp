@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -23,6 +24,7 @@ struct AppState {
     bool ready = false;
     std::optional<SystemLanguage> language;
     FolderLock lock;
+    int targetFrameRate = -1;
 };
 
 AppState& State() {
@@ -136,6 +138,19 @@ void Application::SetDataFolder(const fs::path& folder) {
     if (ec)
         s.overrideFolder = folder;
     s.ready = false;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+
+double Application::PacedFrameRate() {
+    const int target = State().targetFrameRate;
+    return target <= 0 ? 60.0 : std::min(target, 1000);
 }
 
 SystemLanguage Application::Language() {

@@ -40,6 +40,13 @@ public:
     // relative path that stays inside the folder (no "..", no root, not empty).
     static std::optional<std::filesystem::path> DataFile(std::string_view relative);
 
+    // The frame rate the windowed driver paces to; 0 or less asks for the platform's default (60).
+    // Headless runs never sleep and ignore it.
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
+    // What a driver paces to: the target, or 60 when none is set, at most 1000.
+    static double PacedFrameRate();
+
     // The device language, from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); Unknown when it
     // names no language we know.
     static SystemLanguage Language();

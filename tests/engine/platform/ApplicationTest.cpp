@@ -83,6 +83,18 @@ TEST(ApplicationTest, NoLangIsUnknown) {
     EXPECT_EQ(Application::Language(), SystemLanguage::Unknown);
 }
 
+TEST(ApplicationTest, TheGameSetsTheFrameRateTargetTheWindowPacesTo) {
+    EXPECT_EQ(Application::TargetFrameRate(), -1) << "the platform's default until the game sets one";
+    const std::pair<int, double> cases[] = {{-1, 60}, {0, 60},    {30, 30},
+                                            {60, 60}, {120, 120}, {100000, 1000}};
+    for (auto [target, paced] : cases) {
+        Application::SetTargetFrameRate(target);
+        EXPECT_EQ(Application::TargetFrameRate(), target);
+        EXPECT_EQ(Application::PacedFrameRate(), paced) << target;
+    }
+    Application::SetTargetFrameRate(-1);
+}
+
 TEST(ApplicationTest, TheDesktopBuildIsNeitherAndroidNorIos) {
     EXPECT_EQ(Application::Platform(), RuntimePlatform::DESKTOP);
     EXPECT_FALSE(Application::IsMobilePlatform());
