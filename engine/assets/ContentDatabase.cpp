@@ -421,6 +421,12 @@ void ContentDatabase::RegisterLoader(const std::type_info& type, std::string ext
 }
 
 namespace {
+// Loaders report ContentError with the file and the JSON path; anything else thrown on the way (a
+// loader of our own, the allocator) still ends as one message, never as an exception out of a load.
+std::string UnexpectedFailure(const std::string& file, const std::exception& e) {
+    return fmt::format("{}: /: cannot be loaded: {}", file, e.what());
+}
+
 struct LoadingGuard {
     std::vector<std::string>& stack;
     explicit LoadingGuard(std::vector<std::string>& s, std::string path) : stack(s) {
@@ -486,6 +492,9 @@ std::shared_ptr<Object> ContentDatabase::LoadAsset(std::string_view pathView, co
     } catch (const ContentError& e) {
         error = e.what();
         return nullptr;
+    } catch (const std::exception& e) {
+        error = UnexpectedFailure(path, e);
+        return nullptr;
     }
 }
 
@@ -516,6 +525,9 @@ std::shared_ptr<SceneObject> ContentDatabase::LoadTemplate(std::string_view path
         return shared;
     } catch (const ContentError& e) {
         error = e.what();
+        return nullptr;
+    } catch (const std::exception& e) {
+        error = UnexpectedFailure(path + ".json", e);
         return nullptr;
     }
 }
@@ -549,6 +561,9 @@ bool ContentDatabase::LoadScene(std::string_view pathView, Scene& scene, std::st
         return true;
     } catch (const ContentError& e) {
         error = e.what();
+        return false;
+    } catch (const std::exception& e) {
+        error = UnexpectedFailure(path + ".json", e);
         return false;
     }
 }

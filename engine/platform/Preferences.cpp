@@ -38,29 +38,43 @@ void Preferences::Load() const {
         Log::Warning("Stored preferences unreadable, starting empty: " + error);
         return;
     }
+    std::string why;
+    Values parsed;
+    if (!Parse(*text, parsed, why)) {
+        Log::Warning("Stored preferences in " + file_.string() + " are not valid, starting empty: " + why);
+        return;
+    }
+    values_ = std::move(parsed);
+}
+
+bool Preferences::Parse(std::string_view text, Values& values, std::string& error) {
     nlohmann::ordered_json json;
     JsonTextError parseError;
-    if (!JsonText::Parse(*text, json, parseError)) {
-        Log::Warning("Stored preferences in " + file_.string() +
-                     " are not valid, starting empty: " + parseError.path + ": " + parseError.what);
-        return;
+    if (!JsonText::Parse(text, json, parseError)) {
+        error = parseError.path + ": " + parseError.what;
+        return false;
     }
     if (!json.is_object()) {
-        Log::Warning("Stored preferences in " + file_.string() + " are not a JSON object, starting empty");
-        return;
+        error = "/: not a JSON object";
+        return false;
     }
+    values.clear();
     for (auto it = json.begin(); it != json.end(); ++it)
         if (it.value().is_string())
-            values_[it.key()] = it.value().get<std::string>();
+            values[it.key()] = it.value().get<std::string>();
+    return true;
+}
+
+std::string Preferences::Format(const Values& values) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : values)
+        json[key] = value;
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void Preferences::Save() const {
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        json[key] = value;
     std::string error;
-    if (!ReplaceFileAtomically(file_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                               error))
+    if (!ReplaceFileAtomically(file_, Format(values_), error))
         Log::Error("Cannot save the stored preferences: " + error);
 }
 

@@ -216,8 +216,8 @@ bool Read(std::string_view text, void* value, const FieldType& type, std::string
         return true;
     } catch (const SerializationError& e) {
         error = e.what();
-    } catch (const Json::exception& e) {
-        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("/: ") + e.what();
     }
     return false;
 }
