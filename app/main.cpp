@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    LogLevel level = LogLevel::Info;
+    LogLevel level = LogLevel::INFO;
     Log::ParseLevel(options.logLevel, level);
     Log::SetConsoleLevel(level);
     if (*composeCommand)

@@ -29,11 +29,11 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Info:
+    case LogLevel::INFO:
         return spdlog::level::info;
-    case LogLevel::Warning:
+    case LogLevel::WARNING:
         return spdlog::level::warn;
-    case LogLevel::Error:
+    case LogLevel::ERROR:
         return spdlog::level::err;
     }
     return spdlog::level::info;
@@ -89,11 +89,11 @@ void Log::SetConsoleEnabled(bool enabled) {
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     if (text == "info")
-        out = LogLevel::Info;
+        out = LogLevel::INFO;
     else if (text == "warning")
-        out = LogLevel::Warning;
+        out = LogLevel::WARNING;
     else if (text == "error")
-        out = LogLevel::Error;
+        out = LogLevel::ERROR;
     else
         return false;
     return true;

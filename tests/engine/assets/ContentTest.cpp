@@ -307,8 +307,8 @@ TEST_F(Content, DefinitionsLoadStrictlyAndOnce) {
     EXPECT_EQ(a->lives, 2);
     EXPECT_EQ(a, db->Load<SampleDef>("defs/sample"));
     EXPECT_FALSE(db->Load<OtherDef>("defs/sample"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "defs/sample.json: /type: 'SampleDef' is not a OtherDef") ||
-                log.Contains(LogLevel::Error, "defs/sample: not a OtherDef"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "defs/sample.json: /type: 'SampleDef' is not a OtherDef") ||
+                log.Contains(LogLevel::ERROR, "defs/sample: not a OtherDef"));
     EXPECT_EQ(db->List("defs"), (std::vector<std::string>{"defs/sample"}));
 }
 

@@ -32,19 +32,19 @@ TEST_F(InputTest, EventsBetweenTwoFramesLeaveTheTouchAndTheButtonAgreeing) {
          {{Step::UP, 20}, {Step::DOWN, 30}},
          true,
          1,
-         TouchPhase::Began,
+         TouchPhase::BEGAN,
          30},
         {"a release, a press and a move",
          {{Step::DOWN, 10}},
          {{Step::UP, 20}, {Step::DOWN, 30}, {Step::MOVE, 35}},
          true,
          1,
-         TouchPhase::Began,
+         TouchPhase::BEGAN,
          35},
-        {"a press and a release", {}, {{Step::DOWN, 5}, {Step::UP, 6}}, false, 1, TouchPhase::Ended, 6},
-        {"a release", {{Step::DOWN, 10}}, {{Step::UP, 20}}, false, 1, TouchPhase::Ended, 20},
-        {"a move", {{Step::DOWN, 10}}, {{Step::MOVE, 12}}, true, 1, TouchPhase::Moved, 12},
-        {"nothing", {{Step::DOWN, 10}}, {}, true, 1, TouchPhase::Stationary, 10},
+        {"a press and a release", {}, {{Step::DOWN, 5}, {Step::UP, 6}}, false, 1, TouchPhase::ENDED, 6},
+        {"a release", {{Step::DOWN, 10}}, {{Step::UP, 20}}, false, 1, TouchPhase::ENDED, 20},
+        {"a move", {{Step::DOWN, 10}}, {{Step::MOVE, 12}}, true, 1, TouchPhase::MOVED, 12},
+        {"nothing", {{Step::DOWN, 10}}, {}, true, 1, TouchPhase::STATIONARY, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,7 +68,7 @@ TEST_F(InputTest, EventsBetweenTwoFramesLeaveTheTouchAndTheButtonAgreeing) {
         ASSERT_EQ(input.TouchCount(), c.touches);
         EXPECT_EQ(input.GetTouch(0).phase, c.phase);
         EXPECT_EQ(input.GetTouch(0).position.x, c.x);
-        if (c.phase == TouchPhase::Began) {
+        if (c.phase == TouchPhase::BEGAN) {
             EXPECT_TRUE(input.GetMouseButtonDown(0));
             EXPECT_TRUE(input.GetMouseButtonUp(0));
         }

@@ -59,7 +59,7 @@ TEST(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
     LogCapture log;
     Application::SetDataFolder(temp / "file" / "below");
     EXPECT_EQ(Application::DataFolder(), temp / "file" / "below");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
     Application::SetDataFolder({});
 }
 

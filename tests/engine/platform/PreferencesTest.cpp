@@ -69,7 +69,7 @@ TEST_F(PreferencesTest, AnUnreadableFileReadsAsEmptyWithAWarning) {
         log.Clear();
         Preferences prefs(file);
         EXPECT_FALSE(prefs.HasKey("a")) << text.substr(0, 40);
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << text.substr(0, 40);
+        EXPECT_EQ(log.Count(LogLevel::WARNING), 1u) << text.substr(0, 40);
         prefs.SetString("a", "1");
         EXPECT_EQ(Preferences(file).GetString("a"), "1") << text.substr(0, 40);
     }
@@ -86,7 +86,7 @@ TEST_F(PreferencesTest, ValuesThatAreNotTextAreIgnored) {
 TEST_F(PreferencesTest, AFailedWriteIsLoggedAndTheValueStaysForTheRun) {
     Preferences prefs(temp / "no such folder" / "preferences.json");
     prefs.SetString("a", "1");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
     EXPECT_EQ(prefs.GetString("a"), "1");
 }
 

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(CoreContent, TheCoreDefinitionLoadsAndEveryTemplateIsASection) {
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
     std::vector<AssetRef<SceneObject>> all = loaded->GetAllSections();
     for (const auto* list :
          {&loaded->defaultLevels, &loaded->newFirstLevels, &loaded->defautLevelWithDiamond}) {
@@ -75,7 +75,7 @@ TEST_F(CoreContent, NoDrawExhaustsAPoolForAnyAuthoredLevelUnderAnyFlags) {
                             << "level " << level << " seed " << seed;
                     }
             }
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST(LevelPreview, ShowsCountBossBonusAndEveryTemplateTheSameWayTwice) {

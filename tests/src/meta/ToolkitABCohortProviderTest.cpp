@@ -46,7 +46,7 @@ TEST(ToolkitABCohortProvider, TheDrawIsLogged) {
     const auto def = Cohorts(1.0f, {"B"});
     SeededRandom random(1);
     EXPECT_EQ(ToolkitABCohortProvider::DrawRandomCohort(random, def.get()), "Control");
-    EXPECT_THAT(log.Messages(LogLevel::Info), ElementsAre("Draw cohort result : Control"));
+    EXPECT_THAT(log.Messages(LogLevel::INFO), ElementsAre("Draw cohort result : Control"));
 }
 
 TEST(ToolkitABCohortProvider, AvailableCohortsAreControlThenTheDefinitionsList) {
@@ -68,7 +68,7 @@ protected:
 TEST_F(ToolkitProviderInScene, WithoutSetupThereIsNoCohortAndAnError) {
     EXPECT_EQ(provider->GetPlayerCohort(), "");
     EXPECT_THAT(
-        log.Messages(LogLevel::Error),
+        log.Messages(LogLevel::ERROR),
         ElementsAre("Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate"));
 }
 
@@ -84,14 +84,14 @@ TEST_F(ToolkitProviderInScene, ASavedCohortIsLoadedOnceAndKept) {
     EXPECT_EQ(provider->GetPlayerCohort(), "B");
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(saved.empty());
-    EXPECT_THAT(log.Messages(LogLevel::Info), ElementsAre("Saved cohort was : B"));
+    EXPECT_THAT(log.Messages(LogLevel::INFO), ElementsAre("Saved cohort was : B"));
 }
 
 TEST_F(ToolkitProviderInScene, WithNothingSavedACohortIsDrawnAndSaved) {
     provider->Setup([] { return std::string(); }, [&](const std::string& c) { saved.push_back(c); });
     EXPECT_EQ(provider->GetPlayerCohort(), "Control"); // a share of 1: the first candidate
     EXPECT_THAT(saved, ElementsAre("Control"));
-    EXPECT_THAT(log.Messages(LogLevel::Info),
+    EXPECT_THAT(log.Messages(LogLevel::INFO),
                 ElementsAre("Saved cohort was : ", "Draw cohort result : Control", "New cohort Control set"));
 }
 
@@ -109,7 +109,7 @@ TEST_F(ToolkitProviderInScene, NoCohortIsLearnedOnceLikeAnyOther) {
         EXPECT_EQ(provider->GetPlayerCohort(), "");
     EXPECT_EQ(loads, 1);
     EXPECT_THAT(saved, ElementsAre(""));
-    EXPECT_EQ(log.Count(LogLevel::Info), 3u) << "one load, one draw, one set";
+    EXPECT_EQ(log.Count(LogLevel::INFO), 3u) << "one load, one draw, one set";
 }
 
 TEST_F(ToolkitProviderInScene, TheGeneratorIsSeededFromTheInjectedClock) {
@@ -134,9 +134,9 @@ TEST_F(ToolkitProviderInScene, WithoutASaverTheCohortIsNotSet) {
     provider->Setup([] { return std::string(); }, nullptr);
     EXPECT_EQ(provider->GetPlayerCohort(), "");
     EXPECT_TRUE(log.Contains(
-        LogLevel::Error, "Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate"));
+        LogLevel::ERROR, "Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate"));
     provider->SetCurrentCohort("B");
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 2u);
 }
 
 } // namespace

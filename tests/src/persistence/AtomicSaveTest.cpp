@@ -75,12 +75,12 @@ TEST_F(AtomicSaveTest, KillingTheGameWhileItSavesNeverLeavesABrokenRecord) {
             ++killedMidWrite;
 
         SavedData loaded;
-        ASSERT_TRUE(PersitantDataUtils::LoadData(RecordName, loaded)) << log.Messages(LogLevel::Error).back();
+        ASSERT_TRUE(PersitantDataUtils::LoadData(RecordName, loaded)) << log.Messages(LogLevel::ERROR).back();
         EXPECT_GE(loaded.lastLevelSeed, saves);
         EXPECT_EQ(loaded, BigRecord(loaded.lastLevelSeed));
         EXPECT_TRUE(FilesStartingWith(temporary).empty()) << "a killed write's temporary is cleaned at load";
     }
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
     EXPECT_TRUE(FilesStartingWith(std::string(RecordName) + ".unreadable-").empty());
     // A kill that never lands inside a write would prove nothing.
     EXPECT_GT(killedMidWrite, 0);

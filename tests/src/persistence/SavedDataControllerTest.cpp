@@ -43,15 +43,15 @@ TEST_F(SavedDataControllerTest, AFirstLaunchWritesTheInitialRecordByteForByte) {
     const SavedData& data = controller->SavedData();
     EXPECT_EQ(data, SavedData{});
     EXPECT_EQ(ReadText(RecordName), Golden("first_launch.json"));
-    EXPECT_EQ(log.Messages(LogLevel::Info), std::vector<std::string>{LoadingMessage()});
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Messages(LogLevel::INFO), std::vector<std::string>{LoadingMessage()});
+    EXPECT_EQ(log.Count(LogLevel::WARNING) + log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(SavedDataControllerTest, TheRecordIsLoadedOnceAndSharedUntilReplaced) {
     auto controller = MakeController();
     controller->SavedData().canonSkin = "golden_canon";
     EXPECT_EQ(controller->SavedData().canonSkin, "golden_canon");
-    EXPECT_EQ(log.Messages(LogLevel::Info).size(), 1u);
+    EXPECT_EQ(log.Messages(LogLevel::INFO).size(), 1u);
 
     SavedData other;
     other.lastLevelSeed = 12;
@@ -140,7 +140,7 @@ TEST_F(SavedDataControllerTest, MembersAreReadByNameWhateverTheirOrderAndUnknown
     // Members the file does not hold keep their initial values.
     EXPECT_TRUE(data.vibrationEnabled);
     EXPECT_EQ(data.challengeEvent, ChallengeEventSavedData{});
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(SavedDataControllerTest, CategoriesThisBuildDoesNotNameAreCarriedThrough) {
@@ -200,7 +200,7 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
         EXPECT_EQ(controller->SavedData(), SavedData{});
         EXPECT_EQ(ReadText(RecordName), Golden("first_launch.json"));
 
-        const auto errors = log.Messages(LogLevel::Error);
+        const auto errors = log.Messages(LogLevel::ERROR);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(errors[0].starts_with("Cannot load " + RecordPath() + ": ")) << errors[0];
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
@@ -209,7 +209,7 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
         ASSERT_EQ(kept.size(), 1u);
         std::string error;
         EXPECT_EQ(ReadWholeFile(kept[0], error), c.text);
-        EXPECT_EQ(log.Messages(LogLevel::Warning),
+        EXPECT_EQ(log.Messages(LogLevel::WARNING),
                   std::vector<std::string>{"The unreadable record was kept as " + kept[0].string()});
     }
 }
@@ -239,7 +239,7 @@ TEST_F(SavedDataControllerTest, AFolderInPlaceOfTheRecordIsLeftAlone) {
     auto controller = MakeController();
     EXPECT_EQ(controller->SavedData(), SavedData{});
     EXPECT_TRUE(std::filesystem::is_directory(PathOf(RecordName) / "something"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot load " + RecordPath() + ": not a file"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot load " + RecordPath() + ": not a file"));
     EXPECT_TRUE(FilesStartingWith(std::string(RecordName) + ".unreadable-").empty());
 }
 
@@ -255,7 +255,7 @@ TEST_F(SavedDataControllerTest, SavingRaisesTheUpdateFirstAndAFailingListenerDoe
     log.Clear();
     controller->SaveData();
     EXPECT_EQ(order, std::vector<std::string>{"listener sees 8"});
-    EXPECT_EQ(log.Messages(LogLevel::Error),
+    EXPECT_EQ(log.Messages(LogLevel::ERROR),
               std::vector<std::string>{"A listener of onStoredPlayerDataUpdated failed: listener broke"});
     EXPECT_NE(ReadText(RecordName).find("\"lastLevelSeed\":8"), std::string::npos);
 }
@@ -266,8 +266,8 @@ TEST_F(SavedDataControllerTest, AFailedWriteIsLoggedAndTheNextSaveTriesAgain) {
     controller->SavedData().lastLevelSeed = 3;
     log.Clear();
     controller->SaveData();
-    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Messages(LogLevel::Error)[0].starts_with("Cannot save " +
+    ASSERT_EQ(log.Count(LogLevel::ERROR), 1u);
+    EXPECT_TRUE(log.Messages(LogLevel::ERROR)[0].starts_with("Cannot save " +
                                                              PathOf("missing/player.json").string()));
     EXPECT_EQ(controller->SavedData().lastLevelSeed, 3);
 
@@ -295,13 +295,13 @@ TEST_F(SavedDataControllerTest, PathsAndRemoval) {
     PersitantDataUtils::RemoveData("a.json");
     EXPECT_FALSE(std::filesystem::exists(PathOf("a.json")));
     PersitantDataUtils::RemoveData("a.json");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 
     SavedData out;
     out.lastLevelSeed = 42;
     EXPECT_FALSE(PersitantDataUtils::LoadData("a.json", out));
     EXPECT_EQ(out.lastLevelSeed, 42);
-    EXPECT_EQ(log.Messages(LogLevel::Info), std::vector<std::string>{"Loading " + PathOf("a.json").string()});
+    EXPECT_EQ(log.Messages(LogLevel::INFO), std::vector<std::string>{"Loading " + PathOf("a.json").string()});
 }
 
 TEST_F(SavedDataControllerTest, AScenesControllerNamesItsFileAndExposesItsMethods) {
@@ -342,10 +342,10 @@ TEST_F(SavedDataControllerTest, ADataPathThatLeavesTheDataFolderIsRefused) {
         EXPECT_EQ(controller->SavedData(), SavedData{});
         controller->SavedData().lastLevelSeed = 9;
         controller->SaveData();
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot load " +
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot load " +
                                                       PersitantDataUtils::GetFullPersitantPath(dataPath) +
                                                       ": the path leaves the data folder"));
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save " +
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot save " +
                                                       PersitantDataUtils::GetFullPersitantPath(dataPath) +
                                                       ": the path leaves the data folder"));
     }

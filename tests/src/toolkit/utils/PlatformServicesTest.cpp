@@ -38,12 +38,12 @@ TEST_F(RatingTest, OpensTheAddressOfTheRunningPlatform) {
 TEST_F(RatingTest, NoInstanceOrNoEntryForThisPlatformIsAnError) {
     EXPECT_FALSE(RatingManager::TryOpenRating());
     EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "TryOpenRating but there is not RatingManager instance in the scene."));
+        log.Contains(LogLevel::ERROR, "TryOpenRating but there is not RatingManager instance in the scene."));
     const RuntimePlatform other =
         Application::Platform() == RuntimePlatform::IOS ? RuntimePlatform::ANDROID : RuntimePlatform::IOS;
     RatingManager* m = Make({{other, "https://elsewhere.example"}});
     EXPECT_FALSE(m->OpenRating());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "OpenRating called but no conf defined for current platform."));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "OpenRating called but no conf defined for current platform."));
     EXPECT_TRUE(opened.empty());
 }
 
@@ -66,7 +66,7 @@ TEST_F(RatingTest, OnlyWebAddressesAreEverOpened) {
         EXPECT_EQ(opened.size(), ok ? 1u : 0u) << url;
     }
     EXPECT_TRUE(
-        log.Contains(LogLevel::Error,
+        log.Contains(LogLevel::ERROR,
                      "Refusing to open 'https://store.example/?--flag': only http and https addresses are "
                      "opened"));
     Make({{Application::Platform(), "ftp://store.example"}});

@@ -78,7 +78,7 @@ TEST_F(VibrationTest, EveryDecisionIsLoggedWithTheFixedTexts) {
     VibrationManager::Vibrate(VibrationType::SMALL, 0.5625f);
     VibrationManager::Enabled = false;
     VibrationManager::Vibrate(VibrationType::BIG, 3);
-    EXPECT_EQ(log.Messages(LogLevel::Info),
+    EXPECT_EQ(log.Messages(LogLevel::INFO),
               (std::vector<std::string>{
                   "Vibrate MEDIUM",
                   "Vibration ignored (lower or equal type SMALL / MEDIUM and delay not done 0.0625) ",
@@ -192,7 +192,7 @@ TEST_F(VibrationTest, WithoutAnAndroidRuntimeNothingIsFakedAndTheAbsenceIsLogged
     VibrationManager::Vibrate(VibrationType::SMALL, 1);
     VibrationManager::Vibrate(VibrationType::BIG, 2);
     EXPECT_FALSE(AndroidVibrationManager::HasVibrator());
-    EXPECT_EQ(log.Messages(LogLevel::Info),
+    EXPECT_EQ(log.Messages(LogLevel::INFO),
               std::vector<std::string>{"No Android runtime on this device: vibrations are not played"});
     EXPECT_EQ(VibrationManager::lastVibrationType, VibrationType::BIG) << "the throttle behaves the same";
     EXPECT_FALSE(IosTapticManager::IsSupport());
