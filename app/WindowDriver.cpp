@@ -81,12 +81,12 @@ void FollowOrientation(Device& device, ScreenOrientation& last) {
     if (wanted == last)
         return;
     last = wanted;
-    if (wanted == ScreenOrientation::AutoRotation)
+    if (wanted == ScreenOrientation::AUTO_ROTATION)
         return;
     int w = 0, h = 0;
     device.window->WindowSize(w, h);
     const bool portrait =
-        wanted == ScreenOrientation::Portrait || wanted == ScreenOrientation::PortraitUpsideDown;
+        wanted == ScreenOrientation::PORTRAIT || wanted == ScreenOrientation::PORTRAIT_UPSIDE_DOWN;
     if ((h >= w) != portrait)
         device.window->SetSize(h, w);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Graveyard.h"
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/base/Reflect.h"
@@ -86,7 +87,8 @@ public:
 
 // A multicast event with up to three arguments. Listeners run in the order they were added, the
 // content-wired ones first (they are added at load). Adding during a raise takes effect from the
-// next raise; removing during a raise skips the removed listener if it has not run yet.
+// next raise; removing during a raise skips the removed listener if it has not run yet. A listener
+// may destroy the event's owner: the raise holds the graveyard, so the event outlives its loop.
 template <class... Args>
 class GameEvent {
     static_assert(sizeof...(Args) <= 3, "a GameEvent carries at most three arguments");
@@ -131,6 +133,7 @@ public:
     }
 
     void Invoke(Args... args) {
+        const Graveyard::Hold hold; // first in, last out: after Depth has touched the event
         if constexpr (sizeof...(Args) == 1)
             persistent_.Invoke(ToArg(args...));
         else

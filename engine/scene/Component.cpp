@@ -35,6 +35,13 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineId Component::StartRoutine(Routine routine) {
     Scene* scene = GetScene();
+    if (!IsAlive()) {
+        // It would outlive its owner.
+        Log::Error("Routine couldn't be started because the component " + GetType().name + " on " +
+                       (owner_ ? owner_->Name() : Name()) + " is being destroyed",
+                   owner_);
+        return 0;
+    }
     if (!scene || !owner_->ActiveInHierarchy()) {
         Log::Error("Routine couldn't be started because the object " + (owner_ ? owner_->Name() : Name()) +
                        " is inactive",

@@ -73,6 +73,8 @@ private:
     bool pendingDestroy_ = false;
     std::int64_t awakeFrame_ = 0;
     std::size_t sceneIndex_ = 0;
+    std::size_t startSlot_ = NoSlot; // its place in the scene's start list
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 };
 
 } // namespace sb

@@ -62,29 +62,29 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(std::coroutine_hand
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-    RoutineTask& t = Wait(task, RoutineWait::GameTime);
+    RoutineTask& t = Wait(task, RoutineWait::GAME_TIME);
     t.wakeAt = t.scheduler->Time().Time() + w.seconds;
     return {task};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-    RoutineTask& t = Wait(task, RoutineWait::UnscaledTime);
+    RoutineTask& t = Wait(task, RoutineWait::UNSCALED_TIME);
     t.wakeAt = t.scheduler->Time().UnscaledTime() + w.seconds;
     return {task};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-    Wait(task, RoutineWait::NextFrame);
+    Wait(task, RoutineWait::NEXT_FRAME);
     return {task};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) {
-    Wait(task, RoutineWait::EndOfFrame);
+    Wait(task, RoutineWait::END_OF_FRAME);
     return {task};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
-    RoutineTask& t = Wait(task, RoutineWait::Until);
+    RoutineTask& t = Wait(task, RoutineWait::UNTIL);
     t.until = std::move(w.condition);
     return {task};
 }
@@ -115,7 +115,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
-    task.wait = RoutineWait::None;
+    task.wait = RoutineWait::NONE;
     task.running = true;
     ++depth_;
     task.leaf.resume();
@@ -124,12 +124,10 @@ void RoutineScheduler::Resume(RoutineTask& task) {
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
+    // Only marked here: the frames and the task go in Collect, once nothing runs. The frame may be
+    // the one running now (a routine stopping itself), or a condition of it may be the caller.
     task.done = true;
     task.owner = nullptr;
-    // The frame may be the one running now (a routine stopping itself): destroy it once it is
-    // suspended again.
-    if (!task.running)
-        task.root = Routine();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -161,7 +159,7 @@ std::size_t RoutineScheduler::Count() const {
 
 void RoutineScheduler::Collect() {
     if (depth_ > 0)
-        return;
+        return; // a routine or a condition is running: it may be one of these
     for (auto& t : tasks_)
         if (t->done && t->root)
             t->root = Routine();
@@ -175,8 +173,9 @@ void RoutineScheduler::RunFramePhase() {
     };
     std::vector<Due> due;
     due.reserve(tasks_.size());
+    ++depth_; // conditions may stop or destroy anything, their own routine included
     for (auto& t : tasks_)
-        if (!t->done && t->wait != RoutineWait::EndOfFrame && t->wait != RoutineWait::None)
+        if (!t->done && t->wait != RoutineWait::END_OF_FRAME && t->wait != RoutineWait::NONE)
             due.push_back({t.get(), t->waitSerial});
     const std::int64_t frame = time_.FrameCount();
     for (const Due& d : due) {
@@ -185,16 +184,16 @@ void RoutineScheduler::RunFramePhase() {
             continue;
         bool ready = false;
         switch (t.wait) {
-        case RoutineWait::GameTime:
+        case RoutineWait::GAME_TIME:
             ready = time_.Time() + TimeTolerance >= t.wakeAt;
             break;
-        case RoutineWait::UnscaledTime:
+        case RoutineWait::UNSCALED_TIME:
             ready = time_.UnscaledTime() + TimeTolerance >= t.wakeAt;
             break;
-        case RoutineWait::NextFrame:
+        case RoutineWait::NEXT_FRAME:
             ready = true;
             break;
-        case RoutineWait::Until:
+        case RoutineWait::UNTIL:
             ready = !t.until || t.until();
             break;
         default:
@@ -206,14 +205,16 @@ void RoutineScheduler::RunFramePhase() {
         if (t.done || t.stopRequested)
             Finish(t);
     }
+    --depth_;
     Collect();
 }
 
 void RoutineScheduler::RunEndOfFramePhase() {
     std::vector<std::pair<RoutineTask*, std::uint64_t>> due;
     for (auto& t : tasks_)
-        if (!t->done && t->wait == RoutineWait::EndOfFrame)
+        if (!t->done && t->wait == RoutineWait::END_OF_FRAME)
             due.push_back({t.get(), t->waitSerial});
+    ++depth_;
     for (auto [task, serial] : due) {
         if (task->done || task->waitSerial != serial)
             continue;
@@ -221,6 +222,7 @@ void RoutineScheduler::RunEndOfFramePhase() {
         if (task->done || task->stopRequested)
             Finish(*task);
     }
+    --depth_;
     Collect();
 }
 

@@ -91,7 +91,7 @@ struct Routine::promise_type {
 
 using RoutineId = std::uint64_t;
 
-enum class RoutineWait { None, GameTime, UnscaledTime, NextFrame, EndOfFrame, Until };
+enum class RoutineWait { NONE, GAME_TIME, UNSCALED_TIME, NEXT_FRAME, END_OF_FRAME, UNTIL };
 
 struct RoutineTask {
     RoutineId id = 0;
@@ -99,7 +99,7 @@ struct RoutineTask {
     RoutineScheduler* scheduler = nullptr;
     Routine root;
     std::coroutine_handle<> leaf;
-    RoutineWait wait = RoutineWait::None;
+    RoutineWait wait = RoutineWait::NONE;
     double wakeAt = 0;
     std::int64_t waitFrame = 0;
     std::uint64_t waitSerial = 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/base/Event.h"
+#include "engine/base/Graveyard.h"
 #include "engine/base/Log.h"
 #include "engine/base/Reflect.h"
 
@@ -18,9 +19,13 @@ Scene::Scene(Clock* clock, std::string name) : name_(std::move(name)), routines_
 }
 
 Scene::~Scene() {
-    // Tear down as a whole: every component gets OnDisable and OnDestroy, then memory goes.
-    while (!roots_.empty())
-        DestroyImmediate(roots_.back().get());
+    // Tear down as a whole: every component gets OnDisable and OnDestroy, then memory goes, all
+    // before the systems the components talked to.
+    {
+        Graveyard::Hold hold;
+        while (!roots_.empty())
+            DestroyImmediate(roots_.back().get());
+    }
     systems_.clear();
 }
 
@@ -37,10 +42,21 @@ SceneSystem& Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem>
 
 // --- objects
 
+bool Scene::AcceptsParent(const SceneObject* parent, const std::string& childName) const {
+    if (!parent || parent->scene_ != this)
+        return false;
+    if (!parent->IsAlive()) {
+        Log::Error("Cannot parent " + childName + " under " + parent->Name() + ": it is being destroyed",
+                   parent);
+        return false;
+    }
+    return true;
+}
+
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(std::move(name));
     SceneObject* raw = object.get();
-    if (parent && parent->scene_ == this)
+    if (AcceptsParent(parent, raw->Name()))
         parent->AttachChild(std::move(object));
     else
         roots_.push_back(std::move(object));
@@ -109,13 +125,14 @@ std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& original, const InstantiateParams& params) {
+    Graveyard::Hold hold;
     ObjectMap map;
     std::unique_ptr<SceneObject> copy = CloneTree(original, map);
     RemapTree(*copy, map);
     if (params.active)
         copy->activeSelf_ = *params.active;
     SceneObject* raw = copy.get();
-    if (params.parent && params.parent->scene_ == this) {
+    if (AcceptsParent(params.parent, raw->Name())) {
         params.parent->AttachChild(std::move(copy));
         if (params.worldPositionStays) {
             const Vec3 scale = original.LossyScale();
@@ -125,7 +142,7 @@ SceneObject* Scene::Instantiate(const SceneObject& original, const InstantiatePa
             raw->localScale_ = scale / parentScale;
         }
     } else {
-        if (params.parent)
+        if (params.parent && params.parent->scene_ != this)
             Log::Error("Instantiate: the parent " + params.parent->Name() + " is not in this scene",
                        &original);
         roots_.push_back(std::move(copy));
@@ -137,18 +154,20 @@ SceneObject* Scene::Instantiate(const SceneObject& original, const InstantiatePa
     raw->MarkTransformChanged();
     RegisterTree(*raw);
     ActivateTree(*raw);
-    return raw;
+    return raw->IsAlive() ? raw : nullptr;
 }
 
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> root) {
+    Graveyard::Hold hold;
     SceneObject* raw = root.get();
     roots_.push_back(std::move(root));
     RegisterTree(*raw);
     ActivateTree(*raw);
-    return raw;
+    return raw->IsAlive() ? raw : nullptr;
 }
 
 void Scene::Adopt(std::vector<std::unique_ptr<SceneObject>> roots) {
+    Graveyard::Hold hold;
     std::vector<Ref<SceneObject>> added;
     for (auto& root : roots) {
         added.emplace_back(root.get());
@@ -181,35 +200,54 @@ void Scene::ActivateTree(SceneObject& root) {
 }
 
 void Scene::Refresh(SceneObject& object) {
+    if (!object.IsAlive())
+        return; // a dying object never comes back
     const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
     const bool shouldBe = object.activeSelf_ && parentActive;
-    if (shouldBe != object.activeInHierarchy_) {
-        object.activeInHierarchy_ = shouldBe;
-        // Index loops: callbacks may add components or children.
-        for (std::size_t i = 0; i < object.components_.size(); ++i) {
-            if (object.activeInHierarchy_ != shouldBe)
-                break; // a callback flipped the object back; that call did the rest
-            Component& c = *object.components_[i];
-            if (shouldBe)
-                BringToLife(c);
-            else
-                Deactivate(c);
-        }
-        if (object.activeInHierarchy_ != shouldBe)
-            return;
-    } else {
+    if (shouldBe == object.activeInHierarchy_)
         return; // unchanged: the subtree is already consistent with it
+    object.activeInHierarchy_ = shouldBe;
+    Graveyard::Hold hold;
+    // False once a callback destroyed the object or flipped it back (that call did the rest).
+    const auto stillSo = [&] { return object.IsAlive() && object.activeInHierarchy_ == shouldBe; };
+
+    // Walk copies: callbacks may add, remove or destroy components and children. Nested calls
+    // stack their own copies above this one.
+    const std::size_t firstComponent = componentScratch_.size();
+    for (const auto& c : object.components_)
+        componentScratch_.push_back(c.get());
+    const std::size_t endComponent = componentScratch_.size();
+    for (std::size_t i = firstComponent; i < endComponent && stillSo(); ++i) {
+        Component& c = *componentScratch_[i];
+        if (!c.IsAlive())
+            continue;
+        if (shouldBe)
+            BringToLife(c);
+        else
+            Deactivate(c);
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i)
-        Refresh(*object.children_[i]);
+    componentScratch_.resize(firstComponent);
+
+    const std::size_t firstChild = objectScratch_.size();
+    for (const auto& child : object.children_)
+        objectScratch_.push_back(child.get());
+    const std::size_t endChild = objectScratch_.size();
+    for (std::size_t i = firstChild; i < endChild && stillSo(); ++i) {
+        SceneObject& child = *objectScratch_[i];
+        if (child.IsAlive() && child.parent_ == &object)
+            Refresh(child);
+    }
+    objectScratch_.resize(firstChild);
 }
 
 void Scene::BringToLife(Component& c) {
-    if (c.pendingDestroy_ || !c.owner_->activeInHierarchy_)
+    if (!c.IsAlive() || c.pendingDestroy_ || !c.owner_->activeInHierarchy_)
         return;
+    Graveyard::Hold hold;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awakeFrame_ = time_.frameCount_;
+        c.startSlot_ = pendingStart_.size();
         pendingStart_.push_back(&c);
         c.Awake();
         if (!c.IsAlive() || !c.owner_->activeInHierarchy_)
@@ -230,7 +268,7 @@ void Scene::Deactivate(Component& c) {
 }
 
 void Scene::Destroy(Object* object, float delaySeconds) {
-    if (!object)
+    if (!object || !object->IsAlive())
         return;
     if (auto* o = dynamic_cast<SceneObject*>(object))
         o->pendingDestroy_ = true;
@@ -241,33 +279,53 @@ void Scene::Destroy(Object* object, float delaySeconds) {
 
 void Scene::DestroyImmediate(Object* object) {
     if (!object || !object->IsAlive())
-        return;
+        return; // dead already: its teardown ran, or is running further up the stack
+    Graveyard::Hold hold;
     if (auto* o = dynamic_cast<SceneObject*>(object)) {
-        DestroyTreeNow(*o);
+        if (o->scene_ == this)
+            DestroyTreeNow(*o);
+        else
+            Log::Error("DestroyImmediate: " + o->Name() + " is not in this scene", o);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        DestroyComponentNow(*c);
+        if (c->GetScene() == this)
+            DestroyComponentNow(*c);
+        else
+            Log::Error("DestroyImmediate: " + c->GetType().name + " is not in this scene", c);
     } else {
         Log::Error("DestroyImmediate: " + object->Name() + " is not a scene object or a component");
     }
 }
 
-void Scene::DestroyComponentNow(Component& c) {
+// Destruction is one sequence whatever calls it, and from wherever: mark dead, detach, run the
+// callbacks, and leave the memory to the graveyard. Being dead first is what makes it re-entrant:
+// a callback that destroys the same object again finds it dead and returns, and one that destroys
+// anything else runs the same sequence for it inside this one.
+
+void Scene::MarkDead(Component& c) {
+    c.ReleaseReferences();
     c.pendingDestroy_ = true;
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    MarkDead(c);
+    SceneObject& owner = *c.owner_;
+    auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
+    if (it != owner.components_.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        owner.components_.erase(it);
+        Graveyard::Bury(std::move(owned));
+    }
+    Unregister(c);
     Deactivate(c);
     if (c.awoken_)
         c.OnDestroy();
     routines_.StopAll(&c);
-    Forget(c);
-    SceneObject& owner = *c.owner_;
-    auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
-                           [&](const auto& p) { return p.get() == &c; });
-    if (it != owner.components_.end())
-        owner.components_.erase(it); // frees it; its references already read none
+    TellSystems(c);
 }
 
 void Scene::DestroyTreeNow(SceneObject& root) {
-    // Disable the whole tree first, then destroy: OnDestroy may still look at its neighbours.
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> order; // parents before children, in child order
     std::vector<SceneObject*> stack{&root};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -276,57 +334,69 @@ void Scene::DestroyTreeNow(SceneObject& root) {
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             stack.push_back(it->get());
     }
-    std::vector<Ref<Component>> components;
+    std::vector<Component*> components;
     for (SceneObject* o : order) {
+        o->ReleaseReferences();
         o->pendingDestroy_ = true;
         for (const auto& c : o->components_) {
-            c->pendingDestroy_ = true;
-            components.emplace_back(c.get());
+            MarkDead(*c);
+            components.push_back(c.get());
         }
     }
-    for (auto& ref : components)
-        if (Component* c = ref.Get())
-            Deactivate(*c);
-    for (auto& ref : components)
-        if (Component* c = ref.Get(); c && c->awoken_) {
+    Graveyard::Bury(Unlink(root));
+    for (Component* c : components)
+        Unregister(*c);
+    // The whole tree is disabled before anything in it is destroyed: OnDestroy may still look at
+    // its neighbours. What the callbacks add to the dying tree never wakes and goes with it.
+    for (Component* c : components)
+        Deactivate(*c);
+    for (Component* c : components) {
+        if (c->awoken_)
             c->OnDestroy();
-            routines_.StopAll(c);
-        }
-    if (!root.IsAlive())
-        return; // an OnDestroy destroyed the tree already
-    for (auto& ref : components)
-        if (Component* c = ref.Get())
-            Forget(*c);
-
-    std::unique_ptr<SceneObject> owned;
-    if (root.parent_) {
-        owned = root.parent_->DetachChild(&root);
-    } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &root; });
-        if (it != roots_.end()) {
-            owned = std::move(*it);
-            roots_.erase(it);
-        }
+        routines_.StopAll(c);
     }
-    // Releasing owned runs the destructors; every Ref to the tree reads none from here.
+    for (Component* c : components)
+        TellSystems(*c);
+    for (SceneObject* o : order)
+        o->activeInHierarchy_ = false;
 }
 
-void Scene::Forget(Component& c) {
-    for (auto& system : systems_)
-        system->OnComponentDestroyed(c);
+std::unique_ptr<SceneObject> Scene::Unlink(SceneObject& root) {
+    // The parent link stays, so the dying tree keeps its world placement during its callbacks;
+    // the parent no longer lists it.
+    auto& list = root.parent_ ? root.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &root; });
+    if (it == list.end())
+        return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+void Scene::Unregister(Component& c) {
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
         components_[c.sceneIndex_] = nullptr;
-        componentsDirty_ = true;
+        ++deadSlots_;
         --liveComponents_;
     }
-    if (!c.started_)
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
-    c.live_ = false;
+    if (c.startSlot_ != Component::NoSlot) {
+        pendingStart_[c.startSlot_] = nullptr;
+        c.startSlot_ = Component::NoSlot;
+        ++deadStarts_;
+    }
+    CompactIfSparse();
+}
+
+void Scene::TellSystems(Component& c) {
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnComponentDestroyed(c);
 }
 
 // --- frame loop
 
 void Scene::Frame(double realDeltaSeconds) {
+    // Whatever this frame destroys is freed when it returns, after every loop below.
+    Graveyard::Hold hold;
     const float unscaled =
         static_cast<float>(std::min<double>(std::max(0.0, realDeltaSeconds), time_.maximumDeltaTime_));
     time_.unscaledDeltaTime_ = unscaled;
@@ -389,7 +459,7 @@ void Scene::RunStarts() {
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
+    CompactStarts();
 }
 
 void Scene::FlushDestroys() {
@@ -406,7 +476,7 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::CompactComponents() {
-    if (!componentsDirty_ || iterating_ > 0)
+    if (deadSlots_ == 0 || iterating_ > 0)
         return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < components_.size(); ++i)
@@ -415,7 +485,36 @@ void Scene::CompactComponents() {
             components_[out++] = c;
         }
     components_.resize(out);
-    componentsDirty_ = false;
+    deadSlots_ = 0;
+}
+
+// Only where nothing walks the start list: after RunStarts' loop, or between frames.
+void Scene::CompactStarts() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c)
+            continue;
+        if (c->started_) {
+            c->startSlot_ = Component::NoSlot;
+            continue;
+        }
+        c->startSlot_ = out;
+        pendingStart_[out++] = c;
+    }
+    pendingStart_.resize(out);
+    deadStarts_ = 0;
+}
+
+void Scene::CompactIfSparse() {
+    // Between frames nothing walks the lists, and without frames they would only grow (a burst of
+    // instantiate and destroy); compacting at half dead keeps each destruction constant on average.
+    if (iterating_ > 0)
+        return;
+    if (deadSlots_ > 32 && deadSlots_ * 2 > components_.size())
+        CompactComponents();
+    if (deadStarts_ > 32 && deadStarts_ * 2 > pendingStart_.size())
+        CompactStarts();
 }
 
 SceneObject* Scene::Find(std::string_view path) const {

@@ -45,6 +45,8 @@ public:
     const std::string& Name() const { return name_; }
 
     // --- objects
+    // Creation returns null when what was made did not survive its own Awake or OnEnable. A parent
+    // that is being destroyed is refused (logged): the new object becomes a root.
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     // Deep copy of any object or template, references inside the copied tree remapped to the copy.
     SceneObject* Instantiate(const SceneObject& original, const InstantiateParams& params = {});
@@ -52,8 +54,12 @@ public:
     SceneObject* Adopt(std::unique_ptr<SceneObject> root);
     // Several roots at once (a scene file): all join the scene before any of them wakes up.
     void Adopt(std::vector<std::unique_ptr<SceneObject>> roots);
+
     // At the end of the frame (or after a delay in game seconds).
     void Destroy(Object* object, float delaySeconds = 0);
+    // At once, from anywhere, callbacks included: the target and everything below it read as
+    // destroyed from the first moment, leave the hierarchy and the frame lists, get OnDisable then
+    // OnDestroy once each, and are freed once no loop can still hold them (see Graveyard).
     void DestroyImmediate(Object* object);
 
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
@@ -114,10 +120,16 @@ private:
     void Deactivate(Component& c);
     void DestroyTreeNow(SceneObject& object);
     void DestroyComponentNow(Component& c);
-    void Forget(Component& c);
+    static void MarkDead(Component& c);
+    bool AcceptsParent(const SceneObject* parent, const std::string& childName) const;
+    std::unique_ptr<SceneObject> Unlink(SceneObject& root);
+    void Unregister(Component& c);
+    void TellSystems(Component& c);
     void RunStarts();
     void FlushDestroys();
     void CompactComponents();
+    void CompactStarts();
+    void CompactIfSparse();
 
     std::string name_;
     std::unique_ptr<Clock> ownedClock_;
@@ -125,10 +137,14 @@ private:
     GameTime time_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> components_; // creation order; null once forgotten
+    std::vector<Component*> components_; // creation order; null once destroyed
     std::size_t liveComponents_ = 0;
-    bool componentsDirty_ = false;
-    std::vector<Component*> pendingStart_;
+    std::size_t deadSlots_ = 0;
+    std::vector<Component*> pendingStart_; // awake, not started yet; null once destroyed
+    std::size_t deadStarts_ = 0;
+    // What Refresh walks, copied as it stood: its callbacks may change the real lists.
+    std::vector<Component*> componentScratch_;
+    std::vector<SceneObject*> objectScratch_;
     struct PendingDestroy {
         Ref<Object> target;
         double at;

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 
+#include "engine/base/Graveyard.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -76,7 +77,10 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
     auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!list)
         return;
-    const std::size_t from = SiblingIndex();
+    const auto at = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == this; });
+    if (at == list->end())
+        return; // a dying object is no longer listed
+    const auto from = static_cast<std::size_t>(at - list->begin());
     index = std::min(index, list->size() - 1);
     auto moved = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
@@ -105,6 +109,14 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_)
         return;
+    if (!IsAlive()) {
+        Log::Error("Cannot re-parent " + Name() + ": it is being destroyed", this);
+        return;
+    }
+    if (parent && !parent->IsAlive()) {
+        Log::Error("Cannot parent " + Name() + " under " + parent->Name() + ": it is being destroyed", this);
+        return;
+    }
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("Cannot parent " + Name() + " under its own descendant " + parent->Name(), this);
         return;
@@ -304,12 +316,21 @@ void SceneObject::LookAt(const Vec3& target, const Vec3& up) {
 // --- components
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    if (!component)
+        return nullptr;
+    if (!IsAlive()) {
+        Log::Error("Cannot add a component to " + Name() + ": it is being destroyed", this);
+        return nullptr;
+    }
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
     if (scene_) {
+        Graveyard::Hold hold;
         scene_->RegisterComponent(*c);
         scene_->BringToLife(*c);
+        if (!c->IsAlive())
+            return nullptr; // its Awake or OnEnable destroyed it, or its object
     }
     return c;
 }

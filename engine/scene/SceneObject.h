@@ -35,7 +35,8 @@ public:
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
     // Moves the object under another (or to the scene's roots with null). worldPositionStays keeps
-    // its world position, rotation and scale; otherwise its local values are kept.
+    // its world position, rotation and scale; otherwise its local values are kept. Refused (logged)
+    // when either is being destroyed.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
 
     Scene* GetScene() const { return scene_; }
@@ -88,6 +89,8 @@ public:
     T* AddComponent(A&&... args) {
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
     }
+    // Null when the object is being destroyed (logged), or when the component's own Awake or
+    // OnEnable destroyed it.
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 

@@ -6,7 +6,7 @@ namespace {
 int width = 540;
 int height = 960;
 float dpi = 160.0f;
-ScreenOrientation orientation = ScreenOrientation::Portrait;
+ScreenOrientation orientation = ScreenOrientation::PORTRAIT;
 } // namespace
 
 int Screen::Width() {

@@ -2,7 +2,13 @@
 
 namespace sb {
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+    PORTRAIT,
+    PORTRAIT_UPSIDE_DOWN,
+    LANDSCAPE_LEFT,
+    LANDSCAPE_RIGHT,
+    AUTO_ROTATION
+};
 
 // The size of the screen in pixels, known even headless (touches, camera rays and the interface
 // all work in screen pixels). The driver sets it; the game reads it.

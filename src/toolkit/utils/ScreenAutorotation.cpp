@@ -33,7 +33,7 @@ bool ScreenAutorotation::ReadDeviceRotationSetting() {
 void ScreenAutorotation::Apply() {
     const bool on = ReadDeviceRotationSetting();
     DeviceBridges::SetAllowedAutoRotations({on, on, on, on});
-    Screen::SetOrientation(ScreenOrientation::AutoRotation);
+    Screen::SetOrientation(ScreenOrientation::AUTO_ROTATION);
 }
 
 void ScreenAutorotation::OnApplicationFocus(bool focused) {

@@ -3,12 +3,15 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace sb::testing {
 
-// Writes "<object>.<hook>" for every lifecycle call into a shared journal.
+// Writes "<object>.<hook>" for every lifecycle call into a shared journal ("<name>.<hook>" once the
+// component has a name of its own).
 class Recorder : public Component {
     SB_OBJECT(Recorder, Component)
 public:
@@ -19,6 +22,8 @@ public:
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onAwake;
     Ref<SceneObject> link; // a serialized reference, for remapping tests
+    // Runs once, at the first call of the named hook, after it is noted.
+    std::map<std::string, std::function<void()>> once;
 
     void Reflect(Reflector& r) override {
         Super::Reflect(r);
@@ -26,7 +31,14 @@ public:
     }
 
 protected:
-    void Note(const char* hook) { Journal().push_back(Owner().Name() + "." + hook); }
+    void Note(const char* hook) {
+        Journal().push_back((Name().empty() ? Owner().Name() : Name()) + "." + hook);
+        if (auto it = once.find(hook); it != once.end()) {
+            auto action = std::move(it->second);
+            once.erase(it);
+            action();
+        }
+    }
     void Awake() override {
         Note("Awake");
         if (onAwake)

@@ -125,12 +125,12 @@ TEST_F(AutorotationTest, FollowsTheDeviceSettingAndCountsFailuresAsOff) {
     o->SetActive(true);
     for (const Case& c : cases) {
         DeviceBridges::SetAllowedAutoRotations({!c.on, !c.on, !c.on, !c.on});
-        Screen::SetOrientation(ScreenOrientation::Portrait);
+        Screen::SetOrientation(ScreenOrientation::PORTRAIT);
         c.setup();
         ApplicationEvents::OnFocus().Invoke(true);
         EXPECT_EQ(DeviceBridges::AllowedAutoRotations(), (AutoRotationAllowed{c.on, c.on, c.on, c.on}))
             << c.what;
-        EXPECT_EQ(Screen::Orientation(), ScreenOrientation::AutoRotation) << c.what;
+        EXPECT_EQ(Screen::Orientation(), ScreenOrientation::AUTO_ROTATION) << c.what;
     }
     bridge = std::make_shared<RecordingAndroidBridge>();
     DeviceBridges::SetAndroid(bridge);
