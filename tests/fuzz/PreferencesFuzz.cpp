@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string saved = Preferences::Format(values);
     Preferences::Values reloaded;
-    if (!Preferences::Parse(saved, reloaded, error) || reloaded != values || Preferences::Format(reloaded) != saved)
+    if (!Preferences::Parse(saved, reloaded, error) || reloaded != values ||
+        Preferences::Format(reloaded) != saved)
         __builtin_trap();
     return 0;
 }
