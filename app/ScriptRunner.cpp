@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -40,8 +41,12 @@ std::string CheckArguments(const Json& j) {
 } // namespace
 
 bool ScriptRunner::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    // A folder opens as an empty stream: it must not pass for a script with nothing in it.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec))
+        in.open(file);
+    if (!in.is_open()) {
         error = fmt::format("{}: cannot open the script", file);
         return false;
     }

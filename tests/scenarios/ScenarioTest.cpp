@@ -117,6 +117,7 @@ TEST(Scenario, NumbersThatWouldHangARunAreRefusedWithExitCode2) {
         {"--screenshot x.png --at nan", "--at"},
         {"--headless --width 1e9", "--width"},
         {"--headless --script " + (dir / "none.jsonl").string(), "none.jsonl: cannot open the script"},
+        {"--headless --script " + dir.string(), dir.string() + ": cannot open the script"},
         {script("late.jsonl", "{\"at\": 1e308, \"do\": \"quit\"}\n"),
          "late.jsonl:1: \"at\" must be a number of seconds from 0 to 86400"},
         {script("huge.jsonl", "{\"at\": 1e999, \"do\": \"quit\"}\n"),
