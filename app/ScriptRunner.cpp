@@ -5,6 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>
 
@@ -19,8 +22,8 @@
 namespace sb {
 
 namespace {
-const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down",
-                               "key_up",       "dump",         "call",       "quit"};
+const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down", "key_up",    "dump",
+                               "call",         "quit",         "tap",        "type",     "screenshot"};
 
 // Fingers a phone could report; a pointer lands in float pixels.
 constexpr int MaxFinger = 31;
@@ -110,6 +113,7 @@ bool ScriptRunner::Parse(std::istream& in, std::string& error) {
 }
 
 bool ScriptRunner::RunDue(Game& game, double now, std::ostream& out) {
+    ReleasePendingTaps();
     bool ok = true;
     while (next_ < commands_.size() && commands_[next_].at <= now + 1e-9) {
         ok = Run(game, commands_[next_], out) && ok;
@@ -214,6 +218,13 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
         game.RequestQuit();
         return true;
     }
+    if (c.action == "tap" || c.action == "type" || c.action == "screenshot") {
+        std::string error;
+        const bool done = c.action == "tap"    ? RunTap(game, c, error)
+                          : c.action == "type" ? RunType(game, c, error)
+                                               : RunScreenshot(game, c, error);
+        return done || fail(error);
+    }
     std::string error;
     Component* component = FindComponent(game, a, error);
     if (!component)
@@ -235,6 +246,92 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
     if (!Methods::Call(*component, a["method"].get<std::string>()))
         return fail(
             fmt::format("{} has no method '{}'", component->GetType().name, a["method"].get<std::string>()));
+    return true;
+}
+
+// --- interface commands
+
+namespace {
+SceneObject* InterfaceObject(Game& game, const Json& args, std::string& error) {
+    if (!args.contains("path") || !args["path"].is_string()) {
+        error = "name the interface object's \"path\"";
+        return nullptr;
+    }
+    const std::string path = args["path"].get<std::string>();
+    SceneObject* o = game.GetScene().Find(path);
+    if (!o)
+        error = fmt::format("no object at '{}'", path);
+    else if (!o->ActiveInHierarchy()) {
+        error = fmt::format("'{}' is not active", path);
+        o = nullptr;
+    }
+    return o;
+}
+} // namespace
+
+void ScriptRunner::ReleasePendingTaps() {
+    for (const PendingUp& up : pendingUps_)
+        Input::Get().PointerUp(up.position, up.finger);
+    pendingUps_.clear();
+}
+
+bool ScriptRunner::RunTap(Game& game, const Command& c, std::string& error) {
+    SceneObject* o = InterfaceObject(game, c.args, error);
+    if (!o)
+        return false;
+    auto* rect = o->GetComponent<RectTransform>();
+    if (!rect) {
+        error = fmt::format("'{}' has no RectTransform", o->Path());
+        return false;
+    }
+    const auto corners = rect->WorldCorners();
+    const Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    const int finger =
+        c.args.contains("finger") && c.args["finger"].is_number_integer() ? c.args["finger"].get<int>() : 0;
+    // The tap goes through the real pointer path: whatever covers the centre gets it.
+    if (CanvasSystem* canvas = game.GetScene().FindSystem<CanvasSystem>()) {
+        const std::vector<SceneObject*> hits = canvas->RaycastObjects(centre);
+        if (hits.empty() || !(hits.front() == o || hits.front()->IsChildOf(*o)))
+            Log::Warning(fmt::format("script line {}: the tap on '{}' lands on '{}'", c.line, o->Path(),
+                                     hits.empty() ? std::string("nothing") : hits.front()->Path()));
+    }
+    Input::Get().PointerDown(centre, finger);
+    pendingUps_.push_back({centre, finger});
+    return true;
+}
+
+bool ScriptRunner::RunType(Game& game, const Command& c, std::string& error) {
+    if (!c.args.contains("text") || !c.args["text"].is_string()) {
+        error = "a type command needs a \"text\"";
+        return false;
+    }
+    if (c.args.contains("path")) {
+        SceneObject* o = InterfaceObject(game, c.args, error);
+        if (!o)
+            return false;
+        auto* field = o->GetComponent<InputField>();
+        if (!field) {
+            error = fmt::format("'{}' has no InputField", o->Path());
+            return false;
+        }
+        field->Focus();
+    }
+    Input::Get().TypeText(c.args["text"].get<std::string>());
+    return true;
+}
+
+bool ScriptRunner::RunScreenshot(Game& game, const Command& c, std::string& error) {
+    if (!c.args.contains("file") || !c.args["file"].is_string() ||
+        c.args["file"].get<std::string>().empty()) {
+        error = "a screenshot needs a \"file\"";
+        return false;
+    }
+    const std::string file = c.args["file"].get<std::string>();
+    if (!capture_.Write(game, file, error)) {
+        error = "cannot take the screenshot: " + error;
+        return false;
+    }
+    Log::Info(fmt::format("Screenshot at {} s written to {}", game.GetScene().Time().UnscaledTime(), file));
     return true;
 }
 

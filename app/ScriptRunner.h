@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/FrameCapture.h"
 #include "app/Game.h"
 #include "engine/assets/Json.h"
+#include "engine/base/Math.h"
 
 #include <iosfwd>
 #include <string>
@@ -15,6 +17,10 @@ namespace sb {
 //   {"at": 2, "do": "dump", "path": "Root/Child", "component": "Spinner"}   (or "type" alone: the first
 //   found)
 //   {"at": 2, "do": "call", "path": "Root", "component": "AppController", "method": "Go"}
+//   {"at": 2, "do": "tap", "path": "Canvas/Menu/Play"}   (down at the centre of its rectangle, up a frame
+//   later)
+//   {"at": 2, "do": "type", "path": "Canvas/Name", "text": "abc"}   (focuses the field; "path" optional)
+//   {"at": 2, "do": "screenshot", "file": "menu.png"}     (what the game shows now, as a PNG)
 //   {"at": 3, "do": "quit"}
 // "at" is in seconds of unscaled time since the start; commands run in file order before the first
 // frame that reaches their time. Dumps print one JSON line each to the output stream.
@@ -31,6 +37,9 @@ public:
     bool Parse(std::istream& in, std::string& error);
     bool LoadFile(const std::string& file, std::string& error);
 
+    // The window's device, so screenshots read what the window draws; without one they render offscreen.
+    FrameCapture& Capture() { return capture_; }
+
     // Runs every command due by `now`. Returns false when a command failed (its error is logged).
     bool RunDue(Game& game, double now, std::ostream& out);
     bool Finished() const { return next_ >= commands_.size(); }
@@ -38,6 +47,18 @@ public:
 
 private:
     bool Run(Game& game, const Command& c, std::ostream& out);
+    // The interface commands.
+    bool RunTap(Game& game, const Command& c, std::string& error);
+    bool RunType(Game& game, const Command& c, std::string& error);
+    bool RunScreenshot(Game& game, const Command& c, std::string& error);
+    void ReleasePendingTaps();
+
+    struct PendingUp {
+        Vec2 position;
+        int finger;
+    };
+    std::vector<PendingUp> pendingUps_;
+    FrameCapture capture_;
     std::vector<Command> commands_;
     std::size_t next_ = 0;
 };

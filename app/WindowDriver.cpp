@@ -109,6 +109,8 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
     SdlInput input;
     SdlEventPump pump;
     SyncScreen(device, &input);
+    if (script)
+        script->Capture().UseDevice(device.window.get(), device.backend.get());
     ScreenOrientation orientation = Screen::Orientation();
     // Sound is welcome but not required: a machine with no output device still plays.
     std::string audioError;
@@ -152,6 +154,8 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
         else if (after - next > std::chrono::duration_cast<Clock::duration>(frameTime * 4))
             next = after; // far behind (a stall, a dragged window): do not race to catch up
     }
+    if (script)
+        script->Capture().UseDevice(nullptr, nullptr);
     sound.SetBackend(nullptr); // before SDL's audio goes away
     audio.reset();
     CloseDevice(game, device);
@@ -163,6 +167,8 @@ int RunScreenshot(Game& game, ScriptRunner* script, std::ostream& out, const Win
     if (!OpenDevice(game, true, device))
         return 4;
     SyncScreen(device, nullptr);
+    if (script)
+        script->Capture().UseDevice(device.window.get(), device.backend.get());
     RenderSystem& renderer = game.GetScene().System<RenderSystem>();
     const double delta = game.GetOptions().frameDelta;
     bool ok = true;
@@ -183,11 +189,15 @@ int RunScreenshot(Game& game, ScriptRunner* script, std::ostream& out, const Win
     int w = 0, h = 0;
     if (!device.window->ReadPixels(pixels, w, h)) {
         Log::Error("Cannot read the rendered frame back for the screenshot");
+        if (script)
+            script->Capture().UseDevice(nullptr, nullptr);
         CloseDevice(game, device);
         return 4;
     }
     for (std::size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255; // the picture is opaque whatever blending left in the alpha channel
+    if (script)
+        script->Capture().UseDevice(nullptr, nullptr);
     CloseDevice(game, device);
     if (!WritePng(options.screenshot, w, h, pixels)) {
         Log::Error(fmt::format("Cannot write the screenshot to {}", options.screenshot));

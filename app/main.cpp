@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     CLI::App* composeCommand = AddComposeCommand(app, compose);
     app.footer(
         "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
-        "key_down/key_up {key}, dump {path | type, component}, call {path, component, method}, quit; "
+        "key_down/key_up {key}, dump {path | type, component}, call {path, component, method}, "
+        "tap {path}, type {path, text}, screenshot {file}, quit; "
         "each with \"at\" seconds.");
 
     try {

@@ -35,7 +35,13 @@ void Input::KeyUp(Key key) {
     queue_.push_back({EventKind::KEY_UP, {}, 0, key});
 }
 
+void Input::TypeText(const std::string& utf8) {
+    pendingText_ += utf8;
+}
+
 void Input::BeginFrame() {
+    typed_ = std::move(pendingText_);
+    pendingText_.clear();
     buttonsDown_.fill(false);
     buttonsUp_.fill(false);
     keysDown_.fill(false);
@@ -111,8 +117,9 @@ void Input::Reset() {
 
 bool Input::ParseKey(const std::string& name, Key& out) {
     static const std::pair<const char*, Key> names[] = {
-        {"Escape", Key::ESCAPE}, {"Space", Key::SPACE}, {"Return", Key::RETURN}, {"Left", Key::LEFT},
-        {"Right", Key::RIGHT},   {"Up", Key::UP},       {"Down", Key::DOWN}};
+        {"Escape", Key::ESCAPE}, {"Space", Key::SPACE},        {"Return", Key::RETURN},
+        {"Left", Key::LEFT},     {"Right", Key::RIGHT},        {"Up", Key::UP},
+        {"Down", Key::DOWN},     {"Backspace", Key::BACKSPACE}};
     for (const auto& [n, k] : names)
         if (name == n) {
             out = k;

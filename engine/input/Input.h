@@ -18,7 +18,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::BEGAN;
 };
 
-enum class Key { ESCAPE, SPACE, RETURN, LEFT, RIGHT, UP, DOWN, COUNT };
+enum class Key { ESCAPE, SPACE, RETURN, LEFT, RIGHT, UP, DOWN, BACKSPACE, COUNT };
 
 // The pointer, touches and keys as the game reads them during a frame. Backends (the SDL device
 // backend, the script runner, tests) feed events; BeginFrame turns them into this frame's state.
@@ -38,6 +38,8 @@ public:
     bool GetKey(Key key) const { return keys_[Index(key)]; }
     bool GetKeyDown(Key key) const { return keysDown_[Index(key)]; }
     bool GetKeyUp(Key key) const { return keysUp_[Index(key)]; }
+    // Text typed this frame (UTF-8), for the focused text field.
+    const std::string& TypedText() const { return typed_; }
 
     // --- fed by backends, applied at the next BeginFrame
     void PointerDown(Vec2 position, int fingerId = 0);
@@ -45,6 +47,7 @@ public:
     void PointerUp(Vec2 position, int fingerId = 0);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void TypeText(const std::string& utf8);
 
     // Start of every frame, before any component runs.
     void BeginFrame();
@@ -63,6 +66,7 @@ private:
         Key key;
     };
     std::vector<Event> queue_;
+    std::string pendingText_, typed_;
     std::vector<Touch> touches_;
     Vec2 mousePosition_{0, 0};
     std::array<bool, 3> buttons_{}, buttonsDown_{}, buttonsUp_{};

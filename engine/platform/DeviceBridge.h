@@ -76,7 +76,7 @@ void SetAllowedAutoRotations(const AutoRotationAllowed& allowed);
 // Android, itms-apps:// on iOS); anything else is refused and logged, so content can never make the
 // system run a file or another scheme's handler.
 namespace DeviceBridges {
-bool IsOpenableUrl(const std::string& url, RuntimePlatform platform);
+bool IsOpenableUrl(const std::string& url, RuntimePlatform platform = Application::Platform());
 bool OpenUrl(const std::string& url);
 // The system's opener behind OpenUrl, installed by the platform layer; with none, OpenUrl logs and fails.
 void SetUrlOpener(std::function<bool(const std::string&)> opener);

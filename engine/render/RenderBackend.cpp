@@ -28,6 +28,10 @@ RenderStats CountFrame(const RenderFrame& frame) {
             s.triangles += triangles(d);
         }
     }
+    s.canvasDrawCalls = static_cast<std::int64_t>(frame.canvas.draws.size());
+    s.drawCalls += s.canvasDrawCalls;
+    for (const CanvasDraw& d : frame.canvas.draws)
+        s.triangles += d.count / 3;
     return s;
 }
 

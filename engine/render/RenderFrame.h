@@ -11,6 +11,7 @@ namespace sb {
 
 class Material;
 class Mesh;
+class Texture;
 
 // Side of the square shadow map the backends render the directional light's depth into.
 constexpr int ShadowMapSize = 2048;
@@ -66,6 +67,40 @@ struct RenderView {
     std::vector<DrawCommand> draws;
 };
 
+// The interface drawn over every camera's view, in screen pixels (origin bottom-left), in one pass.
+struct CanvasVertex {
+    Vec2 position;
+    Vec2 uv;
+    std::uint32_t color; // RGBA8, red in the lowest byte
+};
+static_assert(sizeof(CanvasVertex) == 20, "canvas vertices are uploaded packed");
+
+// How a canvas draw touches the stencil buffer: masks add one level where they draw and take it back
+// after their children.
+enum class StencilWrite : std::uint8_t { NONE, INCREMENT, DECREMENT };
+
+// A run of triangles sharing a texture and stencil state. `stencilCompare` uses the usual comparison
+// codes (0 off, 1 never, 2 less, 3 equal, 4 less-equal, 5 greater, 6 not-equal, 7 greater-equal,
+// 8 always), testing `stencilRef` against the stored value.
+struct CanvasDraw {
+    const Texture* texture = nullptr;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::uint8_t stencilRef = 0;
+    std::uint8_t stencilCompare = 0;
+    StencilWrite stencilWrite = StencilWrite::NONE;
+    bool colorWrite = true;
+};
+
+struct CanvasDrawList {
+    std::vector<CanvasVertex> vertices;
+    std::vector<CanvasDraw> draws;
+    void Clear() {
+        vertices.clear();
+        draws.clear();
+    }
+};
+
 struct RenderStats {
     std::int64_t drawCalls = 0; // every draw the backend issues: sky, shadow, meshes, particles
     std::int64_t triangles = 0;
@@ -74,13 +109,23 @@ struct RenderStats {
     std::int64_t culledObjects = 0;  // mesh renderers outside the view
     std::int64_t particles = 0;
     std::int64_t views = 0;
+    std::int64_t canvasDrawCalls = 0; // part of drawCalls
 };
 
 struct RenderFrame {
     std::vector<RenderView> views;
     std::vector<InstanceData> instances;
     std::vector<DynamicVertex> vertices;
+    CanvasDrawList canvas;
     RenderStats stats;
+};
+
+// Adds to every frame what is not seen through a camera (the interface). Lives as long as the scene's
+// systems, so the renderer never outlives one.
+class FrameContributor {
+public:
+    virtual ~FrameContributor() = default;
+    virtual void Contribute(RenderFrame& frame) = 0;
 };
 
 // Draw calls and triangles a frame asks for, as every backend issues them.

@@ -207,6 +207,9 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
     frame.views.resize(cams.size());
     for (std::size_t i = 0; i < cams.size(); ++i)
         BuildView(*cams[i], frame, frame.views[i]);
+    frame.canvas.Clear();
+    for (FrameContributor* c : contributors_)
+        c->Contribute(frame);
     frame.stats = CountFrame(frame);
 }
 

@@ -29,6 +29,9 @@ public:
     void Render() override;
     void OnComponentDestroyed(Component& c) override;
 
+    // Called at the end of every frame's build, in the order added.
+    void AddContributor(FrameContributor& contributor) { contributors_.push_back(&contributor); }
+
     // With none (the start), frames are still built and counted, only drawn nowhere.
     void SetBackend(std::shared_ptr<RenderBackend> backend);
     RenderBackend* Backend() const { return backend_.get(); }
@@ -78,6 +81,7 @@ private:
     std::vector<RenderSettings*> settings_;
     std::vector<ParticleSystem*> particles_;
     std::vector<TrailRenderer*> trails_;
+    std::vector<FrameContributor*> contributors_;
     std::unordered_set<InstanceId> reported_;
     std::vector<Item> opaque_, transparent_, casters_;
     std::vector<std::uint32_t> order_;

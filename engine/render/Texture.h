@@ -44,6 +44,8 @@ public:
     // Out-of-range pixels are ignored. Call Apply() after a batch of changes.
     void SetPixel(int x, int y, const Color& c);
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Direct access for code that writes many pixels at once (glyph atlases); Apply() afterwards.
+    std::vector<std::uint8_t>& EditPixels() { return pixels_; }
     void Apply() { ++version_; }
     // Bumped by every change of pixels, so backends know when to upload.
     std::uint64_t Version() const { return version_; }

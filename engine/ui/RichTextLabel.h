@@ -1,22 +1,16 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-
-#include <string>
+#include "engine/ui/TextGraphic.h"
 
 namespace sb {
 
-// A rich-text interface label: its text may carry inline markup (styles, colours, links), which
-// is kept as written and interpreted where the label is drawn.
-class RichTextLabel : public Component {
-    SB_OBJECT(RichTextLabel, Component)
-public:
-    std::string text;
+// A rich-text interface label: <b>, <color=...>, <size=...> and <link=...> in its text style the runs
+// they enclose; a malformed tag is shown as written and logged.
+class RichTextLabel : public TextGraphic {
+    SB_OBJECT(RichTextLabel, TextGraphic)
 
-    const std::string& Text() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
-
-    void Reflect(Reflector& r) override;
+protected:
+    bool IsRich() const override { return true; }
 };
 
 } // namespace sb

@@ -1,21 +1,12 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-
-#include <string>
+#include "engine/ui/TextGraphic.h"
 
 namespace sb {
 
 // A standard interface label: plain text shown as it is.
-class TextLabel : public Component {
-    SB_OBJECT(TextLabel, Component)
-public:
-    std::string text;
-
-    const std::string& Text() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
-
-    void Reflect(Reflector& r) override;
+class TextLabel : public TextGraphic {
+    SB_OBJECT(TextLabel, TextGraphic)
 };
 
 } // namespace sb

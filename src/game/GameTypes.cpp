@@ -19,6 +19,7 @@
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "src/toolkit/pooling/PoolingTypes.h"
 #include "src/toolkit/utils/ToolkitUtilsTypes.h"
+#include "src/ui/UITypes.h"
 
 namespace sb {
 
@@ -47,6 +48,7 @@ void RegisterAllTypes() {
     RegisterToolkitEffectsTypes();
     RegisterToolkitUtilsTypes();
     RegisterCaptureTypes();
+    RegisterGameUiTypes();
     Types::Register<Spinner>();
     Types::Register<TimedToggle>();
     Methods::Register<TimedToggle>("Toggle", &TimedToggle::Toggle);

@@ -191,5 +191,55 @@ TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {
     std::filesystem::remove(file);
 }
 
+TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sb-scenario-ui-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "main.json") << R"({"objects": [{"name": "Canvas", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Name", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [300, 60]},
+            {"type": "Image"}, {"type": "InputField", "characterLimit": 8}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}]}]}]})";
+    std::ofstream(dir / "type.jsonl") << R"({"at": 0.1, "do": "type", "path": "Canvas/Name", "text": "Zoé"}
+{"at": 0.2, "do": "tap", "path": "Canvas/Name"}
+{"at": 0.3, "do": "type", "text": " et Léa"}
+{"at": 0.4, "do": "dump", "path": "Canvas/Name", "component": "InputField"}
+{"at": 0.5, "do": "tap", "path": "Canvas/Hidden"}
+{"at": 0.5, "do": "type", "path": "Canvas", "text": "x"}
+{"at": 0.6, "do": "quit"}
+)";
+    const GameRun run =
+        RunGame("--headless --content " + dir.string() + " --script " + (dir / "type.jsonl").string());
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    ASSERT_EQ(run.dumps.size(), 1u) << run.output;
+    EXPECT_EQ(run.dumps[0]["fields"]["text"], "Zoé et L") << "eight characters, accents included";
+    EXPECT_THAT(run.output, ::testing::HasSubstr("script line 5: 'Canvas/Hidden' is not active"));
+    EXPECT_THAT(run.output, ::testing::HasSubstr("script line 6: 'Canvas' has no InputField"));
+    fs::remove_all(dir);
+}
+
+TEST(Scenario, TapsWalkTheDemoCanvasAndScreenshotsPhotographIt) {
+    const std::string file = "demo_canvas_popup.png";
+    std::filesystem::remove(file);
+    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/demo_canvas.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.dumps.size(), 4u) << run.output;
+    EXPECT_EQ(run.dumps[0]["active"], true) << "the tap on Play opened the popup";
+    EXPECT_EQ(run.dumps[1]["active"], false) << "the tap on Yes closed it";
+    EXPECT_EQ(run.dumps[2]["fields"]["targetValue"], 2500) << "and set the counter's target";
+    EXPECT_EQ(run.dumps[3]["fields"]["targetValue"], 1.0);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "the screenshot of a headless run, rendered offscreen";
+    EXPECT_EQ(w, 540);
+    const unsigned char* p =
+        pixels + (static_cast<std::size_t>(h / 2 + 40) * static_cast<std::size_t>(w) + w / 2) * 3;
+    EXPECT_GT(p[0], 200) << "the popup's light box in the middle of the screen";
+    EXPECT_GT(p[2], 200);
+    stbi_image_free(pixels);
+    std::filesystem::remove(file);
+}
+
 } // namespace
 } // namespace sb

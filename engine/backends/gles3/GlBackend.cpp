@@ -1,5 +1,7 @@
 #include "engine/backends/gles3/GlBackend.h"
 
+#include "engine/backends/gles3/GlCanvasPass.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -126,6 +128,7 @@ struct GlBackend::Impl {
     std::int64_t frame = 0;
     int width = 1, height = 1;
     RenderStats* stats = nullptr;
+    std::unique_ptr<GlCanvasPass> canvas;
 
     void ReportOnce(const std::string& key, const std::string& message) {
         if (reported.insert(key).second)
@@ -311,7 +314,7 @@ GlBackend::GlBackend(std::filesystem::path shaderDir) : impl_(std::make_unique<I
     Impl& m = *impl_;
     m.dir = std::move(shaderDir);
     std::string failures;
-    for (const char* name : {"lit", "unlit", "sky", "particle", "shadow"}) {
+    for (const char* name : {"lit", "unlit", "sky", "particle", "shadow", "canvas"}) {
         std::string error;
         if (!m.Build(name, error)) {
             Log::Error(error);
@@ -377,12 +380,15 @@ GlBackend::GlBackend(std::filesystem::path shaderDir) : impl_(std::make_unique<I
                           reinterpret_cast<const void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
 
+    m.canvas = std::make_unique<GlCanvasPass>();
+
     ready_ = failures.empty();
     error_ = failures;
 }
 
 GlBackend::~GlBackend() {
     Impl& m = *impl_;
+    m.canvas.reset();
     for (auto& [name, p] : m.programs)
         glDeleteProgram(p.id);
     for (auto& [id, g] : m.meshes) {
@@ -411,7 +417,7 @@ void GlBackend::Execute(const RenderFrame& frame) {
     Impl& m = *impl_;
     ++m.frame;
     last_ = frame.stats;
-    last_.drawCalls = last_.triangles = last_.shadowDrawCalls = 0;
+    last_.drawCalls = last_.triangles = last_.shadowDrawCalls = last_.canvasDrawCalls = 0;
     m.stats = &last_;
 
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
@@ -559,6 +565,12 @@ void GlBackend::Execute(const RenderFrame& frame) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+
+    // The interface goes over every camera's view.
+    if (auto it = m.programs.find("canvas"); it != m.programs.end())
+        m.canvas->Draw(
+            frame.canvas, it->second.id, m.width, m.height,
+            [&m](const Texture* t) { return m.TextureFor(t, m.white); }, last_);
 
     if (m.frame % 60 == 0)
         m.Evict();

@@ -32,6 +32,9 @@ bool MapKey(SDL_Keycode code, Key& out) {
     case SDLK_DOWN:
         out = Key::DOWN;
         return true;
+    case SDLK_BACKSPACE:
+        out = Key::BACKSPACE;
+        return true;
     default:
         return false;
     }
@@ -144,6 +147,9 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input) {
         }
         return true;
     }
+    case SDL_TEXTINPUT:
+        input.TypeText(e.text.text);
+        return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ReleaseAll(input);

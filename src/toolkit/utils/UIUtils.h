@@ -28,6 +28,13 @@ struct UIUtils {
     static void SetRaycaster(Raycaster raycaster);
     static void AddButtonType(const TypeInfo& type);
     static bool HasRaycaster();
+
+    // Places an interface element over a world point seen by the main camera: its local position becomes
+    // the point's viewport position scaled to the size of the canvas it sits in, centred. The element is
+    // expected directly under a canvas-sized parent centred on the canvas. Points behind the camera leave
+    // it where it is.
+    static void AlignToWorldPosition(const Vec3& worldPosition, SceneObject& uiObjectToAlign);
+    static void AlignToWorldObject(const SceneObject& worldObject, SceneObject& uiObjectToAlign);
 };
 
 } // namespace sb

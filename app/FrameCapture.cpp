@@ -1,0 +1,65 @@
+#include "app/FrameCapture.h"
+
+#include "app/Game.h"
+#include "engine/backends/gles3/GlBackend.h"
+#include "engine/backends/sdl/GlWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Screen.h"
+
+#include <fmt/format.h>
+
+namespace sb {
+
+FrameCapture::FrameCapture() = default;
+
+FrameCapture::~FrameCapture() {
+    // GL objects go while their context is still current.
+    ownBackend_.reset();
+    ownWindow_.reset();
+}
+
+void FrameCapture::UseDevice(GlWindow* window, GlBackend* backend) {
+    window_ = window;
+    backend_ = backend;
+}
+
+bool FrameCapture::Write(Game& game, const std::string& file, std::string& error) {
+    GlWindow* window = window_;
+    GlBackend* backend = backend_;
+    if (!window || !backend) {
+        if (!ownWindow_) {
+            WindowSettings settings;
+            settings.width = Screen::Width();
+            settings.height = Screen::Height();
+            settings.offscreen = true;
+            ownWindow_ = GlWindow::Open(settings, error);
+            if (!ownWindow_)
+                return false;
+            ownBackend_ = std::make_unique<GlBackend>(game.Content().Root() / "shaders");
+        }
+        int w = 0, h = 0;
+        ownWindow_->DrawableSize(w, h);
+        ownBackend_->SetTargetSize(w, h);
+        window = ownWindow_.get();
+        backend = ownBackend_.get();
+    }
+    RenderFrame frame;
+    game.GetScene().System<RenderSystem>().BuildFrame(frame);
+    backend->Execute(frame);
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!window->ReadPixels(pixels, w, h)) {
+        error = "cannot read the rendered frame back";
+        return false;
+    }
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255; // opaque, whatever blending left in the alpha channel
+    if (!WritePng(file, w, h, pixels)) {
+        error = fmt::format("cannot write {}", file);
+        return false;
+    }
+    return true;
+}
+
+} // namespace sb

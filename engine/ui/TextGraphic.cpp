@@ -1,0 +1,113 @@
+#include "engine/ui/TextGraphic.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+
+#include <cmath>
+
+namespace sb {
+
+void TextGraphic::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("text", text_);
+    r.Field("fontSize", fontSize);
+    r.Field("bold", bold);
+    r.Field("alignment", alignment);
+    r.Field("wrap", wrap);
+    r.Field("verticalOverflow", verticalOverflow);
+    r.Field("lineSpacing", lineSpacing);
+    r.Field("bestFit", bestFit);
+    r.Field("minSize", minSize);
+    r.Field("maxSize", maxSize);
+}
+
+void TextGraphic::SetText(std::string value) {
+    if (value == text_)
+        return;
+    text_ = std::move(value);
+    styledDirty_ = true;
+    SetVerticesDirty();
+}
+
+float TextGraphic::PixelsPerUnit() const {
+    // Glyphs are rasterised at the size they cover on screen.
+    const float s = std::fabs(Owner().LossyScale().y);
+    return s > 1e-4f ? s : 1.0f;
+}
+
+TextLayoutSettings TextGraphic::Settings() const {
+    TextLayoutSettings s;
+    s.alignment = alignment;
+    s.wrap = wrap;
+    s.verticalOverflow = verticalOverflow;
+    s.lineSpacing = lineSpacing;
+    s.bestFit = bestFit;
+    s.minSize = minSize;
+    s.maxSize = maxSize;
+    s.baseSize = fontSize > 0 ? fontSize : 1;
+    s.pixelsPerUnit = PixelsPerUnit();
+    return s;
+}
+
+void TextGraphic::Style() {
+    TextStyle base;
+    base.color = color;
+    base.size = fontSize > 0 ? fontSize : 1;
+    base.face = bold ? FontStyle::BOLD : FontStyle::REGULAR;
+    if (!IsRich()) {
+        MakePlainText(text_, base, styled_);
+        return;
+    }
+    std::string problem;
+    if (!ParseRichText(text_, base, styled_, problem) && warnedText_ != text_) {
+        warnedText_ = text_;
+        Log::Warning("Rich text of '" + Owner().Name() + "': " + problem, &Owner());
+    }
+}
+
+bool TextGraphic::NeedsRebuild() const {
+    return atlasGeneration_ != FontLibrary::Get().Generation() || laidScale_ != PixelsPerUnit();
+}
+
+void TextGraphic::PopulateMesh(UiMesh& mesh, const UiRect& rect) {
+    // Colour and size live in the styles, so any rebuild restyles (cheap next to the layout).
+    Style();
+    styledDirty_ = false;
+    const TextLayoutSettings settings = Settings();
+    LayoutText(styled_, rect, settings, layout_);
+    // Laying out may have started the atlas over; then everything laid before this label is stale too,
+    // and this label's own glyphs were rasterised after the reset.
+    atlasGeneration_ = FontLibrary::Get().Generation();
+    laidScale_ = settings.pixelsPerUnit;
+    mesh.Clear();
+    for (const LaidGlyph& g : layout_.glyphs)
+        mesh.AddQuad(g.min, g.max, g.uv, g.color);
+}
+
+const TextLayout& TextGraphic::Layout() {
+    Mesh();
+    return layout_;
+}
+
+Vec2 TextGraphic::PreferredSize(float width) {
+    if (styledDirty_) {
+        Style();
+        styledDirty_ = false;
+    }
+    return MeasureText(styled_, Settings(), width);
+}
+
+std::string TextGraphic::LinkAt(const Vec2& p) {
+    const TextLayout& layout = Layout();
+    for (const LaidGlyph& g : layout.glyphs) {
+        if (g.link < 0 || static_cast<std::size_t>(g.link) >= styled_.links.size())
+            continue;
+        // A glyph's slot spans its line's height, so a tap between letters still lands.
+        const LaidLine& line = layout.lines[static_cast<std::size_t>(g.line)];
+        if (p.x >= g.min.x && p.x <= g.max.x && p.y <= line.top && p.y >= line.bottom)
+            return styled_.links[static_cast<std::size_t>(g.link)];
+    }
+    return {};
+}
+
+} // namespace sb

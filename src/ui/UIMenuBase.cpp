@@ -1,0 +1,81 @@
+#include "src/ui/UIMenuBase.h"
+
+#include "engine/scene/SceneObject.h"
+#include "src/ui/UIMenusController.h"
+
+#include <algorithm>
+
+namespace sb::UI {
+
+void UIMenuBase::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("animator", animator);
+    r.Field("toEnableOnShow", toEnableOnShow);
+    r.Field("hideOnBack", hideOnBack);
+    r.Field("onShow", onShow);
+    r.Field("onHide", onHide);
+    r.Field("onInteraction", onInteraction);
+    r.State("menuController", menuController_);
+}
+
+std::optional<std::int32_t> UIMenuBase::AnimatorParameter(std::string_view name) const {
+    Animator* a = animator.Get();
+    // An animator whose own object is off means "no animation", whatever its parents say.
+    if (!a || !a->Owner().ActiveSelf())
+        return std::nullopt;
+    for (const AnimatorControllerParameter& p : a->Parameters())
+        if (p.name == name)
+            return p.nameHash;
+    return std::nullopt;
+}
+
+void UIMenuBase::Show() {
+    Owner().SetActive(true);
+    if (SceneObject* extra = toEnableOnShow.Get())
+        extra->SetActive(true);
+    if (auto hide = AnimatorParameter("Hide"))
+        animator->ResetTrigger(*hide);
+    if (auto show = AnimatorParameter("Show"))
+        animator->SetTrigger(*show);
+    onShow.Invoke(Owner().Name());
+    if (UIMenusController* controller = menuController_.Get())
+        controller->PushPopup(this);
+}
+
+void UIMenuBase::Hide() {
+    onHide.Invoke(Owner().Name());
+    if (UIMenusController* controller = menuController_.Get())
+        controller->PopPopup(this);
+    if (auto show = AnimatorParameter("Show"))
+        animator->ResetTrigger(*show);
+    if (auto hide = AnimatorParameter("Hide")) {
+        animator->SetTrigger(*hide);
+        return; // the animation ends with DisableNow
+    }
+    Owner().SetActive(false);
+}
+
+bool UIMenuBase::OnBack() {
+    if (!hideOnBack)
+        return false;
+    Hide();
+    return true;
+}
+
+void UIMenuBase::DisableNow() {
+    Owner().SetActive(false);
+}
+
+void UIMenuBase::OnInteraction(std::string interactionId) {
+    onInteraction.Invoke(Owner().Name(), interactionId);
+}
+
+UIMenusController* UIMenuBase::MenuController() const {
+    return menuController_.Get();
+}
+
+void UIMenuBase::SetMenuController(UIMenusController* controller) {
+    menuController_ = Ref<UIMenusController>(controller);
+}
+
+} // namespace sb::UI

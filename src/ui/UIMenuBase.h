@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sb::UI {
+
+class UIMenusController;
+
+// Raised with the menu's object name.
+using UIMenuEvent = GameEvent<std::string>;
+// Menu name and interaction id.
+using UIMenuInteractionEvent = GameEvent<std::string, std::string>;
+
+// Every full-screen menu and popup: shown and hidden through its animator's "Show" and "Hide" triggers
+// when it has them (the hide animation ends with DisableNow), at once otherwise, and kept on its
+// controller's stack of open menus.
+class UIMenuBase : public Component {
+    SB_OBJECT(UIMenuBase, Component)
+public:
+    Ref<Animator> animator;
+    Ref<SceneObject> toEnableOnShow;
+    bool hideOnBack = false;
+    UIMenuEvent onShow;
+    UIMenuEvent onHide;
+    UIMenuInteractionEvent onInteraction;
+
+    void Reflect(Reflector& r) override;
+
+    virtual void Show();
+    virtual void Hide();
+    virtual bool OnBack();
+
+    void DisableNow();
+    void OnInteraction(std::string interactionId);
+    void SetMenuController(UIMenusController* controller);
+    UIMenusController* MenuController() const;
+
+protected:
+    // The hash of the animator's parameter of that name, when the animator's own object is active.
+    std::optional<std::int32_t> AnimatorParameter(std::string_view name) const;
+
+private:
+    Ref<UIMenusController> menuController_;
+};
+
+} // namespace sb::UI

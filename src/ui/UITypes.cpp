@@ -1,0 +1,72 @@
+#include "src/ui/UITypes.h"
+
+#include "engine/base/Event.h"
+#include "engine/base/Types.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Selectable.h"
+#include "src/toolkit/utils/UIUtils.h"
+#include "src/ui/HyperLinkOpener.h"
+#include "src/ui/UIAlignToWorldPosition.h"
+#include "src/ui/UIConfirmPopup.h"
+#include "src/ui/UIDebugToggle.h"
+#include "src/ui/UIHoldButton.h"
+#include "src/ui/UIIncrementableCounter.h"
+#include "src/ui/UIIncrementableGauge.h"
+#include "src/ui/UIMenusController.h"
+#include "src/ui/UIMoveToTarget.h"
+
+namespace sb {
+
+void RegisterGameUiTypes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    using namespace UI;
+    Types::Register<UIMenuBase>();
+    Types::Register<UIMenu>();
+    Types::Register<UIMenusController>();
+    Types::Register<UIConfirmPopup>();
+    Types::Register<UIIncrementableCounter>();
+    Types::Register<UIIncrementableGauge>();
+    Types::Register<UIMoveToTarget>();
+    Types::Register<UIAlignToWorldPosition>();
+    Types::Register<UIAlignToWorldTarget>();
+    Types::Register<UIHoldButton>();
+    Types::Register<UIDebugToggle>();
+    Types::Register<UIToggleOffGraphic>();
+    Types::Register<HyperLinkOpener>();
+
+    Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
+    Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);
+    Methods::Register<UIMenuBase>("DisableNow", &UIMenuBase::DisableNow);
+    Methods::Register<UIMenuBase>("OnInteraction", &UIMenuBase::OnInteraction);
+    Methods::Register<UIMenusController>("HideAll", &UIMenusController::HideAll);
+    Methods::Register<UIMenusController>("Back", &UIMenusController::Back);
+    Methods::Register<UIConfirmPopup>("OnConfirm", &UIConfirmPopup::OnConfirm);
+    Methods::Register<UIConfirmPopup>("OnCancel", &UIConfirmPopup::OnCancel);
+    Methods::Add(UIIncrementableCounter::StaticType(), "SetTargetValue", [](Object& o, const MethodArg& a) {
+        static_cast<UIIncrementableCounter&>(o).SetTargetValue(Methods::Convert<std::int64_t>(a));
+    });
+    Methods::Add(UIIncrementableGauge::StaticType(), "SetTargetValue", [](Object& o, const MethodArg& a) {
+        auto& gauge = static_cast<UIIncrementableGauge&>(o);
+        gauge.SetTargetValue(Methods::Convert<float>(a), gauge.targetLevel);
+    });
+    Methods::Add(UIIncrementableGauge::StaticType(), "SetRawValue", [](Object& o, const MethodArg& a) {
+        static_cast<UIIncrementableGauge&>(o).SetRawValue(Methods::Convert<float>(a));
+    });
+    Methods::Register<UIMoveToTarget>("StartMove", &UIMoveToTarget::StartMove);
+    Methods::Register<UIAlignToWorldPosition>("AlignNow", &UIAlignToWorldPosition::AlignNow);
+    Methods::Register<UIAlignToWorldTarget>("AlignNow", &UIAlignToWorldTarget::AlignNow);
+    Methods::Register<UIDebugToggle>("ToggleClicked", &UIDebugToggle::ToggleClicked);
+    Methods::Register<UIDebugToggle>("SubmitPassword", &UIDebugToggle::SubmitPassword);
+    Methods::Register<UIDebugToggle>("SetEnabled", &UIDebugToggle::SetEnabled);
+
+    UIUtils::AddButtonType(Button::StaticType());
+    UIUtils::SetRaycaster([](const Vec2& point) {
+        CanvasSystem* canvas = CanvasSystem::Active();
+        return canvas ? canvas->RaycastObjects(point) : std::vector<SceneObject*>{};
+    });
+}
+
+} // namespace sb

@@ -1,0 +1,133 @@
+// Draws a canvas with OpenGL ES 3 offscreen and checks what must be there: text inside its label's
+// rectangle, a mask clipping its child, an inverted mask showing only outside, the whole in few draws.
+#include "engine/backends/gles3/GlBackend.h"
+#include "engine/backends/sdl/GlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace sb {
+namespace {
+
+constexpr int Width = 540, Height = 960;
+
+class GlCanvasTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowSettings settings;
+        settings.width = Width;
+        settings.height = Height;
+        settings.offscreen = true;
+        window = GlWindow::Open(settings, openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window, nullptr) << "no GL ES 3 context offscreen: " << openError;
+        Screen::SetSize(Width, Height);
+        RegisterUiTypes();
+        backend = std::make_shared<GlBackend>(std::filesystem::path(SB_CONTENT_DIR) / "shaders");
+        ASSERT_TRUE(backend->Ready()) << backend->Error();
+        backend->SetTargetSize(Width, Height);
+        SceneObject* cam = scene.CreateObject("Camera");
+        cam->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+        canvas = scene.CreateObject("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        if (RenderSystem* rs = scene.FindSystem<RenderSystem>())
+            rs->SetBackend(nullptr);
+        backend.reset();
+    }
+    template <class G = sb::Image>
+    G* Add(SceneObject* parent, const char* name, Vec2 centre, Vec2 size, Color color) {
+        SceneObject* o = scene.CreateObject(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetAnchoredPosition(centre);
+        rt->SetSizeDelta(size);
+        G* g = o->AddComponent<G>();
+        g->SetColor(color);
+        return g;
+    }
+    // Red, green and blue of a pixel from the bottom-left.
+    Vec3 At(int x, int y) const {
+        const std::uint8_t* p =
+            &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    void Draw() {
+        scene.System<RenderSystem>().SetBackend(backend);
+        scene.Frame(1.0 / 60.0);
+        int w = 0, h = 0;
+        ASSERT_TRUE(window->ReadPixels(pixels, w, h));
+        ASSERT_EQ(w, Width);
+    }
+
+    static GlWindow* window;
+    static std::string openError;
+    ManualClock clock;
+    Scene scene{&clock};
+    std::shared_ptr<GlBackend> backend;
+    SceneObject* canvas = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+GlWindow* GlCanvasTest::window = nullptr;
+std::string GlCanvasTest::openError;
+
+TEST_F(GlCanvasTest, TextShowsInsideItsLabelsRectangle) {
+    auto* label = Add<TextLabel>(canvas, "Title", {270, 480}, {400, 80}, {1, 1, 1, 1});
+    label->fontSize = 48;
+    label->bold = true;
+    label->alignment = TextAnchor::MIDDLE_CENTER;
+    label->SetText("Déjà vu ★");
+    Add(canvas, "Bar", {270, 100}, {300, 20}, {0, 1, 0, 1});
+    Draw();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < Height; y += 2)
+        for (int x = 0; x < Width; x += 2) {
+            const Vec3 c = At(x, y);
+            const bool white = c.x > 0.6f && c.y > 0.6f && c.z > 0.6f;
+            if (!white)
+                continue;
+            const bool inRect = x >= 70 && x <= 470 && y >= 440 && y <= 520;
+            ++(inRect ? inside : outside);
+        }
+    EXPECT_GT(inside, 300) << "glyph pixels inside the label's rectangle";
+    EXPECT_EQ(outside, 0) << "and none outside it";
+    EXPECT_GT(At(270, 100).y, 0.9f);
+    EXPECT_LE(backend->LastStats().canvasDrawCalls, 1) << "text and plain images batch together";
+}
+
+TEST_F(GlCanvasTest, MasksClipTheirChildrenAndInvertedMasksShowOutside) {
+    sb::Image* mask = Add(canvas, "Mask", {270, 480}, {100, 100}, {0, 1, 0, 1});
+    mask->Owner().AddComponent<Mask>()->showMaskGraphic = false;
+    Add(&mask->Owner(), "Child", {50, 50}, {400, 400}, {1, 0, 0, 1});
+    Add<InvertedMaskImage>(&mask->Owner(), "Outside", {50, 50}, {300, 300}, {0, 0, 1, 1});
+    Add(canvas, "After", {500, 900}, {40, 40}, {1, 1, 0, 1});
+    Draw();
+    EXPECT_GT(At(270, 480).x, 0.9f) << "the child shows inside the mask";
+    EXPECT_LT(At(270, 480).z, 0.1f) << "the inverted image does not";
+    EXPECT_LT(At(270, 680).x, 0.1f) << "the child is clipped outside the mask";
+    EXPECT_GT(At(270, 560).z, 0.9f) << "the inverted image shows outside the mask";
+    EXPECT_LT(At(270, 680).z, 0.1f) << "but only within its own rectangle";
+    EXPECT_LT(At(270, 480).y, 0.1f) << "the mask's own graphic is hidden";
+    const Vec3 after = At(500, 900);
+    EXPECT_GT(after.x, 0.9f);
+    EXPECT_GT(after.y, 0.9f) << "drawing after the mask is unaffected";
+}
+
+} // namespace
+} // namespace sb
