@@ -17,9 +17,10 @@ namespace {
 
 struct FieldEntry {
     std::string_view name;
-    void* ptr;
+    void* ptr; // null for a state getter
     const FieldType* type;
     FieldRole role;
+    Reflector::StateReader read = {};
 };
 
 class Collect final : public Reflector {
@@ -27,8 +28,13 @@ public:
     void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
         fields.push_back({name, field, &type, role});
     }
+    void VisitStateGetter(std::string_view name, const FieldType& type, const StateReader& read) override {
+        fields.push_back({name, nullptr, &type, FieldRole::State, read});
+    }
     std::vector<FieldEntry> fields;
 };
+
+Json DumpEntry(const FieldEntry& f);
 
 [[noreturn]] void Expected(JsonReadContext& ctx, const std::string& path, const char* what, const Json& got) {
     ctx.Fail(path, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
@@ -365,7 +371,7 @@ Json DumpValue(const void* field, const FieldType& type) {
         type.reflect(const_cast<void*>(field), fields);
         Json out = Json::object();
         for (const FieldEntry& f : fields.fields)
-            out[std::string(f.name)] = DumpValue(f.ptr, *f.type);
+            out[std::string(f.name)] = DumpEntry(f);
         return out;
     }
     case FieldKind::ObjectRef: {
@@ -387,13 +393,23 @@ Json DumpValue(const void* field, const FieldType& type) {
     return nullptr;
 }
 
+namespace {
+Json DumpEntry(const FieldEntry& f) {
+    if (!f.read)
+        return DumpValue(f.ptr, *f.type);
+    Json out;
+    f.read([&](const void* value) { out = DumpValue(value, *f.type); });
+    return out;
+}
+} // namespace
+
 Json DumpFields(Object& object, bool includeState) {
     Collect fields;
     object.Reflect(fields);
     Json out = Json::object();
     for (const FieldEntry& f : fields.fields)
         if (includeState || f.role == FieldRole::Serialized)
-            out[std::string(f.name)] = DumpValue(f.ptr, *f.type);
+            out[std::string(f.name)] = DumpEntry(f);
     return out;
 }
 

@@ -134,8 +134,14 @@ const FieldType& FieldTypeOf() {
 
 class Reflector {
 public:
+    // Computes a read-only state value and lends it to `use` for the length of the call.
+    using StateReader = std::function<void(const std::function<void(const void* value)>& use)>;
+
     virtual ~Reflector() = default;
     virtual void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) = 0;
+    // A state entry with no field behind it; only the visitors that show state look at it.
+    virtual void VisitStateGetter(std::string_view /*name*/, const FieldType& /*type*/,
+                                  const StateReader& /*read*/) {}
 
     template <class T>
     void Field(std::string_view name, T& value) {
@@ -145,6 +151,16 @@ public:
     template <class T>
     void State(std::string_view name, const T& value) {
         Visit(name, const_cast<T*>(&value), FieldTypeOf<T>(), FieldRole::State);
+    }
+    // Run-time state read through a getter when it is shown, for state the object does not keep
+    // in a field of its own. The getter may be called after Reflect returns, while the object lives.
+    template <class Getter>
+    void StateGetter(std::string_view name, Getter getter) {
+        using T = std::remove_cvref_t<std::invoke_result_t<Getter&>>;
+        VisitStateGetter(name, FieldTypeOf<T>(), [getter](const std::function<void(const void*)>& use) {
+            const T value = getter();
+            use(&value);
+        });
     }
 };
 

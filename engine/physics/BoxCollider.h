@@ -9,9 +9,15 @@ class BoxCollider final : public Collider {
     SB_OBJECT(BoxCollider, Collider)
 public:
     Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& center) { center_ = center; }
+    void SetCenter(const Vec3& center) {
+        center_ = center;
+        Changed();
+    }
     Vec3 Size() const { return size_; }
-    void SetSize(const Vec3& size) { size_ = size; }
+    void SetSize(const Vec3& size) {
+        size_ = size;
+        Changed();
+    }
 
     ColliderShape Shape() const override;
     void Reflect(Reflector& r) override;

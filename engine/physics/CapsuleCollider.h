@@ -11,13 +11,25 @@ class CapsuleCollider final : public Collider {
     SB_OBJECT(CapsuleCollider, Collider)
 public:
     Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& center) { center_ = center; }
+    void SetCenter(const Vec3& center) {
+        center_ = center;
+        Changed();
+    }
     float Radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        Changed();
+    }
     float Height() const { return height_; }
-    void SetHeight(float height) { height_ = height; }
+    void SetHeight(float height) {
+        height_ = height;
+        Changed();
+    }
     CapsuleAxis Axis() const { return axis_; }
-    void SetAxis(CapsuleAxis axis) { axis_ = axis; }
+    void SetAxis(CapsuleAxis axis) {
+        axis_ = axis;
+        Changed();
+    }
 
     ColliderShape Shape() const override;
     void Reflect(Reflector& r) override;

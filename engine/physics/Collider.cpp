@@ -13,8 +13,21 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (world_)
-        world_->RemoveCollider(*this);
+    if (PhysicsWorld* world = World())
+        world->RemoveCollider(*this);
+}
+
+void Collider::Changed() {
+    if (PhysicsWorld* world = World())
+        world->ColliderChanged(*this);
+}
+
+PhysicsWorld* Collider::World() const {
+    if (!handle_)
+        return nullptr;
+    Scene* scene = GetScene();
+    PhysicsWorld* world = scene ? scene->FindSystem<PhysicsWorld>() : nullptr;
+    return world && world->Holds(*this) ? world : nullptr;
 }
 
 RigidBody* Collider::AttachedBody() const {
@@ -29,13 +42,14 @@ RigidBody* Collider::AttachedBody() const {
 }
 
 Vec3 Collider::ClosestPoint(const Vec3& point) const {
-    if (world_)
-        return world_->ClosestPoint(*this, point);
+    if (PhysicsWorld* world = World())
+        return world->ClosestPoint(*this, point);
     return PhysicsWorld::ClosestPointDetached(*this, point);
 }
 
 bool Collider::InWorld() const {
-    return world_ && world_->ColliderInWorld(*this);
+    const PhysicsWorld* world = World();
+    return world && world->ColliderInWorld(*this);
 }
 
 void Collider::Reflect(Reflector& r) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
@@ -11,9 +12,6 @@ namespace sb {
 
 class PhysicsWorld;
 class RigidBody;
-namespace physics {
-struct ColliderRecord;
-}
 
 enum class ShapeKind { BOX, SPHERE, CAPSULE, CONVEX };
 
@@ -39,13 +37,22 @@ class Collider : public Component {
     SB_OBJECT(Collider, Component)
 public:
     bool IsTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    void SetTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        Changed();
+    }
     // Contact friction and bounciness; two colliders touching use the average of theirs. A body
     // made of several colliders takes them from its first solid collider.
     float Friction() const { return friction_; }
-    void SetFriction(float friction) { friction_ = friction; }
+    void SetFriction(float friction) {
+        friction_ = friction;
+        Changed();
+    }
     float Bounciness() const { return bounciness_; }
-    void SetBounciness(float bounciness) { bounciness_ = bounciness; }
+    void SetBounciness(float bounciness) {
+        bounciness_ = bounciness;
+        Changed();
+    }
 
     // The body this collider moves with, or null when it is static.
     RigidBody* AttachedBody() const;
@@ -63,15 +70,20 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Setters call this so that the world looks at the collider again at its next step; a collider
+    // of a sleeping body is not looked at otherwise.
+    void Changed();
 
 private:
     friend class PhysicsWorld;
 
+    // The world that holds this collider, or null.
+    PhysicsWorld* World() const;
+
     bool isTrigger_ = false;
     float friction_ = 0.6f;
     float bounciness_ = 0.0f;
-    PhysicsWorld* world_ = nullptr;
-    physics::ColliderRecord* record_ = nullptr;
+    PhysicsHandle handle_;
 };
 
 } // namespace sb

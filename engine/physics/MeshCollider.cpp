@@ -44,11 +44,13 @@ void MeshCollider::SetPoints(std::vector<Vec3> points) {
     pointsFromCode_ = true;
     read_ = true;
     ++version_;
+    Changed();
 }
 
 void MeshCollider::RefreshMesh() {
     pointsFromCode_ = false;
     read_ = false;
+    Changed();
 }
 
 const std::vector<Vec3>& MeshCollider::Points() const {

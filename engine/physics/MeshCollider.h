@@ -20,7 +20,10 @@ public:
     static void RegisterMeshReader(const TypeInfo& meshType, PointReader reader);
 
     const AssetRef<Asset>& MeshAsset() const { return mesh_; }
-    void SetMeshAsset(AssetRef<Asset> mesh) { mesh_ = std::move(mesh); }
+    void SetMeshAsset(AssetRef<Asset> mesh) {
+        mesh_ = std::move(mesh);
+        Changed();
+    }
     void SetPoints(std::vector<Vec3> points);
     // Reads the mesh again, for code that edited its geometry.
     void RefreshMesh();

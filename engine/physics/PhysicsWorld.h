@@ -46,15 +46,19 @@ private:
     friend class Collider;
     struct Impl;
 
+    // Whether the component's handle names a record of this world that is still its own.
+    bool Holds(const RigidBody& body) const;
+    bool Holds(const Collider& collider) const;
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
     bool ColliderInWorld(const Collider& collider) const;
     Vec3 ClosestPoint(const Collider& collider, const Vec3& point);
     static Vec3 ClosestPointDetached(const Collider& collider, const Vec3& point);
 
-    // Operations of a registered body.
+    // Operations of a registered body; they do nothing for one that is not.
     void ApplySettings(RigidBody& body);
     Vec3 Velocity(const RigidBody& body) const;
     void SetVelocity(RigidBody& body, const Vec3& velocity);

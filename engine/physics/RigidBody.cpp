@@ -21,8 +21,16 @@ void RigidBody::OnEnable() {
 }
 
 void RigidBody::OnDisable() {
-    if (world_)
-        world_->RemoveBody(*this);
+    if (PhysicsWorld* world = World())
+        world->RemoveBody(*this);
+}
+
+PhysicsWorld* RigidBody::World() const {
+    if (!handle_)
+        return nullptr;
+    Scene* scene = GetScene();
+    PhysicsWorld* world = scene ? scene->FindSystem<PhysicsWorld>() : nullptr;
+    return world && world->Holds(*this) ? world : nullptr;
 }
 
 void RigidBody::SetMass(float mass) {
@@ -31,38 +39,38 @@ void RigidBody::SetMass(float mass) {
         return;
     }
     mass_ = mass;
-    if (world_)
-        world_->ApplySettings(*this);
+    if (PhysicsWorld* world = World())
+        world->ApplySettings(*this);
 }
 
 void RigidBody::SetDrag(float drag) {
     drag_ = std::isfinite(drag) ? std::max(0.0f, drag) : 0.0f;
-    if (world_)
-        world_->ApplySettings(*this);
+    if (PhysicsWorld* world = World())
+        world->ApplySettings(*this);
 }
 
 void RigidBody::SetAngularDrag(float angularDrag) {
     angularDrag_ = std::isfinite(angularDrag) ? std::max(0.0f, angularDrag) : 0.0f;
-    if (world_)
-        world_->ApplySettings(*this);
+    if (PhysicsWorld* world = World())
+        world->ApplySettings(*this);
 }
 
 void RigidBody::SetUseGravity(bool useGravity) {
     useGravity_ = useGravity;
-    if (world_)
-        world_->ApplySettings(*this);
+    if (PhysicsWorld* world = World())
+        world->ApplySettings(*this);
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
     isKinematic_ = kinematic;
-    if (world_)
-        world_->ApplySettings(*this);
+    if (PhysicsWorld* world = World())
+        world->ApplySettings(*this);
 }
 
 void RigidBody::SetCollisionDetection(CollisionDetectionMode mode) {
     detection_ = mode;
-    if (world_)
-        world_->ApplySettings(*this);
+    if (PhysicsWorld* world = World())
+        world->ApplySettings(*this);
 }
 
 Vec3 RigidBody::Position() const {
@@ -74,7 +82,8 @@ Quat RigidBody::Rotation() const {
 }
 
 Vec3 RigidBody::Velocity() const {
-    return world_ ? world_->Velocity(*this) : velocity_;
+    const PhysicsWorld* world = World();
+    return world ? world->Velocity(*this) : velocity_;
 }
 
 void RigidBody::SetVelocity(const Vec3& velocity) {
@@ -82,14 +91,15 @@ void RigidBody::SetVelocity(const Vec3& velocity) {
         Log::Warning("RigidBody: ignored a velocity that is not a number", this);
         return;
     }
-    if (world_)
-        world_->SetVelocity(*this, velocity);
+    if (PhysicsWorld* world = World())
+        world->SetVelocity(*this, velocity);
     else
         velocity_ = velocity;
 }
 
 Vec3 RigidBody::AngularVelocity() const {
-    return world_ ? world_->AngularVelocity(*this) : angularVelocity_;
+    const PhysicsWorld* world = World();
+    return world ? world->AngularVelocity(*this) : angularVelocity_;
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
@@ -97,14 +107,15 @@ void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
         Log::Warning("RigidBody: ignored an angular velocity that is not a number", this);
         return;
     }
-    if (world_)
-        world_->SetAngularVelocity(*this, angularVelocity);
+    if (PhysicsWorld* world = World())
+        world->SetAngularVelocity(*this, angularVelocity);
     else
         angularVelocity_ = angularVelocity;
 }
 
 Vec3 RigidBody::WorldCenterOfMass() const {
-    return world_ ? world_->WorldCenterOfMass(const_cast<RigidBody&>(*this)) : Owner().Position();
+    PhysicsWorld* world = World();
+    return world ? world->WorldCenterOfMass(const_cast<RigidBody&>(*this)) : Owner().Position();
 }
 
 Vec3 RigidBody::PointVelocity(const Vec3& worldPoint) const {
@@ -112,8 +123,8 @@ Vec3 RigidBody::PointVelocity(const Vec3& worldPoint) const {
 }
 
 void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
-    if (world_) {
-        world_->AddForce(*this, force, mode);
+    if (PhysicsWorld* world = World()) {
+        world->AddForce(*this, force, mode);
         return;
     }
     // Out of the world only the instant modes have something to change.
@@ -130,13 +141,13 @@ void RigidBody::AddRelativeForce(const Vec3& force, ForceMode mode) {
 }
 
 void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
-    if (world_)
-        world_->AddForceAtPosition(*this, force, position, mode);
+    if (PhysicsWorld* world = World())
+        world->AddForceAtPosition(*this, force, position, mode);
 }
 
 void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
-    if (world_) {
-        world_->AddTorque(*this, torque, mode);
+    if (PhysicsWorld* world = World()) {
+        world->AddTorque(*this, torque, mode);
         return;
     }
     if (!isKinematic_ && mode == ForceMode::VELOCITY_CHANGE && Finite(torque))
@@ -149,32 +160,33 @@ void RigidBody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
 
 void RigidBody::AddExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (world_)
-        world_->AddExplosionForce(*this, force, center, radius, upwardsModifier, mode);
+    if (PhysicsWorld* world = World())
+        world->AddExplosionForce(*this, force, center, radius, upwardsModifier, mode);
 }
 
 void RigidBody::MovePosition(const Vec3& position) {
-    if (world_)
-        world_->MovePosition(*this, position);
+    if (PhysicsWorld* world = World())
+        world->MovePosition(*this, position);
 }
 
 void RigidBody::MoveRotation(const Quat& rotation) {
-    if (world_)
-        world_->MoveRotation(*this, rotation);
+    if (PhysicsWorld* world = World())
+        world->MoveRotation(*this, rotation);
 }
 
 void RigidBody::Sleep() {
-    if (world_)
-        world_->Sleep(*this);
+    if (PhysicsWorld* world = World())
+        world->Sleep(*this);
 }
 
 void RigidBody::WakeUp() {
-    if (world_)
-        world_->WakeUp(*this);
+    if (PhysicsWorld* world = World())
+        world->WakeUp(*this);
 }
 
 bool RigidBody::IsSleeping() const {
-    return world_ && world_->IsSleeping(*this);
+    const PhysicsWorld* world = World();
+    return world && world->IsSleeping(*this);
 }
 
 void RigidBody::Reflect(Reflector& r) {
@@ -185,12 +197,9 @@ void RigidBody::Reflect(Reflector& r) {
     r.Field("useGravity", useGravity_);
     r.Field("isKinematic", isKinematic_);
     r.Field("collisionDetectionMode", detection_);
-    shownVelocity_ = Velocity();
-    shownAngularVelocity_ = AngularVelocity();
-    shownSleeping_ = IsSleeping();
-    r.State("velocity", shownVelocity_);
-    r.State("angularVelocity", shownAngularVelocity_);
-    r.State("isSleeping", shownSleeping_);
+    r.StateGetter("velocity", [this] { return Velocity(); });
+    r.StateGetter("angularVelocity", [this] { return AngularVelocity(); });
+    r.StateGetter("isSleeping", [this] { return IsSleeping(); });
 }
 
 } // namespace sb

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
 namespace sb {
 
 class PhysicsWorld;
-namespace physics {
-struct BodyRecord;
-}
 
 // A body simulated by the physics world: the colliders on its object and below it (down to the
 // next body) are its shape, their volumes place its centre of mass. Dynamic bodies are moved by
@@ -69,7 +67,7 @@ public:
     void WakeUp();
     bool IsSleeping() const;
     // Registered with its scene's physics world.
-    bool InWorld() const { return record_ != nullptr; }
+    bool InWorld() const { return World() != nullptr; }
 
     void Reflect(Reflector& r) override;
 
@@ -80,6 +78,9 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // The world that holds this body, or null.
+    PhysicsWorld* World() const;
+
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
@@ -89,13 +90,8 @@ private:
     // Kept while the body is out of the world.
     Vec3 velocity_{0, 0, 0};
     Vec3 angularVelocity_{0, 0, 0};
-    // Copies for state dumps, which read fields after Reflect returns.
-    Vec3 shownVelocity_{0, 0, 0};
-    Vec3 shownAngularVelocity_{0, 0, 0};
-    bool shownSleeping_ = false;
 
-    PhysicsWorld* world_ = nullptr;
-    physics::BodyRecord* record_ = nullptr;
+    PhysicsHandle handle_;
 };
 
 } // namespace sb

@@ -9,9 +9,15 @@ class SphereCollider final : public Collider {
     SB_OBJECT(SphereCollider, Collider)
 public:
     Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& center) { center_ = center; }
+    void SetCenter(const Vec3& center) {
+        center_ = center;
+        Changed();
+    }
     float Radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        Changed();
+    }
 
     ColliderShape Shape() const override;
     void Reflect(Reflector& r) override;

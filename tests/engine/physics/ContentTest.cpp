@@ -67,14 +67,29 @@ TEST_F(PhysicsContent, ATemplateAuthorsBodiesAndCollidersAndACopySimulates) {
     EXPECT_EQ(Body(copy).Mass(), 2.5f);
 }
 
+// The motion is read from the world when the dump is made (the body keeps no copy of it), and is
+// run-time state that content cannot set.
 TEST_F(PhysicsContent, AStateDumpShowsTheBodysMotion) {
     SceneObject* ball = Ball("Ball", {0, 5, 0});
+    Body(ball).SetAngularVelocity({0, 2, 0});
     StepSeconds(0.5);
     const Json dump = DumpFields(Body(ball));
     EXPECT_EQ(dump["mass"], 1.0);
     EXPECT_EQ(dump["collisionDetectionMode"], "DISCRETE");
+    EXPECT_NEAR(dump["velocity"][1].get<double>(), Body(ball).Velocity().y, 1e-6);
     EXPECT_LT(dump["velocity"][1].get<double>(), -4.0);
+    EXPECT_NEAR(dump["angularVelocity"][1].get<double>(), Body(ball).AngularVelocity().y, 1e-6);
     EXPECT_EQ(dump["isSleeping"], false);
+    Body(ball).Sleep();
+    EXPECT_EQ(DumpFields(Body(ball))["isSleeping"], true);
+    EXPECT_EQ(DumpFields(Body(ball), false).count("velocity"), 0u);
+
+    Write("templates/moving",
+          R"({"name": "Moving", "components": [{"type": "RigidBody", "velocity": [1, 0, 0]}]})");
+    ContentDatabase db(root);
+    std::string error;
+    EXPECT_FALSE(db.LoadTemplate("templates/moving", error));
+    EXPECT_THAT(error, ::testing::HasSubstr("'velocity' is run-time state of RigidBody"));
 }
 
 TEST_F(PhysicsContent, AnUnknownFieldFailsTheLoad) {
