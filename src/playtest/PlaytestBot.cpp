@@ -61,7 +61,7 @@ float HalfHeight(const HitTarget& t) {
 
 std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTarget& target,
                                        bool checkPath) {
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(scene);
     SceneObject* origin = core.GetThrowOrigin();
     if (!cam || !origin || !core.coreDef)
         return std::nullopt;

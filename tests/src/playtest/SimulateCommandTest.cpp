@@ -64,9 +64,9 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
         std::ostringstream out;
         EXPECT_EQ(RunSimulatePlan(plan, out), SIMULATE_BAD_INPUT) << (c.message ? c.message : "");
         EXPECT_EQ(out.str(), "") << "nothing played";
-        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        ASSERT_EQ(log.Count(LogLevel::ERROR), 1u);
         if (c.message) {
-            EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << log.Messages(LogLevel::Error).front();
+            EXPECT_TRUE(log.Contains(LogLevel::ERROR, c.message)) << log.Messages(LogLevel::ERROR).front();
         }
     }
     LogCapture log;
@@ -75,7 +75,7 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
     plan.cohort = "nobody";
     std::ostringstream out;
     RunSimulatePlan(plan, out);
-    EXPECT_THAT(log.Messages(LogLevel::Error).front(),
+    EXPECT_THAT(log.Messages(LogLevel::ERROR).front(),
                 HasSubstr("unknown cohort 'nobody' (known: canon_right"));
 }
 
