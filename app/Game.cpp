@@ -9,6 +9,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Screen.h"
 #include "src/game/GameTypes.h"
+#include "src/meta/DesktopSocialService.h"
+#include "src/meta/JsonLinesAnalyticsSink.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
@@ -28,6 +30,13 @@ Game::Game(const Options& options, Clock* clock) : options_(options) {
     ContentDatabase::SetCurrent(content_.get());
     publisher_ = LocalPublisherSdk::Create(*content_, options_.sdk);
     PublisherSdk::SetCurrent(publisher_.get());
+    // The desktop's social service and analytics keep their files beside the saved record.
+    social_ =
+        std::make_unique<DesktopSocialService>(Application::DataFolder() / DesktopSocialService::FileName);
+    SocialService::SetCurrent(social_.get());
+    analytics_ = std::make_unique<JsonLinesAnalyticsSink>(
+        Application::DataFolder() / JsonLinesAnalyticsSink::FileName, clock);
+    AnalyticsSink::SetCurrent(analytics_.get());
     scene_ = std::make_unique<Scene>(clock, options_.scene);
     // The vibration throttle counts in this scene's game time.
     Vibration::VibrationManager::SetTimeSource(
@@ -40,6 +49,10 @@ Game::~Game() {
         pools->Clear();
     Vibration::VibrationManager::SetTimeSource(nullptr);
     scene_.reset();
+    if (SocialService::Current() == social_.get())
+        SocialService::SetCurrent(nullptr);
+    if (AnalyticsSink::Current() == analytics_.get())
+        AnalyticsSink::SetCurrent(nullptr);
     if (PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(nullptr);
     if (ContentDatabase::Current() == content_.get())

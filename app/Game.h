@@ -9,6 +9,8 @@
 
 namespace sb {
 
+class DesktopSocialService;
+class JsonLinesAnalyticsSink;
 class LocalPublisherSdk;
 
 // The running game: its content, its clock and the loaded scene. Drivers (headless, windowed)
@@ -35,6 +37,8 @@ private:
     Options options_;
     std::unique_ptr<ContentDatabase> content_;
     std::unique_ptr<LocalPublisherSdk> publisher_;
+    std::unique_ptr<DesktopSocialService> social_;
+    std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
     std::string error_;
     bool quit_ = false;

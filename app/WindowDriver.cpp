@@ -1,5 +1,7 @@
 #include "app/WindowDriver.h"
 
+#include "engine/platform/Application.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/platform/DeviceBridge.h"
@@ -27,8 +29,6 @@
 namespace sb {
 
 namespace {
-
-constexpr double FramesPerSecond = 60.0;
 
 // The window and the GL backend drawing the game's scene into it.
 struct Device {
@@ -121,7 +121,6 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
         Log::Warning("No sound: " + audioError);
 
     using Clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::duration<double>(1.0 / FramesPerSecond);
     auto last = Clock::now();
     auto next = last;
     const Options& o = game.GetOptions();
@@ -145,7 +144,8 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
         game.Frame(std::chrono::duration<double>(now - last).count());
         last = now;
         device.window->Present();
-        // Vsync paces most displays; the deadline keeps to 60 where it does not.
+        // Vsync paces most displays; the deadline keeps to the game's target where it does not.
+        const auto frameTime = std::chrono::duration<double>(1.0 / Application::TargetFrameRate());
         next += std::chrono::duration_cast<Clock::duration>(frameTime);
         const auto after = Clock::now();
         if (next > after)

@@ -113,4 +113,18 @@ void Application::SetLanguageOverride(std::optional<SystemLanguage> language) {
     State().language = language;
 }
 
+namespace {
+int targetFrameRate = 60;
+}
+
+int Application::TargetFrameRate() {
+    return targetFrameRate;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    // Zero or less would stall the driver's pacing; keep the last sound value.
+    if (framesPerSecond > 0)
+        targetFrameRate = framesPerSecond;
+}
+
 } // namespace sb

@@ -36,6 +36,10 @@ public:
     // Pins the language (tests, a forced language); nullopt follows the environment again.
     static void SetLanguageOverride(std::optional<SystemLanguage> language);
 
+    // The frame rate the game asks the windowed driver to keep (60 unless the game says otherwise).
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
     static constexpr RuntimePlatform Platform() {
 #if defined(__ANDROID__)
         return RuntimePlatform::ANDROID;

@@ -3,6 +3,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FragmentMesh.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,6 +16,7 @@ namespace sb {
 
 void RegisterRenderTypes() {
     Types::Register<Mesh>();
+    Types::Register<FragmentMesh>();
     Types::Register<Texture>();
     Types::Register<Material>();
     Types::Register<MeshRenderer>();

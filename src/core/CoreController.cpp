@@ -1,12 +1,163 @@
+// The run: states with timed transitions, balls, score, the fire-mode meter, the second chance.
 #include "src/core/CoreController.h"
 
 #include "engine/base/Log.h"
+#include "src/capture/CreativeAppController.h"
+#include "src/core/BombBallPickup.h"
+#include "src/core/Canon.h"
+#include "src/core/Currency.h"
+#include "src/core/FireMode.h"
+#include "src/core/HitTarget.h"
+#include "src/meta/ABFeatures.h"
+#include "src/meta/PublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
+#include "src/toolkit/vibration/VibrationManager.h"
+
+#include <fmt/format.h>
 
 namespace sb {
 
+template <>
+const EnumInfo& EnumInfoOf<GameState>() {
+    static const EnumInfo info{"GameState",
+                               {{"WARMUP", 0},
+                                {"STARTED", 1},
+                                {"SECTION_TRANSITION_OUT", 2},
+                                {"SECTION_TRANSITION_IN", 3},
+                                {"LEVEL_TRANSITION", 4},
+                                {"GAME_OVER", 5}}};
+    return info;
+}
+
+namespace {
+// Pooled copies go back to their pools and anything else is destroyed; what is only destroyed at the
+// end of the frame leaves the container at once, so the next section starts in an empty one.
+void ClearChildren(SceneObject& cont) {
+    Pooling::PoolsManager::ReleaseAllPooledChildren(cont);
+    while (cont.ChildCount() > 0) {
+        SceneObject* child = cont.Child(cont.ChildCount() - 1);
+        const std::size_t before = cont.ChildCount();
+        Pooling::PoolsManager::ReleaseObject(child);
+        if (cont.ChildCount() == before) {
+            child->SetActive(false);
+            child->SetParent(nullptr, false);
+        }
+    }
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.Get(); o && o->ActiveSelf() != shown)
+        o->SetActive(shown);
+}
+} // namespace
+
+double CoreController::Now() const {
+    return Time().Time();
+}
+
+void CoreController::Awake() {
+    ForceFireMode = false;
+    OverrideBall = {};
+    CheatInfiniteBalls = false;
+    fireModeScore = 0;
+}
+
+void CoreController::Warmup() {
+    if (SceneObject* cont = canonCont.Get())
+        cont->SetActive(true);
+    currentState = GameState::WARMUP;
+    currentSectionIdx = 0;
+    nextIsExplosing = false;
+    machineGunBallCount = 0;
+    nextAutofireTime = 0;
+    currentSectionPrefab = {};
+    currentSection = {};
+    Cleanup();
+    InitCanonPos();
+    score = 0;
+    if (!IsFeatureOn(ABFeatures::FEAT_FIRE_MODE_NO_RESET))
+        fireModeScore = 0;
+    remainingBallCount = 0;
+    extraBallCount = 0;
+    continueUsed = false;
+    CreateCurrentSection();
+    onLevelStarted.Invoke();
+    ForceLevelWinOnSectionEnd = false;
+}
+
+void CoreController::Go() {
+    SectionStarted();
+    onGameStarted.Invoke();
+}
+
+void CoreController::Restart() {
+    Warmup();
+    Go();
+}
+
+void CoreController::StartChallenge(std::shared_ptr<Asset> challenge,
+                                    std::vector<AssetRef<SceneObject>> sections) {
+    SetCurrentChallenge(std::move(challenge), std::move(sections));
+    Warmup();
+    Go();
+}
+
+void CoreController::Quit() {
+    currentState = GameState::WARMUP;
+    currentSectionIdx = 0;
+    nextIsExplosing = false;
+    machineGunBallCount = 0;
+    nextAutofireTime = 0;
+    currentSectionPrefab = {};
+    currentSection = {};
+    Cleanup();
+    InitCanonPos();
+}
+
+void CoreController::Cleanup() {
+    for (const PickupListener& l : pickupListeners) {
+        BombBallPickup* pickup = l.pickup.Get();
+        if (!pickup)
+            continue;
+        pickup->onPickup.RemoveListener(l.handle);
+        // A taken pickup stays dead: back in its pool it would come out again unhittable.
+        if (pickup->Dead()) {
+            SceneObject& object = pickup->Owner();
+            object.SetActive(false);
+            object.SetParent(nullptr, false);
+            sb::Destroy(&object);
+        }
+    }
+    pickupListeners.clear();
+    if (SceneObject* cont = instanceCont.Get())
+        ClearChildren(*cont);
+}
+
+void CoreController::SetCanonPrefab(const AssetRef<SceneObject>& canonTemplate) {
+    SceneObject* cont = canonCont.Get();
+    if (!cont) {
+        Log::Error("Cannot place a cannon: canonCont is not set", this);
+        return;
+    }
+    ClearChildren(*cont);
+    currentCanon = {};
+    SceneObject* copy =
+        Pooling::PoolsManager::InstantiatePrefab(canonTemplate, cont, Vec3(0), math::Identity(), false);
+    if (!copy)
+        return;
+    currentCanon = Ref<Canon>(copy->GetComponent<Canon>());
+    if (!currentCanon)
+        Log::Error("The cannon template " + canonTemplate.Path() + " has no Canon", copy);
+    copy->SetActive(true);
+}
+
 void CoreController::CreateSection(const AssetRef<SceneObject>& sectionTemplate) {
     currentSectionPrefab = sectionTemplate;
+    extraBallCount += remainingBallCount;
+    remainingBallCount = 0;
+    machineGunBallCount = 0;
+    nextAutofireTime = 0;
+    currentSection = {};
     if (!sectionTemplate) {
         Log::Error("Cannot create a section without a template", this);
         return;
@@ -23,20 +174,303 @@ void CoreController::CreateSection(const AssetRef<SceneObject>& sectionTemplate)
     copy->SetName(sectionTemplate->Name());
     copy->SetActive(true);
     currentSection = Ref<Section>(copy->GetComponent<Section>());
-    if (!currentSection)
+    if (!currentSection) {
         Log::Warning("The section template " + sectionTemplate.Path() + " has no Section", copy);
+        return;
+    }
+    Section& section = *currentSection;
+    section.Setup(coreDef.Get());
+    section.Warmup();
+    remainingBallCount = section.ballCount;
+    SubscribeTargets();
+    TrySpawnPickup(true);
+    TrySpawnPickup(false);
+}
+
+void CoreController::SubscribeTargets() {
+    SceneObject& root = currentSection->Owner();
+    for (HitTarget* target : root.GetComponentsInChildren<HitTarget>()) {
+        Ref<HitTarget> ref(target);
+        Ref<CoreController> self(this);
+        target->onDeath.AddListener([self, ref] {
+            if (CoreController* c = self.Get())
+                c->OnTargetDeath(ref.Get());
+        });
+    }
+}
+
+void CoreController::TestSection(const AssetRef<SceneObject>& sectionTemplate) {
+    remainingBallCount = 0;
+    extraBallCount = 0;
+    machineGunBallCount = 0;
+    nextAutofireTime = 0;
+    Cleanup();
+    CreateSection(sectionTemplate);
+    SectionStarted();
+}
+
+void CoreController::ResetSection() {
+    TestSection(AssetRef<SceneObject>(currentSectionPrefab));
+}
+
+void CoreController::SectionStarted() {
+    currentState = GameState::SECTION_TRANSITION_IN;
+    nextStateTime = Now() + (coreDef ? coreDef->delayPreSection : 0.0f);
+    onSectionStarted.Invoke();
+}
+
+void CoreController::ActivateSection() {
+    currentState = GameState::STARTED;
+    if (Section* section = currentSection.Get())
+        section->Activate();
+    firstBallTime = -1;
+}
+
+void CoreController::StartCurrentSection() {
+    CreateCurrentSection();
+    CheckOnBoarding();
+    SectionStarted();
+}
+
+void CoreController::CheckOnBoarding() {
+    if ((IsFeatureOn(ABFeatures::FEAT_ONBOARDING) && currentSectionIdx == 1) ||
+        (IsFeatureOn(ABFeatures::FEAT_FIRE_TUTO_ON_BOSS) && IsBossSection()))
+        fireModeScore = CurrentFireModeDef().fireModeUnlockScore;
+}
+
+void CoreController::SectionEnded() {
+    Vibration::VibrationManager::Vibrate(Vibration::VibrationType::MEDIUM);
+    Section* section = currentSection.Get();
+    if (section)
+        section->End();
+    currentState = GameState::SECTION_TRANSITION_OUT;
+    float pause = 0;
+    if (coreDef) {
+        if (WinOnSectionCleared())
+            pause = coreDef->delayPostLevel;
+        else if (section && section->GetBoss())
+            pause = coreDef->delayPostBoss;
+        else
+            pause = coreDef->delayPostSection;
+    }
+    nextStateTime = Now() + (pause + (section ? section->addPostDelay : 0.0f));
+    if (remainingBallCount >= 1) {
+        const std::int32_t perBall = coreDef ? coreDef->extraBallScoreLevelMul : 0;
+        lastBonusScore = perBall * remainingBallCount * GetScoreMultiplier();
+        IncScore(lastBonusScore, nullptr, true);
+        fireModeScore += remainingBallCount * CurrentFireModeDef().fireModeExtraBallScore;
+        if (!IsFeatureOn(ABFeatures::FEAT_EXTRA_BALLS))
+            remainingBallCount = 0;
+    } else {
+        lastBonusScore = 0;
+    }
+    WinCurrencies();
+    onSectionEnded.Invoke();
+    // Parented to the controller so that the next clean-up leaves it playing.
+    PlayFx(endSectionFx, instanceCont.Get(), &Owner());
+    if (IsLastSection() && currentChallenge)
+        onChallengeSucceed.Invoke(currentChallenge);
+    if (!IsLastSection() && IsFeatureOn(ABFeatures::FEAT_ADS_AFTER_SECTION))
+        if (PublisherSdk* sdk = PublisherSdk::Current())
+            sdk->IncrementGamesPlayed();
+}
+
+void CoreController::StartNextSection() {
+    Cleanup();
+    if (WinOnSectionCleared()) {
+        currentState = GameState::LEVEL_TRANSITION;
+        onGameEnded.Invoke();
+        return;
+    }
+    currentSectionIdx += 1;
+    StartCurrentSection();
+    if (IsFeatureOn(ABFeatures::FEAT_ADS_AFTER_SECTION))
+        if (PublisherSdk* sdk = PublisherSdk::Current())
+            sdk->ShowInterstitial(nullptr, false, std::nullopt);
+}
+
+void CoreController::GameOver() {
+    fireModeScore = 0;
+    currentState = GameState::GAME_OVER;
+    onGameOver.Invoke();
+}
+
+bool CoreController::CanContinue() const {
+    return currentState == GameState::GAME_OVER && !continueUsed && !currentChallenge;
+}
+
+void CoreController::Continue() {
+    remainingBallCount += coreDef ? coreDef->continueBallCount : 0;
+    // A run lost on the clock would be lost again at once: the second chance gives the section a
+    // fresh time limit, counted from the next shot.
+    if (const Section* section = currentSection.Get(); section && section->durationMax > 0 &&
+                                                       firstBallTime > 0 &&
+                                                       Now() - firstBallTime > section->durationMax)
+        firstBallTime = -1;
+    currentState = GameState::STARTED;
+    onGameContinued.Invoke();
+    continueUsed = true;
+}
+
+void CoreController::IncScore(std::int32_t amount, SceneObject* place, bool bonus) {
+    score += amount;
+    onScore.Invoke(amount, place, bonus);
+}
+
+void CoreController::OnTargetDeath(HitTarget* target) {
+    IncScore(coreDef ? coreDef->targetScore : 0, target ? &target->Owner() : nullptr, false);
+    fireModeScore += CurrentFireModeDef().fireModeTargetScore;
+}
+
+std::int32_t CoreController::GetScoreMultiplier() const {
+    return currentChallenge ? 1 : currentLevelIdx + 1;
+}
+
+std::int32_t CoreController::MaxBallCount() const {
+    const Section* section = currentSection.Get();
+    return section ? section->ballCount : 0;
+}
+
+bool CoreController::HasExtraBall() const {
+    return IsFeatureOn(ABFeatures::FEAT_EXTRA_BALLS);
+}
+
+void CoreController::Update() {
+    const double now = Now();
+    // A section that failed to load is skipped rather than played for ever.
+    if (currentState == GameState::STARTED && (!currentSection || currentSection->IsEnded()))
+        SectionEnded();
+    if (OnFire())
+        lastBallThrowTime = now;
+    switch (currentState) {
+    case GameState::SECTION_TRANSITION_IN:
+        if (now >= nextStateTime)
+            ActivateSection();
+        break;
+    case GameState::SECTION_TRANSITION_OUT:
+        if (now >= nextStateTime)
+            StartNextSection();
+        break;
+    case GameState::STARTED:
+        RunStartedChecks(now);
+        break;
+    case GameState::WARMUP:
+    case GameState::LEVEL_TRANSITION:
+    case GameState::GAME_OVER:
+        break;
+    }
+    UpdateDisplay();
+}
+
+void CoreController::RunStartedChecks(double now) {
+    const Section* section = currentSection.Get();
+    const std::int32_t sectionBalls = section ? section->ballCount : 0;
+    const float lastBallDelay = coreDef ? coreDef->lastBallDelay : 0.0f;
+    if (remainingBallCount <= 0 && sectionBalls > 0 && now - lastBallThrowTime > lastBallDelay) {
+        GameOver();
+        // Out of balls and out of time in one frame: the attempt is lost once, for the balls.
+        return;
+    }
+    if (section && section->durationMax > 0 && firstBallTime > 0 &&
+        now - firstBallTime > section->durationMax) {
+        if (section->winOnTimeout)
+            SectionEnded();
+        else
+            GameOver();
+        return;
+    }
+    if (machineGunBallCount > 0 && nextMachineGunBallTime > 0 && nextMachineGunBallTime <= now)
+        FireMachineGun(currentAimDir);
+    if (currentSection && currentSection->autoFire && nextAutofireTime > 0 && nextAutofireTime <= now)
+        FireAuto(currentAimDir);
+}
+
+void CoreController::UpdateDisplay() {
+    if (Animator* cam = camAnimator.Get())
+        cam->SetBool("Warmup", currentState == GameState::WARMUP);
+    SetShown(ballsInCrate, remainingBallCount > 0);
+    SetShown(extraBallsInCrate, extraBallCount > 0);
+    if (FireMode* fm = fireMode.Get())
+        fm->SetOn(OnFire());
+    for (std::size_t i = 0; i < ballList.size(); ++i)
+        SetShown(ballList[i], remainingBallCount > static_cast<std::int32_t>(i));
+    for (std::size_t i = 0; i < extraBallList.size(); ++i) {
+        const bool shown = extraBallCount > static_cast<std::int32_t>(i);
+        SetShown(extraBallList[i], shown);
+        if (i < extraBallListRightCanon.size())
+            SetShown(extraBallListRightCanon[i], shown);
+    }
+}
+
+void CoreController::PlayFx(const AssetRef<SceneObject>& fx, SceneObject* spawner, SceneObject* parent) {
+    if (!fx)
+        return;
+    CreativeAppController::PlayFx(FX::Of(fx), spawner, parent);
+}
+
+void CoreController::WinCurrencies() {
+    CurrencySpawner* spawner = Owner().GetComponentInChildren<CurrencySpawner>();
+    if (!spawner)
+        return;
+    const std::int32_t amount =
+        coreDef ? (currentChallenge ? coreDef->winEventCurrenciesCount : coreDef->winLevelCurrenciesCount)
+                : 0;
+    onWinCurrency.Invoke(amount);
+    spawner->Spawn(coreDef, amount);
 }
 
 void CoreController::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("coreDef", coreDef);
     r.Field("instanceCont", instanceCont);
+    r.Field("throwOrigin", throwOrigin);
+    r.Field("rightCanonthrowOrigin", rightCanonthrowOrigin);
+    r.Field("camAnimator", camAnimator);
+    r.Field("canonCont", canonCont);
+    r.Field("endSectionFx", endSectionFx);
+    r.Field("shootFx", shootFx);
+    r.Field("fxShootCont", fxShootCont);
+    r.Field("ballsInCrate", ballsInCrate);
+    r.Field("ballList", ballList);
+    r.Field("extraBallsInCrate", extraBallsInCrate);
+    r.Field("extraBallList", extraBallList);
+    r.Field("extraBallListRightCanon", extraBallListRightCanon);
+    r.Field("rightChestDefault", rightChestDefault);
+    r.Field("rightChestRightCanon", rightChestRightCanon);
+    r.Field("fireMode", fireMode);
+    r.Field("defaultCanonPos", defaultCanonPos);
+    r.Field("rightCanonPos", rightCanonPos);
+    r.Field("onLevelStarted", onLevelStarted);
+    r.Field("onGameStarted", onGameStarted);
+    r.Field("onSectionStarted", onSectionStarted);
+    r.Field("onSectionEnded", onSectionEnded);
+    r.Field("onGameOver", onGameOver);
+    r.Field("onGameContinued", onGameContinued);
+    r.Field("onGameEnded", onGameEnded);
+    r.Field("onThrowBall", onThrowBall);
+    r.Field("onThrowExtraBall", onThrowExtraBall);
+    r.Field("onChallengeSucceed", onChallengeSucceed);
+    r.Field("onScore", onScore);
+    r.Field("onWinCurrency", onWinCurrency);
+    r.State("CurrentState", currentState);
     r.State("CurrentLevelIdx", currentLevelIdx);
     r.State("CurrentSectionIdx", currentSectionIdx);
+    r.State("RemainingBallCount", remainingBallCount);
+    r.State("ExtraBallCount", extraBallCount);
+    r.State("MachineGunBallCount", machineGunBallCount);
+    r.State("NextIsExplosing", nextIsExplosing);
+    r.State("Score", score);
+    r.State("LastBonusScore", lastBonusScore);
+    r.State("FireModeScore", fireModeScore);
+    r.State("ContinueUsed", continueUsed);
+    r.State("nextStateTime", nextStateTime);
+    r.State("firstBallTime", firstBallTime);
+    r.State("lastBallThrowTime", lastBallThrowTime);
     r.State("levelSeed", levelSeed);
     r.State("levelPreviousSection", levelPreviousSection);
     r.State("currentSectionPrefab", currentSectionPrefab);
     r.State("CurrentSection", currentSection);
+    r.State("CurrentCanon", currentCanon);
 }
 
 } // namespace sb

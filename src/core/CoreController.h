@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/anim/Animator.h"
+#include "engine/base/Event.h"
 #include "engine/base/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "src/core/Canon.h"
 #include "src/core/CoreDef.h"
+#include "src/core/FireMode.h"
 #include "src/core/Section.h"
+#include "src/toolkit/random/SeededRandom.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +19,22 @@
 
 namespace sb {
 
+class HitTarget;
+class BombBallPickup;
+
+// Where one attempt at a level stands.
+enum class GameState {
+    WARMUP = 0,
+    STARTED = 1,
+    SECTION_TRANSITION_OUT = 2,
+    SECTION_TRANSITION_IN = 3,
+    LEVEL_TRANSITION = 4,
+    GAME_OVER = 5
+};
+
+template <>
+const EnumInfo& EnumInfoOf<GameState>();
+
 // The template chosen for a section index, and where it came from ("challenge", "forced", or the
 // name of the pool it was drawn from).
 struct SectionChoice {
@@ -21,15 +42,142 @@ struct SectionChoice {
     std::string_view source;
 };
 
-// The core game controller. This part composes levels: which level record applies, how many
-// sections a level has, where its boss and bonus sections are, and which template each section
-// index uses, drawn from weighted pools by seed so that a seed always gives the same level.
+// The core game controller: one attempt at one level (or challenge). It composes the level (which
+// template each section index uses, drawn from weighted pools by seed so that a seed always gives
+// the same level), runs the attempt through its states with timed transitions, counts balls, score
+// and the fire-mode meter, fires the cannon and offers one second chance.
 class CoreController : public Component {
     SB_OBJECT(CoreController, Component)
 public:
+    using ChallengeEvent = GameEvent<std::shared_ptr<Asset>>;
+    // Amount, where it was scored (or none), whether it is a bonus.
+    using ScoreEvent = GameEvent<std::int32_t, SceneObject*, bool>;
+    using WinCurrencyEvent = GameEvent<std::int32_t>;
+
     AssetRef<CoreDef> coreDef;
-    // Parent of everything that belongs to the current section.
+    // Parent of everything that belongs to the current section: the section, balls, pickups, coins,
+    // shot effects. Cleared between sections.
     Ref<SceneObject> instanceCont;
+    Ref<SceneObject> throwOrigin;
+    Ref<SceneObject> rightCanonthrowOrigin;
+    // The camera rig; its bool "Warmup" is on exactly while warming up.
+    Ref<Animator> camAnimator;
+    Ref<SceneObject> canonCont;
+    AssetRef<SceneObject> endSectionFx;
+    AssetRef<SceneObject> shootFx;
+    Ref<SceneObject> fxShootCont;
+    Ref<SceneObject> ballsInCrate;
+    std::vector<Ref<SceneObject>> ballList;
+    Ref<SceneObject> extraBallsInCrate;
+    std::vector<Ref<SceneObject>> extraBallList;
+    std::vector<Ref<SceneObject>> extraBallListRightCanon;
+    Ref<SceneObject> rightChestDefault;
+    Ref<SceneObject> rightChestRightCanon;
+    Ref<FireMode> fireMode;
+    Ref<SceneObject> defaultCanonPos;
+    Ref<SceneObject> rightCanonPos;
+
+    GameEvent<> onLevelStarted;
+    GameEvent<> onGameStarted;
+    GameEvent<> onSectionStarted;
+    GameEvent<> onSectionEnded;
+    GameEvent<> onGameOver;
+    GameEvent<> onGameContinued;
+    GameEvent<> onGameEnded;
+    GameEvent<> onThrowBall;
+    GameEvent<> onThrowExtraBall;
+    ChallengeEvent onChallengeSucceed;
+    ScoreEvent onScore;
+    WinCurrencyEvent onWinCurrency;
+
+    // --- the run
+
+    // Prepares an attempt at the level set by SetCurrentLevelIdx: section 0 shown, not started.
+    void Warmup();
+    // Starts the prepared attempt.
+    void Go();
+    void Restart();
+    void StartChallenge(std::shared_ptr<Asset> challenge, std::vector<AssetRef<SceneObject>> sections);
+    // Back to the warm-up state with an empty play area.
+    void Quit();
+    // Replaces the cannon under canonCont.
+    void SetCanonPrefab(const AssetRef<SceneObject>& canonTemplate);
+    // Debug: restart the current section from a template, or from the one it was made from.
+    void TestSection(const AssetRef<SceneObject>& sectionTemplate);
+    void ResetSection();
+    // Clears the current section (the frame routine, and the skip button).
+    void SectionEnded();
+    void GameOver();
+    bool CanContinue() const;
+    // The caller checks CanContinue.
+    void Continue();
+
+    void IncScore(std::int32_t amount, SceneObject* place, bool bonus);
+    void OnTargetDeath(HitTarget* target);
+    std::int32_t GetScoreMultiplier() const;
+    // Pays the section's currency when it holds an active currency spawner.
+    void WinCurrencies();
+
+    std::int32_t MaxBallCount() const;
+    bool WinOnSectionCleared() const { return IsLastSection() || ForceLevelWinOnSectionEnd; }
+    bool HasExtraBall() const;
+
+    GameState CurrentState() const { return currentState; }
+    double NextStateTime() const { return nextStateTime; }
+    Canon* CurrentCanon() const { return currentCanon.Get(); }
+    std::int32_t RemainingBallCount() const { return remainingBallCount; }
+    std::int32_t ExtraBallCount() const { return extraBallCount; }
+    std::int32_t MachineGunBallCount() const { return machineGunBallCount; }
+    bool NextIsExplosing() const { return nextIsExplosing; }
+    double LastBallThrowTime() const { return lastBallThrowTime; }
+    double FirstBallTime() const { return firstBallTime; }
+    std::int32_t Score() const { return score; }
+    std::int32_t LastBonusScore() const { return lastBonusScore; }
+    std::int32_t FireModeScore() const { return fireModeScore; }
+    bool ContinueUsed() const { return continueUsed; }
+
+    // Debug switches and the level skip.
+    bool ForceLevelWinOnSectionEnd = false;
+    bool CheatInfiniteBalls = false;
+    bool ForceFireMode = false;
+    AssetRef<SceneObject> OverrideBall;
+    // Debug and tests: the meter and the ball counts as the debug menu sets them.
+    void SetFireModeScore(std::int32_t value) { fireModeScore = value; }
+    void SetRemainingBallCount(std::int32_t value) { remainingBallCount = value; }
+    void SetExtraBallCount(std::int32_t value) { extraBallCount = value; }
+
+    // --- aiming and firing
+
+    void Aim(const Vec3& dir) { currentAimDir = dir; }
+    Vec3 CurrentAimDir() const { return currentAimDir; }
+    // A touch's shot request.
+    void Throw(const Vec3& dir);
+    void FireDefault(const Vec3& dir);
+    void FireAuto(const Vec3& dir);
+    void FireMachineGun(const Vec3& dir);
+    void FireBall(const Vec3& dir, bool withExtra, bool explosing, bool fire);
+    void ThrowBall(const Vec3& dir, bool extra, bool explosing, bool fire);
+    SceneObject* GetThrowOrigin() const;
+    bool IsRightCanon() const;
+    void InitCanonPos();
+    void SetCanonRotation(Vec3 dir);
+    bool OnFire() const { return nextIsExplosing || machineGunBallCount > 0 || ForceFireMode; }
+    const FireModeDef& CurrentFireModeDef() const;
+    bool FireModeReady() const;
+    // The fire-mode button.
+    void StartFireMode();
+    void StartMachineGun();
+    void TestNextExploding() { nextIsExplosing = true; }
+    void TestMachineGun() { StartMachineGun(); }
+    double NextMachineGunBallTime() const { return nextMachineGunBallTime; }
+    double NextAutofireTime() const { return nextAutofireTime; }
+    // Pickups are tried once per created section, the bomb first.
+    void TrySpawnPickup(bool bomb);
+    float PickupChance(bool bomb) const;
+    void OnPickupBomb(BombBallPickup* pickup);
+    void OnPickupMachineGun(BombBallPickup* pickup);
+    // Tests make the pickup draws repeatable.
+    void SeedRandom(std::uint32_t seed) { random = SeededRandom(seed); }
 
     // --- level composition
 
@@ -70,8 +218,15 @@ public:
     const std::vector<SectionPoolElem>& BonusPool() const;
 
     // Instantiates a section template under instanceCont through the pools, named after the
-    // template, and makes it the current section.
+    // template, makes it the current section, sets it up and hands out its balls.
     void CreateSection(const AssetRef<SceneObject>& sectionTemplate);
+    void SectionStarted();
+    void ActivateSection();
+    void StartCurrentSection();
+    void CheckOnBoarding();
+    void StartNextSection();
+    // Destroys everything of the current section.
+    void Cleanup();
 
     // While a challenge is current its own templates, in order, are the level's sections.
     void SetCurrentChallenge(std::shared_ptr<Asset> challenge, std::vector<AssetRef<SceneObject>> sections);
@@ -95,7 +250,41 @@ public:
 
     void Reflect(Reflector& r) override;
 
+protected:
+    void Awake() override;
+    void Update() override;
+
 private:
+    void UpdateDisplay();
+    void RunStartedChecks(double now);
+    void SubscribeTargets();
+    void PlayFx(const AssetRef<SceneObject>& fx, SceneObject* spawner, SceneObject* parent);
+    double Now() const;
+
+    GameState currentState = GameState::WARMUP;
+    double nextStateTime = 0;
+    Ref<Canon> currentCanon;
+    std::int32_t remainingBallCount = 0;
+    std::int32_t extraBallCount = 0;
+    std::int32_t machineGunBallCount = 0;
+    bool nextIsExplosing = false;
+    double lastBallThrowTime = 0;
+    double firstBallTime = -1;
+    std::int32_t score = 0;
+    std::int32_t lastBonusScore = 0;
+    std::int32_t fireModeScore = 0;
+    bool continueUsed = false;
+    SeededRandom random{std::random_device{}()};
+    double nextMachineGunBallTime = -1;
+    double nextAutofireTime = 0;
+    Vec3 currentAimDir{0, 0, 1};
+    // Listeners on pooled copies must go when the copy goes back, or a reused copy would call twice.
+    struct PickupListener {
+        Ref<BombBallPickup> pickup;
+        GameEvent<>::Handle handle = 0;
+    };
+    std::vector<PickupListener> pickupListeners;
+
     std::int32_t currentLevelIdx = 0;
     std::int32_t currentSectionIdx = 0;
     std::int32_t levelSeed = 0;

@@ -8,9 +8,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "src/ambiance/AmbianceTypes.h"
 #include "src/capture/CaptureTypes.h"
 #include "src/core/CoreTypes.h"
 #include "src/game/Spinner.h"
+#include "src/game/TapToPlayLoop.h"
 #include "src/game/TimedToggle.h"
 #include "src/meta/MetaTypes.h"
 #include "src/persistence/PersistenceTypes.h"
@@ -44,6 +46,7 @@ void RegisterAllTypes() {
     RegisterPoolingTypes();
     RegisterMetaTypes();
     RegisterCoreTypes();
+    RegisterAmbianceTypes();
     RegisterToolkitAudioTypes();
     RegisterToolkitEffectsTypes();
     RegisterToolkitUtilsTypes();
@@ -51,6 +54,8 @@ void RegisterAllTypes() {
     RegisterGameUiTypes();
     Types::Register<Spinner>();
     Types::Register<TimedToggle>();
+    Types::Register<TapToPlayLoop>();
+    Methods::Register<TapToPlayLoop>("FixSeeds", &TapToPlayLoop::FixSeeds);
     Methods::Register<TimedToggle>("Toggle", &TimedToggle::Toggle);
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,8 +57,9 @@ GameRun RunGame(const std::string& args) {
     return run;
 }
 
-TEST(Scenario, MainSceneRunsItsRoutinesAndAnswersDumpsAndCalls) {
-    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/main_scene.jsonl");
+TEST(Scenario, DemoSceneRunsItsRoutinesAndAnswersDumpsAndCalls) {
+    const GameRun run = RunGame(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
+                                "/demo_scene.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(run.dumps[0]["fields"]["toggleCount"], 0);
@@ -94,26 +96,92 @@ TEST(Scenario, BadContentOrScriptsExitNonZeroWithTheMessage) {
     fs::remove_all(dir);
 }
 
-TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveGround) {
+// Pixels of a screenshot taken by the real binary, rows top-down as in the file.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p =
+            rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Shot Screenshot(const std::string& args) {
     const std::string file = DataDir() + "-shot.png";
-    const GameRun run = RunGame("--screenshot " + file + " --at 0.5");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    auto at = [&](int x, int y) {
-        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    const auto sky = at(w / 2, 5); // rows run top-down in the file
-    const auto ground = at(w / 2, h - 60);
+    const GameRun run = RunGame(args + " --screenshot " + file + " --at 0.5");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    Shot shot;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &shot.w, &shot.h, &channels, 3);
+    if (pixels) {
+        shot.rgb.assign(pixels,
+                        pixels + static_cast<std::size_t>(shot.w) * static_cast<std::size_t>(shot.h) * 3);
+        stbi_image_free(pixels);
+    }
+    std::filesystem::remove(file);
+    return shot;
+}
+
+TEST(Scenario, ScreenshotOfTheDemoSceneShowsBlueSkyAboveGreenGround) {
+    const Shot shot = Screenshot("--scene scenes/demo");
+    ASSERT_EQ(shot.w, 540);
+    ASSERT_EQ(shot.h, 960);
+    const auto sky = shot.At(shot.w / 2, 5);
+    const auto ground = shot.At(shot.w / 2, shot.h - 60);
     EXPECT_GT(sky[2], sky[0]) << "the sky is blue";
     EXPECT_GT(ground[1], ground[0]) << "the ground is green";
     EXPECT_GT(ground[1], ground[2]);
-    stbi_image_free(pixels);
-    std::filesystem::remove(file);
+}
+
+TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveTheCannonsLedge) {
+    // The ambiance is drawn at random, so colours vary; whatever the theme, sky and ground differ.
+    const Shot shot = Screenshot("");
+    ASSERT_EQ(shot.w, 540);
+    ASSERT_EQ(shot.h, 960);
+    const auto sky = shot.At(shot.w / 2, 5);
+    const auto ledge = shot.At(20, shot.h - 20);
+    int difference = 0;
+    for (int c = 0; c < 3; ++c)
+        difference += std::abs(sky[c] - ledge[c]);
+    EXPECT_GT(difference, 40) << "sky and ground are told apart";
+}
+
+// The controller's dump: its state and counts, by name.
+const Json& Core(const GameRun& run, std::size_t i) {
+    return run.dumps.at(i)["fields"];
+}
+
+TEST(Scenario, ALevelOfTheDefaultListIsLostWhenEveryBallMisses) {
+    const GameRun run =
+        RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_game_over.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+    EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
+    EXPECT_EQ(Core(run, 0)["CurrentLevelIdx"], 0);
+    EXPECT_EQ(Core(run, 1)["CurrentState"], "STARTED");
+    EXPECT_EQ(Core(run, 1)["RemainingBallCount"], 0);
+    EXPECT_EQ(Core(run, 1)["Score"], 0) << "every ball went into the sky";
+    EXPECT_EQ(Core(run, 2)["CurrentState"], "GAME_OVER");
+    EXPECT_EQ(Core(run, 2)["CurrentSectionIdx"], 0);
+}
+
+TEST(Scenario, ALevelOfTheDefaultListIsWonByAimedShots) {
+    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_win.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_GE(run.dumps.size(), 2u) << run.output;
+    EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
+    const Json* won = nullptr;
+    for (const Json& d : run.dumps)
+        if (d["fields"]["CurrentState"] == "LEVEL_TRANSITION")
+            won = &d["fields"];
+    ASSERT_NE(won, nullptr) << run.output;
+    EXPECT_EQ((*won)["CurrentLevelIdx"], 0);
+    EXPECT_EQ((*won)["CurrentSectionIdx"], 2) << "all three sections of level 0 cleared";
+    EXPECT_GT((*won)["Score"].get<int>(), 0);
+    const Json& next = run.dumps.back()["fields"];
+    EXPECT_EQ(next["CurrentState"], "WARMUP") << "the next attempt is warmed up after a pause";
+    EXPECT_EQ(next["CurrentLevelIdx"], 1) << "the won level moved the player on";
 }
 
 TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {
@@ -147,7 +215,8 @@ TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {
 TEST(Scenario, TapsWalkTheDemoCanvasAndScreenshotsPhotographIt) {
     const std::string file = "demo_canvas_popup.png";
     std::filesystem::remove(file);
-    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/demo_canvas.jsonl");
+    const GameRun run = RunGame(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
+                                "/demo_canvas.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(run.dumps[0]["active"], true) << "the tap on Play opened the popup";

@@ -1,12 +1,14 @@
-#include "CompositionFixture.h"
 #include "engine/assets/ContentDatabase.h"
-#include "src/core/CoreTypes.h"
+#include "engine/audio/WavFile.h"
+#include "engine/render/Texture.h"
 #include "src/core/LevelPreview.h"
+#include "src/game/GameTypes.h"
 #include "src/meta/ABFeatures.h"
-#include "src/meta/MetaTypes.h"
+#include "tests/src/core/CompositionFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <set>
 
 namespace sb::testing {
@@ -14,11 +16,22 @@ namespace {
 
 using ::testing::StartsWith;
 
+// The repository's content with every type and loader the game registers.
+std::unique_ptr<ContentDatabase> GameContent() {
+    RegisterAllTypes();
+    auto db = std::make_unique<ContentDatabase>(SB_CONTENT_DIR);
+    RegisterRenderLoaders(*db);
+    RegisterAudioLoaders(*db);
+    return db;
+}
+
 class CoreContent : public CompositionTest {
 protected:
     CoreContent() : content(SB_CONTENT_DIR) {
-        RegisterCoreTypes();
-        RegisterMetaTypes();
+        // The definition names the ball, pickup and coin templates: every type and loader they use.
+        RegisterAllTypes();
+        RegisterRenderLoaders(content);
+        RegisterAudioLoaders(content);
         loaded = content.LoadRef<CoreDef>("defs/core");
         if (loaded)
             core->coreDef = loaded;
@@ -79,9 +92,8 @@ TEST_F(CoreContent, NoDrawExhaustsAPoolForAnyAuthoredLevelUnderAnyFlags) {
 }
 
 TEST(LevelPreview, ShowsCountBossBonusAndEveryTemplateTheSameWayTwice) {
-    RegisterCoreTypes();
-    RegisterMetaTypes();
-    ContentDatabase content(SB_CONTENT_DIR);
+    const auto db = GameContent();
+    ContentDatabase& content = *db;
     std::string error;
     // Level index 14: a bonus level (every third) and a big-boss level (every fifth).
     const auto preview = PreviewLevel(content, {.level = 14, .seed = 1234}, error);
@@ -107,9 +119,8 @@ TEST(LevelPreview, ShowsCountBossBonusAndEveryTemplateTheSameWayTwice) {
 }
 
 TEST(LevelPreview, TheCohortDecidesTheFlags) {
-    RegisterCoreTypes();
-    RegisterMetaTypes();
-    ContentDatabase content(SB_CONTENT_DIR);
+    const auto db = GameContent();
+    ContentDatabase& content = *db;
     std::string error;
     const auto diamond = PreviewLevel(content, {.level = 2, .seed = 5, .cohort = "diamond_bonus"}, error);
     ASSERT_TRUE(diamond.has_value()) << error;
@@ -124,9 +135,8 @@ TEST(LevelPreview, TheCohortDecidesTheFlags) {
 }
 
 TEST(LevelPreview, MissingDefinitionsAreReportedNotFaked) {
-    RegisterCoreTypes();
-    RegisterMetaTypes();
-    ContentDatabase content(SB_CONTENT_DIR);
+    const auto db = GameContent();
+    ContentDatabase& content = *db;
     std::string error;
     EXPECT_FALSE(PreviewLevel(content, {.coreDefPath = "defs/nothing_here"}, error).has_value());
     EXPECT_THAT(error, ::testing::HasSubstr("defs/nothing_here"));

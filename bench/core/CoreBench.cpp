@@ -1,0 +1,211 @@
+// The core game's costs on real content: one frame of the heaviest section with balls flying and
+// pieces falling, and whole levels played headless by a scripted finger.
+#include "engine/assets/ContentDatabase.h"
+#include "engine/audio/WavFile.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
+#include "src/core/BrokenElem.h"
+#include "src/core/CoreController.h"
+#include "src/core/HitTarget.h"
+#include "src/game/GameTypes.h"
+#include "src/game/TapToPlayLoop.h"
+#include "src/toolkit/pooling/PoolsManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace sb {
+namespace {
+
+constexpr double Frame = 1.0 / 60.0;
+
+// The main scene loaded from the repository's content, on a manual clock, without rendering.
+struct HeadlessGame {
+    ManualClock clock;
+    std::unique_ptr<ContentDatabase> content;
+    std::unique_ptr<Scene> scene;
+    CoreController* core = nullptr;
+    TapToPlayLoop* loop = nullptr;
+
+    HeadlessGame() {
+        Log::SetConsoleEnabled(false);
+        RegisterAllTypes();
+        Screen::SetSize(540, 960);
+        content = std::make_unique<ContentDatabase>(SB_CONTENT_DIR);
+        RegisterRenderLoaders(*content);
+        RegisterAudioLoaders(*content);
+        ContentDatabase::SetCurrent(content.get());
+        scene = std::make_unique<Scene>(&clock, "bench");
+        std::string error;
+        if (!content->LoadScene("scenes/main", *scene, error))
+            throw std::runtime_error(error);
+        core = scene->FindComponent<CoreController>();
+        loop = scene->FindComponent<TapToPlayLoop>();
+        Step();
+        loop->FixSeeds();
+    }
+    ~HeadlessGame() {
+        if (Pooling::PoolsManager* pools = Pooling::PoolsManager::Instance())
+            pools->Clear();
+        scene.reset();
+        ContentDatabase::SetCurrent(nullptr);
+        Input::Get().Reset();
+    }
+    void Step() {
+        Input::Get().BeginFrame();
+        clock.AdvanceReal(Frame);
+        scene->Frame(Frame);
+    }
+    void StepUntilStarted() {
+        for (int i = 0; i < 600 && core->CurrentState() != GameState::STARTED; ++i)
+            Step();
+    }
+    // The screen point whose shot meets `target`: the camera ray through the point, lifted as the
+    // cannon lifts its balls, falling under gravity from the throw origin.
+    Vec2 AimAt(const Vec3& target, const Camera& cam) const {
+        const CoreDef& def = *core->coreDef;
+        const SceneObject* origin = core->GetThrowOrigin();
+        const Vec3 from = origin ? origin->Position() : Vec3(0);
+        const Vec3 goal = cam.WorldToScreenPoint(target);
+        Vec2 screen{goal.x, goal.y};
+        for (int i = 0; i < 20; ++i) {
+            const Vec3 dir = math::FromEuler(def.ballDeltaRot) * cam.ScreenPointToRay(screen).direction;
+            const Vec3 v = dir * def.throwSpeed;
+            if (v.z <= 0)
+                break;
+            const float t = (target.z - from.z) / v.z;
+            const Vec3 landed = from + v * t + Vec3(0, -0.5f * 9.81f * t * t, 0);
+            const Vec3 seen = cam.WorldToScreenPoint(landed);
+            screen += Vec2(goal.x - seen.x, goal.y - seen.y);
+        }
+        return screen;
+    }
+    // A touch on the live target that stands first, through the real camera: down this frame.
+    bool TapFirstTarget() {
+        Section* section = core->CurrentSection();
+        Camera* cam = Camera::Main();
+        if (!section || !cam)
+            return false;
+        for (HitTarget* t : section->Owner().GetComponentsInChildren<HitTarget>()) {
+            if (t->Dead() || cam->WorldToScreenPoint(t->Owner().Position()).z <= 0)
+                continue;
+            Input::Get().PointerDown(AimAt(t->Owner().Position(), *cam));
+            return true;
+        }
+        return false;
+    }
+    void Release() { Input::Get().PointerUp(Input::Get().MousePosition()); }
+};
+
+// The section template with the most targets and pieces: the heaviest to simulate.
+AssetRef<SceneObject> HeaviestSection(ContentDatabase& content, const CoreDef& def, std::string& name) {
+    AssetRef<SceneObject> best;
+    std::size_t bestCount = 0;
+    for (const AssetRef<SceneObject>& s : def.GetAllSections()) {
+        if (!s)
+            continue;
+        const std::size_t n = s->GetComponentsInChildren<HitTarget>(true).size() +
+                              s->GetComponentsInChildren<BrokenElem>(true).size();
+        if (n > bestCount) {
+            bestCount = n;
+            best = s;
+            name = s.Path();
+        }
+    }
+    (void)content;
+    return best;
+}
+
+// One frame of the heaviest section: eight balls fired at its targets, pieces falling. Every two
+// seconds of game time the section is reset and shot at again, outside the timing.
+void HeaviestSectionFrame(benchmark::State& state) {
+    HeadlessGame game;
+    std::string name;
+    const AssetRef<SceneObject> heaviest = HeaviestSection(*game.content, *game.core->coreDef, name);
+    game.core->CheatInfiniteBalls = true;
+    auto prepare = [&] {
+        if (heaviest)
+            game.core->TestSection(heaviest);
+        game.StepUntilStarted();
+        for (int i = 0; i < 8; ++i) {
+            game.TapFirstTarget();
+            game.Step();
+            game.Release();
+            for (int k = 0; k < 5; ++k)
+                game.Step();
+        }
+    };
+    game.core->Go();
+    prepare();
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 120 == 0) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
+        game.Step();
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(HeaviestSectionFrame)->Unit(benchmark::kMicrosecond);
+
+// Whole attempts at level 0 played by a finger that taps the first standing target twice a
+// second, until the level is won or lost. The figure is game time over wall time.
+void LevelPlayedHeadless(benchmark::State& state) {
+    HeadlessGame game;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
+    int won = 0, lost = 0;
+    std::size_t componentsAfterFirst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.core->SetCurrentLevelIdx(0, 0);
+        game.core->Warmup();
+        game.core->Go();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        int frame = 0;
+        while (frame < 60 * 300) {
+            const GameState s = game.core->CurrentState();
+            if (s == GameState::LEVEL_TRANSITION || s == GameState::GAME_OVER)
+                break;
+            if (frame % 30 == 0 && s == GameState::STARTED)
+                game.TapFirstTarget();
+            else if (frame % 30 == 1)
+                game.Release();
+            game.Step();
+            ++frame;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        gameSeconds += frame * Frame;
+        (game.core->CurrentState() == GameState::LEVEL_TRANSITION ? won : lost) += 1;
+        if (won + lost == 1)
+            componentsAfterFirst = game.scene->ComponentCount();
+    }
+    // Pools and clean-ups keep the scene from growing level after level.
+    state.counters["components_growth"] =
+        static_cast<double>(game.scene->ComponentCount()) - static_cast<double>(componentsAfterFirst);
+    // Against wall time, and against the CPU time the level took (the machine may be shared).
+    state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["x_realtime_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
+    state.counters["game_s_per_level"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["won"] = won;
+    state.counters["lost"] = lost;
+}
+BENCHMARK(LevelPlayedHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+} // namespace sb
+
+BENCHMARK_MAIN();

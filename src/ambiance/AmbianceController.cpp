@@ -1,0 +1,312 @@
+#include "src/ambiance/AmbianceController.h"
+
+#include "engine/base/Random.h"
+#include "engine/scene/Scene.h"
+#include "src/core/CoreController.h"
+#include "src/meta/AppController.h"
+#include "src/toolkit/pooling/PoolsManager.h"
+
+#include <cmath>
+
+namespace sb {
+
+namespace {
+
+constexpr const char* kEmissionMap = "_EmissionMap";
+
+std::shared_ptr<Material> CopyOf(const AssetRef<Material>& ref) {
+    return ref ? Material::Copy(*ref) : nullptr;
+}
+
+} // namespace
+
+void AmbianceController::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("dirLight", dirLight);
+    r.Field("ballMatRef", ballMatRef);
+    r.Field("extraBallMatRef", extraBallMatRef);
+    r.Field("canonMatRef", canonMatRef);
+    r.Field("targetMatRef", targetMatRef);
+    r.Field("targetsMatCount", targetsMatCount);
+    r.Field("targetsMatMinY", targetsMatMinY);
+    r.Field("targetsMatMaxY", targetsMatMaxY);
+    r.Field("glassTargetMatRef", glassTargetMatRef);
+    r.Field("groundMatRef", groundMatRef);
+    r.Field("wallMatRef", wallMatRef);
+    r.Field("skyMatRef", skyMatRef);
+    r.Field("horizonMatRef", horizonMatRef);
+    r.Field("specialsMatRef", specialsMatRef);
+    r.Field("app", app);
+    r.Field("spawnCont", spawnCont);
+    r.Field("arSkin", arSkin);
+    r.Field("randomAmbiancesPool", randomAmbiancesPool);
+    lastAmbianceName_ = lastAmbiance_ ? lastAmbiance_->Name() : std::string();
+    r.State("LastAmbiance", lastAmbianceName_);
+    r.State("IsAr", isAr_);
+}
+
+void AmbianceController::AwakeInstance() {
+    isAr_ = false;
+    forcedCanonSkin_ = {};
+    forcedAmbianceSkin_ = {};
+    forcedBallSkin_.reset();
+    forcedTargetSkin_.reset();
+
+    ballMat_ = CopyOf(ballMatRef);
+    extraBallMat_ = CopyOf(extraBallMatRef);
+    canonMat_ = CopyOf(canonMatRef);
+    glassTargetsMat_ = CopyOf(glassTargetMatRef);
+    wallMat_ = CopyOf(wallMatRef);
+
+    targetsMat_.clear();
+    if (targetMatRef)
+        for (std::int32_t i = 0; i < targetsMatCount; ++i) {
+            auto copy = Material::Copy(*targetMatRef);
+            copy->SetName(targetMatRef->Name() + "_" + std::to_string(i));
+            targetsMat_.push_back(std::move(copy));
+        }
+
+    skyMat_ = CopyOf(skyMatRef);
+    InstallSky();
+
+    groundMat_ = CopyOf(groundMatRef);
+    horizonMat_ = CopyOf(horizonMatRef);
+
+    if (CoreController* core = Core()) {
+        listened_ = Ref<CoreController>(core);
+        levelListener_ = core->onLevelStarted.AddListener([this] { OnLevelChanged(); });
+        sectionListener_ = core->onSectionStarted.AddListener([this] { OnSectionStarted(); });
+    } else {
+        Log::Warning("AmbianceController has no core controller to follow (app or its coreGame is missing)",
+                     this);
+    }
+
+    specialMats_.clear();
+    for (const SpecialMatDef& special : specialsMatRef) {
+        if (!special.materialRef)
+            continue;
+        auto copy = Material::Copy(*special.materialRef);
+        copy->SetName(special.materialRef->Name() + "_" + special.id);
+        specialMats_[special.id] = std::move(copy);
+    }
+}
+
+void AmbianceController::InstallSky() {
+    // The render settings may come to life after this controller: installing again when an
+    // ambiance applies makes sure the scene draws our copy.
+    Scene* scene = GetScene();
+    RenderSettings* settings = scene && skyMat_ ? RenderSettings::Find(*scene) : nullptr;
+    if (settings && settings->skyMaterial.Get() != skyMat_.get())
+        settings->SetSkyMaterial(skyMat_);
+}
+
+CoreController* AmbianceController::Core() const {
+    const AppController* a = app.Get();
+    return a ? a->coreGame.Get() : nullptr;
+}
+
+void AmbianceController::OnDestroy() {
+    if (CoreController* core = listened_.Get()) {
+        core->onLevelStarted.RemoveListener(levelListener_);
+        core->onSectionStarted.RemoveListener(sectionListener_);
+    }
+}
+
+std::shared_ptr<Material> AmbianceController::GetTargetMat(float y) const {
+    if (targetsMat_.empty())
+        return nullptr;
+    const float span = targetsMatMaxY - targetsMatMinY;
+    const float t = span != 0 ? math::Clamp01((y - targetsMatMinY) / span) : 0.0f;
+    // NaN heights (a target thrown out of the world) take the first band.
+    const float scaled = std::isnan(t) ? 0.0f : t * static_cast<float>(targetsMat_.size() - 1);
+    const auto index = static_cast<std::size_t>(scaled);
+    return targetsMat_[index < targetsMat_.size() ? index : targetsMat_.size() - 1];
+}
+
+std::shared_ptr<Material> AmbianceController::GetSpecialMat(const std::string& id) const {
+    auto it = specialMats_.find(id);
+    return it == specialMats_.end() ? nullptr : it->second;
+}
+
+const std::vector<AssetRef<AmbianceDef>>& AmbianceController::CurrentPool() const {
+    static const std::vector<AssetRef<AmbianceDef>> none;
+    if (isAr_)
+        return arSkin ? arSkin->ambiancesList : none;
+    if (forcedAmbianceSkin_)
+        return forcedAmbianceSkin_->ambiancesList;
+    return randomAmbiancesPool;
+}
+
+void AmbianceController::UpdateAmbiance(std::int32_t /*index*/) {
+    const auto& pool = CurrentPool();
+    if (pool.empty()) {
+        Log::Error("AmbianceController has no ambiance to draw from", this);
+        return;
+    }
+    ApplyAmbiance(pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))]);
+}
+
+void AmbianceController::OnLevelChanged() {
+    UpdateAmbiance(0);
+}
+
+void AmbianceController::TryAmbiance(const AssetRef<AmbianceDef>& def) {
+    if (def)
+        ApplyAmbiance(def);
+}
+
+void AmbianceController::ApplyCanonSkin(const CanonSkinDef* skin) {
+    if (!skin)
+        return;
+    if (canonMat_) {
+        canonMat_->SetMainTexture(skin->canonTexture.Shared());
+        canonMat_->SetMainColor(skin->canonColor);
+    }
+    if (ballMat_) {
+        const bool forced = forcedBallSkin_.has_value();
+        ballMat_->SetMainColor(forced ? forcedBallSkin_->ballsColor : skin->ballsColor);
+        const auto& texture = forced ? forcedBallSkin_->ballsTexture : skin->ballsTexture;
+        ballMat_->SetMainTexture(texture.Shared());
+        ballMat_->SetTexture(kEmissionMap, texture.Shared());
+    }
+}
+
+void AmbianceController::ApplyAmbiance(const AssetRef<AmbianceDef>& ref) {
+    const AmbianceDef* def = ref.Get();
+    if (!def)
+        return;
+    ApplyCanonSkin(forcedCanonSkin_ ? forcedCanonSkin_.Get() : def->defaultCanonSkin.Get());
+
+    const Gradient& gradient =
+        forcedTargetSkin_ ? forcedTargetSkin_->colorGradient : def->targetsColorGradient;
+    const auto count = static_cast<float>(targetsMat_.size());
+    for (std::size_t i = 0; i < targetsMat_.size(); ++i) {
+        Material& m = *targetsMat_[i];
+        m.SetMainColor(gradient.Evaluate(static_cast<float>(i) / count));
+        if (forcedTargetSkin_) {
+            m.SetMainTexture(forcedTargetSkin_->texture.Shared());
+            m.SetTexture(kEmissionMap, forcedTargetSkin_->emissionTexture.Shared());
+        } else if (targetMatRef) {
+            m.SetMainTexture(targetMatRef->GetMainTexture());
+            m.SetTexture(kEmissionMap, targetMatRef->GetTexture(kEmissionMap));
+        }
+    }
+
+    if (glassTargetsMat_)
+        glassTargetsMat_->SetMainColor(def->glassTargetsColor);
+    if (groundMat_)
+        groundMat_->SetMainColor(def->groundColor);
+    if (wallMat_)
+        wallMat_->SetMainColor(def->wallColor);
+    if (horizonMat_)
+        horizonMat_->SetMainColor(def->horizonColor);
+    if (skyMat_) {
+        skyMat_->SetColor("_SkyColor1", def->skyColor1);
+        skyMat_->SetColor("_SkyColor2", def->skyColor2);
+        skyMat_->SetColor("_SkyColor3", def->skyColor3);
+    }
+    if (DirectionalLight* light = dirLight.Get())
+        light->SetColor(def->dirLightColor);
+    InstallSky();
+    if (Scene* scene = GetScene())
+        if (RenderSettings* settings = RenderSettings::Find(*scene))
+            settings->SetAmbientColor(def->ambiantColor);
+
+    for (const SpecialColorDef& sc : def->specialColors) {
+        const std::shared_ptr<Material> m = GetSpecialMat(sc.id);
+        if (!m) {
+            Log::Error("Ambiance " + def->Name() + " is trying to set undefined special material " + sc.id +
+                           ". Please check ambiance or define it in AmbianceController ",
+                       this);
+            continue;
+        }
+        m->SetMainColor(sc.color);
+        if (m->HasProperty("_TintColor"))
+            m->SetColor("_TintColor", sc.color);
+        if (sc.texture) {
+            m->SetMainTexture(sc.texture.Shared());
+        } else {
+            // Put back the reference texture a previous ambiance may have replaced.
+            for (const SpecialMatDef& special : specialsMatRef)
+                if (special.id == sc.id) {
+                    m->SetMainTexture(special.materialRef ? special.materialRef->GetMainTexture() : nullptr);
+                    break;
+                }
+        }
+    }
+
+    Cleanup();
+    if (SceneObject* cont = spawnCont.Get())
+        for (const AssetRef<SceneObject>& prefab : def->prefabs)
+            if (prefab)
+                Pooling::PoolsManager::InstantiatePrefab(prefab, cont, Vec3(0), math::Identity(), true);
+
+    lastAmbiance_ = ref;
+}
+
+void AmbianceController::OnSectionStarted() {
+    const CoreController* core = Core();
+    if (core && core->IsBigBoss() && lastAmbiance_ && lastAmbiance_->bossVariant)
+        ApplyAmbiance(lastAmbiance_->bossVariant);
+}
+
+void AmbianceController::ForceCanonSkin(const AssetRef<CanonSkinDef>& skinDef) {
+    forcedCanonSkin_ = skinDef;
+    ApplyCanonSkin(forcedCanonSkin_.Get());
+}
+
+void AmbianceController::ForceAmbiancesSkin(const AssetRef<AmbianceSkinDef>& skinDef) {
+    forcedAmbianceSkin_ = skinDef;
+    OnLevelChanged();
+}
+
+void AmbianceController::ForceRandomAmbiancePool() {
+    forcedAmbianceSkin_ = {};
+    OnLevelChanged();
+}
+
+void AmbianceController::UpdateRandomAmbiancePool(std::vector<AssetRef<AmbianceDef>> ambiances) {
+    randomAmbiancesPool = std::move(ambiances);
+}
+
+void AmbianceController::ForceBallSkin(const ForcedBallSkin* ballSkin) {
+    if (ballSkin)
+        forcedBallSkin_ = *ballSkin;
+    else
+        forcedBallSkin_.reset();
+    // The skin in force: without a forced one, the current ambiance's own, so the new ball look
+    // shows at once rather than at the next level.
+    const CanonSkinDef* inForce = forcedCanonSkin_.Get();
+    if (!inForce && lastAmbiance_)
+        inForce = lastAmbiance_->defaultCanonSkin.Get();
+    ApplyCanonSkin(inForce);
+}
+
+void AmbianceController::ForceTargetSkin(const ForcedTargetSkin* targetSkin) {
+    if (targetSkin)
+        forcedTargetSkin_ = *targetSkin;
+    else
+        forcedTargetSkin_.reset();
+    if (lastAmbiance_)
+        ApplyAmbiance(lastAmbiance_);
+}
+
+void AmbianceController::SetAr(bool ar) {
+    isAr_ = ar;
+    OnLevelChanged();
+}
+
+void AmbianceController::Cleanup() {
+    SceneObject* cont = spawnCont.Get();
+    if (!cont)
+        return;
+    // Taken off at once (not at the end of the frame), so a new set never meets the old one.
+    for (std::size_t i = cont->ChildCount(); i-- > 0;) {
+        SceneObject* child = cont->Child(i);
+        child->SetActive(false);
+        child->SetParent(nullptr, false);
+        Pooling::PoolsManager::ReleaseObject(child);
+    }
+}
+
+} // namespace sb

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/scene/UniqueInstance.h"
+#include "src/ambiance/AmbianceDef.h"
+#include "src/ambiance/SkinBase.h"
+#include "src/capture/ForcedSkins.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+class AppController;
+class CoreController;
+
+// A reference material of special decor, under an id.
+struct SpecialMatDef {
+    std::string id;
+    AssetRef<Material> materialRef;
+
+    void Reflect(Reflector& r) {
+        r.Field("id", id);
+        r.Field("materialRef", materialRef);
+    }
+};
+
+// The single owner of every themed material. It makes one run-time copy of each reference material
+// when created; themed objects point their renderers at those copies, so applying an ambiance only
+// recolours the copies and the whole scene changes at once.
+class AmbianceController : public UniqueInstance<AmbianceController> {
+    SB_OBJECT(AmbianceController, UniqueInstance<AmbianceController>)
+public:
+    Ref<DirectionalLight> dirLight;
+    AssetRef<Material> ballMatRef;
+    AssetRef<Material> extraBallMatRef;
+    AssetRef<Material> canonMatRef;
+    AssetRef<Material> targetMatRef;
+    std::int32_t targetsMatCount = 1;
+    float targetsMatMinY = 0; // height above a target's group of the first band
+    float targetsMatMaxY = 1; // ... and of the last
+    AssetRef<Material> glassTargetMatRef;
+    AssetRef<Material> groundMatRef;
+    AssetRef<Material> wallMatRef;
+    AssetRef<Material> skyMatRef;
+    AssetRef<Material> horizonMatRef;
+    std::vector<SpecialMatDef> specialsMatRef;
+    Ref<AppController> app;     // through it the core controller's events come
+    Ref<SceneObject> spawnCont; // decor parent
+    AssetRef<AmbianceSkinDef> arSkin;
+    std::vector<AssetRef<AmbianceDef>> randomAmbiancesPool;
+
+    void Reflect(Reflector& r) override;
+
+    // --- the shared copies
+    const std::shared_ptr<Material>& BallMat() const { return ballMat_; }
+    const std::shared_ptr<Material>& ExtraBallMat() const { return extraBallMat_; }
+    const std::shared_ptr<Material>& CanonMatRef() const { return canonMat_; }
+    const std::shared_ptr<Material>& GlassTargetsMat() const { return glassTargetsMat_; }
+    const std::shared_ptr<Material>& GroundMat() const { return groundMat_; }
+    const std::shared_ptr<Material>& WallMat() const { return wallMat_; }
+    const std::shared_ptr<Material>& SkyMat() const { return skyMat_; }
+    const std::shared_ptr<Material>& HorizonMat() const { return horizonMat_; }
+    const std::vector<std::shared_ptr<Material>>& TargetsMat() const { return targetsMat_; }
+    const std::map<std::string, std::shared_ptr<Material>>& SpecialMats() const { return specialMats_; }
+
+    // The band for a height above the target's group.
+    std::shared_ptr<Material> GetTargetMat(float y) const;
+    std::shared_ptr<Material> GetSpecialMat(const std::string& id) const;
+
+    // Applies an ambiance drawn at random from the current pool (the index plays no part).
+    void UpdateAmbiance(std::int32_t index = 0);
+    void OnLevelChanged();
+    // A big-boss section switches to the boss variant of the current ambiance.
+    void OnSectionStarted();
+    void TryAmbiance(const AssetRef<AmbianceDef>& def);
+    void ApplyAmbiance(const AssetRef<AmbianceDef>& def);
+    void ApplyCanonSkin(const CanonSkinDef* skin);
+    void ForceCanonSkin(const AssetRef<CanonSkinDef>& skinDef);
+    void ForceAmbiancesSkin(const AssetRef<AmbianceSkinDef>& skinDef);
+    void ForceRandomAmbiancePool();
+    void UpdateRandomAmbiancePool(std::vector<AssetRef<AmbianceDef>> ambiances);
+    // Null clears the forced look.
+    void ForceBallSkin(const ForcedBallSkin* ballSkin);
+    void ForceTargetSkin(const ForcedTargetSkin* targetSkin);
+    void SetAr(bool ar);
+    // Takes every decor object away.
+    void Cleanup();
+
+    const AmbianceDef* LastAmbiance() const { return lastAmbiance_.Get(); }
+    const AssetRef<CanonSkinDef>& ForcedCanonSkin() const { return forcedCanonSkin_; }
+    const AssetRef<AmbianceSkinDef>& ForcedAmbianceSkin() const { return forcedAmbianceSkin_; }
+    const std::optional<ForcedBallSkin>& GetForcedBallSkin() const { return forcedBallSkin_; }
+    const std::optional<ForcedTargetSkin>& GetForcedTargetSkin() const { return forcedTargetSkin_; }
+    bool IsAr() const { return isAr_; }
+
+protected:
+    void AwakeInstance() override;
+    void OnDestroy() override;
+
+private:
+    const std::vector<AssetRef<AmbianceDef>>& CurrentPool() const;
+    void InstallSky();
+    CoreController* Core() const;
+
+    std::shared_ptr<Material> ballMat_, extraBallMat_, canonMat_, glassTargetsMat_, groundMat_, wallMat_,
+        skyMat_, horizonMat_;
+    std::vector<std::shared_ptr<Material>> targetsMat_;
+    std::map<std::string, std::shared_ptr<Material>> specialMats_;
+    AssetRef<AmbianceDef> lastAmbiance_;
+    AssetRef<CanonSkinDef> forcedCanonSkin_;
+    AssetRef<AmbianceSkinDef> forcedAmbianceSkin_;
+    std::optional<ForcedBallSkin> forcedBallSkin_;
+    std::optional<ForcedTargetSkin> forcedTargetSkin_;
+    bool isAr_ = false;
+    Ref<CoreController> listened_;
+    std::uint64_t levelListener_ = 0, sectionListener_ = 0;
+    std::string lastAmbianceName_; // for dumps, which read fields after Reflect returns
+};
+
+} // namespace sb

@@ -1,0 +1,69 @@
+#include "src/core/InputController.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Screen.h"
+#include "src/core/CoreController.h"
+#include "src/toolkit/utils/UIUtils.h"
+
+namespace sb {
+
+namespace {
+bool RayThrough(const Vec2& screen, Vec3& dir) {
+    Camera* cam = Camera::Main();
+    if (!cam)
+        return false;
+    dir = cam->ScreenPointToRay(screen).direction;
+    return true;
+}
+} // namespace
+
+void InputController::Update() {
+    CoreController* c = core.Get();
+    if (!c)
+        return;
+    const Input& input = Input::Get();
+    const Vec2 pos = input.MousePosition();
+    Vec3 dir;
+    if (input.GetMouseButtonDown(0) && !UIUtils::IsInputBlocked(pos)) {
+        if (RayThrough(pos, dir)) {
+            c->Aim(dir);
+            c->Throw(dir);
+            downValid = true;
+        }
+    } else if (input.GetMouseButton(0) && downValid) {
+        if (RayThrough(pos, dir))
+            c->Aim(dir);
+    } else if (input.GetMouseButtonUp(0)) {
+        downValid = false;
+    }
+}
+
+void InputController::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("core", core);
+    r.State("downValid", downValid);
+}
+
+void DebugFingerTracking::Update() {
+    RectTransform* r = rect.Get();
+    if (!r)
+        return;
+    const Input& input = Input::Get();
+    const bool held = input.GetMouseButton(0);
+    if (r->Owner().ActiveSelf() != held)
+        r->Owner().SetActive(held);
+    const int w = Screen::Width(), h = Screen::Height();
+    if (!held || w <= 0 || h <= 0)
+        return;
+    const Vec2 p = input.MousePosition();
+    const Vec2 anchor{p.x / static_cast<float>(w), p.y / static_cast<float>(h)};
+    r->SetAnchors(anchor, anchor);
+}
+
+void DebugFingerTracking::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("rect", rect);
+}
+
+} // namespace sb

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Component.h"
+
+namespace sb {
+
+// Marks the object whose body a MovingPlatforme moves.
+class Platform : public Component {
+    SB_OBJECT(Platform, Component)
+};
+
+// Once its section is live, moves back and forth along moveDelta and spins about its own up axis,
+// for as long as it exists.
+class MovingPlatforme : public Component {
+    SB_OBJECT(MovingPlatforme, Component)
+public:
+    Vec3 moveDelta{0, 0, 0}; // the far end of the back-and-forth
+    AnimationCurve moveCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    float moveDuration = 0;  // seconds one way
+    float rotationSpeed = 0; // degrees per second about the object's own up axis
+    bool autoFindBody = true;
+    bool local = false; // without a body, move in the parent's space
+    Ref<RigidBody> bodyToMove;
+
+    void Reflect(Reflector& r) override;
+
+    void Activate();
+    bool Started() const { return started_; }
+    Vec3 P1() const { return p1_; }
+    Vec3 P2() const { return p2_; }
+
+protected:
+    void FixedUpdate() override;
+
+private:
+    Vec3 p1_{0, 0, 0};
+    Vec3 p2_{0, 0, 0};
+    float startTime_ = 0;
+    bool started_ = false;
+};
+
+} // namespace sb

@@ -1,0 +1,84 @@
+#include "src/core/ThrowedObject.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/Scene.h"
+#include "src/ambiance/AmbianceComponents.h"
+#include "src/core/HitTarget.h"
+#include "src/core/NorvikConstants.h"
+#include "src/toolkit/pooling/PoolsManager.h"
+#include "src/toolkit/vibration/VibrationManager.h"
+#include <cmath>
+
+namespace sb {
+
+using Vibration::VibrationManager;
+using Vibration::VibrationType;
+
+void ThrowedObject::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("body", body);
+    r.Field("extraTrail", extraTrail);
+    r.Field("anglularVeolcityMin", anglularVeolcityMin);
+    r.Field("anglularVeolcityMax", anglularVeolcityMax);
+    r.Field("explosionDef", explosionDef);
+    r.State("explosing", explosing_);
+    r.State("lastVelocity", lastVelocity_);
+}
+
+void ThrowedObject::Setup(bool extra, bool explosing, bool fire) {
+    if (AmbianceBallMat* mat = Owner().GetComponentInChildren<AmbianceBallMat>(true))
+        mat->SetExtra(extra);
+    explosing_ = explosing;
+    if (SceneObject* trail = extraTrail.Get())
+        trail->SetActive(fire);
+}
+
+void ThrowedObject::Throw(const Vec3& force) {
+    RigidBody* b = body.Get();
+    if (b)
+        b->AddForce(force, ForceMode::VELOCITY_CHANGE);
+    VibrationManager::Vibrate(VibrationType::SMALL);
+    const Vec3 spin(Random::Range(anglularVeolcityMin.x, anglularVeolcityMax.x),
+                    Random::Range(anglularVeolcityMin.y, anglularVeolcityMax.y),
+                    Random::Range(anglularVeolcityMin.z, anglularVeolcityMax.z));
+    if (b)
+        b->SetAngularVelocity(spin);
+}
+
+void ThrowedObject::FixedUpdate() {
+    if (RigidBody* b = body.Get())
+        lastVelocity_ = b->Velocity();
+    // A ball that has left the play area can hit nothing any more: back to the pool, so sections
+    // with unlimited balls keep a bounded number of them.
+    const Vec3 p = Owner().Position();
+    const float d2 = glm::dot(p, p);
+    if (std::isnan(d2) || d2 > NorvikConstants::projMaxDistSqr)
+        Pooling::PoolsManager::ReleaseObject(&Owner());
+}
+
+void ThrowedObject::OnCollisionEnter(const Collision& collision) {
+    SceneObject* other = collision.object.Get();
+    HitTarget* target = other ? other->GetComponent<HitTarget>() : nullptr;
+    if (!target)
+        return;
+    if (!target->HandleHit(this))
+        return;
+    if (target->Dead())
+        if (RigidBody* b = body.Get())
+            b->SetVelocity(lastVelocity_);
+    if (!explosing_) {
+        VibrationManager::Vibrate(VibrationType::SMALL);
+        return;
+    }
+    if (explosionDef)
+        explosionDef->ExplodeAt(Owner().Position(), Owner());
+    else
+        Log::Error("The explosive ball " + Owner().Name() + " has no explosionDef", this);
+    VibrationManager::Vibrate(VibrationType::MEDIUM);
+    // Balls come from the pool: give this one back rather than lose the copy.
+    Pooling::PoolsManager::ReleaseObject(&Owner());
+}
+
+} // namespace sb

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Component.h"
+#include "src/core/ExplosionDef.h"
+
+namespace sb {
+
+// The ball the cannon fires. It hits the targets it touches, flies on through the ones it breaks,
+// and, fired as explosive, explodes on its first live target.
+class ThrowedObject : public Component {
+    SB_OBJECT(ThrowedObject, Component)
+public:
+    Ref<RigidBody> body;
+    Ref<SceneObject> extraTrail; // shown for balls fired in a fire mode
+    Vec3 anglularVeolcityMin{0, 0, 0};
+    Vec3 anglularVeolcityMax{0, 0, 0};
+    AssetRef<ExplosionDef> explosionDef; // used when the ball is explosive
+
+    void Reflect(Reflector& r) override;
+
+    // Right after the ball is taken from the pool, before it is activated.
+    void Setup(bool extra, bool explosing, bool fire);
+    // Launch velocity (mass ignored) and a random spin.
+    void Throw(const Vec3& force);
+
+    bool Explosing() const { return explosing_; }
+    Vec3 LastVelocity() const { return lastVelocity_; }
+
+protected:
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    bool explosing_ = false;
+    Vec3 lastVelocity_{0, 0, 0};
+};
+
+} // namespace sb

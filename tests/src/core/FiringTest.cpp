@@ -1,0 +1,318 @@
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Screen.h"
+#include "src/core/BombBallPickup.h"
+#include "src/core/InputController.h"
+#include "src/core/ThrowedObject.h"
+#include "src/meta/ABFeatures.h"
+#include "src/toolkit/pooling/PoolsManager.h"
+#include "tests/src/core/RunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <functional>
+
+namespace sb::testing {
+namespace {
+
+class Firing : public RunTest {
+protected:
+    int ThrowEvents() const { return throws; }
+    int ExtraThrowEvents() const { return extraThrows; }
+    void Watch() {
+        core->onThrowBall.AddListener([this] { ++throws; });
+        core->onThrowExtraBall.AddListener([this] { ++extraThrows; });
+    }
+    int throws = 0;
+    int extraThrows = 0;
+};
+
+TEST_F(Firing, ATouchFiresOnlyWithABallABurstOrUnlimitedBalls) {
+    UseLevel(0, 1, SectionSpec{.ballCount = 0});
+    StartPlaying();
+    core->Throw({0, 0, 1});
+    EXPECT_TRUE(Balls().empty()) << "ballCount 0 and nothing pending";
+    core->TestMachineGun();
+    core->Throw({0, 0, 1});
+    EXPECT_EQ(Balls().size(), 1u) << "a pending burst fires without ordinary balls";
+    EXPECT_EQ(core->MachineGunBallCount(), 4);
+}
+
+TEST_F(Firing, AnOrdinaryShotTakesOneExtraBallAlongAndStartsTheOutOfBallsClock) {
+    UseLevel(0, 1, SectionSpec{.ballCount = 1});
+    StartPlaying();
+    Watch();
+    core->SetExtraBallCount(2);
+    core->Throw({0, 0, 1});
+    EXPECT_EQ(Balls().size(), 2u);
+    EXPECT_EQ(core->RemainingBallCount(), 0);
+    EXPECT_EQ(core->ExtraBallCount(), 1);
+    EXPECT_EQ(ThrowEvents(), 1);
+    EXPECT_EQ(ExtraThrowEvents(), 1);
+    EXPECT_DOUBLE_EQ(core->LastBallThrowTime(), Now());
+    EXPECT_DOUBLE_EQ(core->FirstBallTime(), Now());
+}
+
+TEST_F(Firing, ABombPickupGivesOneFreeExplosiveBallAndItsExtraBallExplodesToo) {
+    UseLevel(0, 1, SectionSpec{.ballCount = 1});
+    StartPlaying();
+    core->Throw({0, 0, 1});
+    ASSERT_EQ(core->RemainingBallCount(), 0);
+    core->SetExtraBallCount(1);
+    core->OnPickupBomb(nullptr);
+    EXPECT_TRUE(core->NextIsExplosing());
+    EXPECT_EQ(core->RemainingBallCount(), 1);
+    EXPECT_EQ(core->Score(), 5 + 1 * 1) << "pickupScoreBase + pickupScoreLevelMul x multiplier";
+    core->Throw({0, 0, 1});
+    std::vector<SceneObject*> balls = Balls();
+    ASSERT_EQ(balls.size(), 3u);
+    EXPECT_TRUE(balls[1]->GetComponent<ThrowedObject>()->Explosing());
+    EXPECT_TRUE(balls[2]->GetComponent<ThrowedObject>()->Explosing()) << "the extra ball is explosive too";
+    EXPECT_FALSE(balls[0]->GetComponent<ThrowedObject>()->Explosing());
+    EXPECT_FALSE(core->NextIsExplosing());
+}
+
+TEST_F(Firing, AMachineGunBurstWaitsForATouchThenFiresOnItsDelay) {
+    UseLevel(0, 1, SectionSpec{.ballCount = 3});
+    StartPlaying();
+    core->OnPickupMachineGun(nullptr);
+    EXPECT_EQ(core->MachineGunBallCount(), 5);
+    StepSeconds(0.5);
+    EXPECT_TRUE(Balls().empty()) << "the burst waits for the next touch";
+    const double start = Now();
+    core->Throw({0, 0, 1});
+    EXPECT_EQ(core->RemainingBallCount(), 3) << "machine-gun balls are free";
+    std::vector<double> times{0};
+    std::size_t seen = 1;
+    while (Now() - start < 1) {
+        Step();
+        if (Balls().size() > seen) {
+            seen = Balls().size();
+            times.push_back(Now() - start);
+        }
+    }
+    ASSERT_EQ(times.size(), 5u);
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 0.1 * static_cast<double>(i), 1.0 / 60 + 1e-6) << "ball " << i;
+    EXPECT_EQ(core->MachineGunBallCount(), 0);
+}
+
+TEST_F(Firing, TheFireModeButtonSpendsAFullMeterOrOffersAVideo) {
+    struct Case {
+        const char* name;
+        int meter;
+        bool videoSucceeds;
+        int burst;
+        int meterAfter;
+        std::size_t videos;
+    };
+    for (const Case& c : {Case{"full meter", 100, true, 5, 0, 0}, Case{"video watched", 40, true, 5, 40, 1},
+                          Case{"video cancelled", 40, false, 0, 40, 1}}) {
+        SCOPED_TRACE(c.name);
+        sdk.rewardedShown.clear();
+        sdk.videoSucceeds = c.videoSucceeds;
+        UseLevel(0, 1, SectionSpec{.ballCount = 3});
+        StartPlaying();
+        core->SetFireModeScore(c.meter);
+        core->StartFireMode();
+        EXPECT_EQ(core->MachineGunBallCount(), c.burst);
+        EXPECT_EQ(core->FireModeScore(), c.meterAfter);
+        ASSERT_EQ(sdk.rewardedShown.size(), c.videos);
+        if (c.videos) {
+            EXPECT_EQ(sdk.rewardedShown[0], "Core_FireMode");
+        }
+    }
+    core->Quit();
+    core->SetFireModeScore(100);
+    core->StartFireMode();
+    EXPECT_EQ(core->MachineGunBallCount(), 0) << "ignored outside play";
+}
+
+TEST_F(Firing, PickupChancesFollowTheFlagsAndChallengesSpawnNone) {
+    auto pickup = std::make_shared<SceneObject>("MachineGunPickup");
+    pickup->AddComponent<BombBallPickup>();
+    def->machineGunPickup = AssetRef<SceneObject>(pickup, "templates/test/mg_pickup");
+    def->bombBallPickup = AssetRef<SceneObject>(pickup, "templates/test/bomb_pickup");
+    SetFlag(ABFeatures::FEAT_MACHINE_GUN_CHANCE_100_BOSS, true);
+    def->bombBallSpawnChanceDefault = 0;
+    UseLevel(0, 3, SectionSpec{.ballCount = 3});
+    auto pickups = [&] { return instanceCont->GetComponentsInChildren<BombBallPickup>().size(); };
+    core->Warmup();
+    std::vector<std::size_t> perSection{pickups()};
+    for (int i = 1; i < 3; ++i) {
+        core->SetCurrentSectionIdx(i);
+        core->Cleanup();
+        core->CreateCurrentSection();
+        perSection.push_back(pickups());
+    }
+    EXPECT_EQ(perSection, (std::vector<std::size_t>{0, 0, 1})) << "the machine gun on the last section only";
+
+    def->bombBallSpawnChanceDefault = 1;
+    SetFlag(ABFeatures::FEAT_MACHINE_GUN_CHANCE_100_BOSS, false);
+    core->Warmup();
+    EXPECT_EQ(pickups(), 2u) << "both pickups draw separately with the same chance";
+    core->StartChallenge(std::make_shared<Asset>(), {MakeSection("templates/test/c0", SectionSpec{})});
+    EXPECT_EQ(pickups(), 0u) << "no pickups in a challenge";
+}
+
+TEST_F(Firing, EverySpawnedPickupCanBeTakenOnceAndGrantsOnce) {
+    SceneObject* poolsObject = scene->CreateObject("Pools");
+    poolsObject->AddComponent<Pooling::PoolsManager>();
+    auto pickup = std::make_shared<SceneObject>("BombPickup");
+    pickup->AddComponent<Pooling::PooledObject>();
+    pickup->AddComponent<BombBallPickup>()->breakable = true;
+    def->bombBallPickup = AssetRef<SceneObject>(pickup, "templates/test/bomb_pickup");
+    def->bombBallSpawnChanceDefault = 1;
+    def->machineGunPickup = {};
+    UseLevel(0, 3, SectionSpec{.ballCount = 3});
+    StartPlaying();
+    SceneObject* first = nullptr;
+    for (int section = 0; section < 2; ++section) {
+        SCOPED_TRACE(section);
+        auto* live = instanceCont->GetComponentInChildren<BombBallPickup>();
+        ASSERT_NE(live, nullptr);
+        if (section == 0)
+            first = &live->Owner();
+        else
+            EXPECT_NE(&live->Owner(), first) << "a taken pickup is not handed out again";
+        const int before = core->RemainingBallCount();
+        EXPECT_FALSE(live->Dead());
+        EXPECT_EQ(live->onPickup.ListenerCount(), 1u);
+        EXPECT_TRUE(live->HandleHit(nullptr));
+        EXPECT_EQ(core->RemainingBallCount(), before + 1) << "one grant, however often the copy served";
+        ClearSection();
+        StepSeconds(1.1);
+        StepSeconds(1.1);
+    }
+}
+
+TEST_F(Firing, TheRightHandCannonMovesTheCannonAndTheBallsStart) {
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "Canon_Right" : "default");
+        SetFlag(ABFeatures::FEAT_CANON_RIGHT, right);
+        UseLevel(0, 1, SectionSpec{.ballCount = 3});
+        StartPlaying();
+        EXPECT_EQ(canonCont->Position(), right ? rightPos->Position() : defaultPos->Position());
+        core->Throw({0, 0, 1});
+        ASSERT_EQ(Balls().size(), 1u);
+        EXPECT_EQ(Balls()[0]->Position(), right ? rightOrigin->Position() : throwOrigin->Position());
+    }
+}
+
+TEST_F(Firing, AHeldFingerSteersTheBurstAndATouchOnTheInterfaceDoesNothing) {
+    Screen::SetSize(540, 960);
+    SceneObject* camObject = scene->CreateObject("Main Camera");
+    camObject->AddComponent<Camera>();
+    auto* input = core->Owner().AddComponent<InputController>();
+    input->core = Ref<CoreController>(core);
+    UseLevel(0, 1, SectionSpec{.ballCount = 3});
+    StartPlaying();
+    core->TestMachineGun();
+    Input& in = Input::Get();
+    in.Reset();
+    in.PointerDown({100, 480});
+    in.BeginFrame();
+    Step();
+    EXPECT_TRUE(input->DownValid());
+    EXPECT_LT(core->CurrentAimDir().x, 0) << "aimed left of the centre";
+    in.PointerMove({440, 480});
+    in.BeginFrame();
+    Step();
+    EXPECT_GT(core->CurrentAimDir().x, 0) << "the held finger steers";
+    in.PointerUp({440, 480});
+    in.BeginFrame();
+    Step();
+    EXPECT_FALSE(input->DownValid());
+    in.Reset();
+}
+
+TEST_F(Firing, TheFingerMarkerFollowsTheHeldFingerOnly) {
+    Screen::SetSize(540, 960);
+    SceneObject* marker = scene->CreateObject("Marker");
+    auto* rect = marker->AddComponent<RectTransform>();
+    auto* tracking = scene->CreateObject("Tracking")->AddComponent<DebugFingerTracking>();
+    tracking->rect = Ref<RectTransform>(rect);
+    Input& in = Input::Get();
+    in.Reset();
+    in.BeginFrame();
+    Step();
+    EXPECT_FALSE(marker->ActiveSelf()) << "no finger, no marker";
+    in.PointerDown({135, 240});
+    in.BeginFrame();
+    Step();
+    EXPECT_TRUE(marker->ActiveSelf());
+    EXPECT_EQ(rect->AnchorMin(), Vec2(0.25f, 0.25f));
+    EXPECT_EQ(rect->AnchorMax(), Vec2(0.25f, 0.25f));
+    in.PointerUp({135, 240});
+    in.BeginFrame();
+    Step();
+    EXPECT_FALSE(marker->ActiveSelf());
+    in.Reset();
+}
+
+TEST_F(Firing, AZeroAimLaunchesNoNaNAndEscapedBallsLeaveThePlay) {
+    UseLevel(0, 1, SectionSpec{.ballCount = -1});
+    StartPlaying();
+    core->Throw({0, 0, 1});
+    core->Throw({0, 0, 0}); // a zero aim becomes a zero launch, not a NaN
+    ASSERT_EQ(Balls().size(), 2u);
+    EXPECT_FALSE(std::isnan(Balls()[1]->Position().x));
+    Balls()[0]->SetPosition({0, 0, 50.01f});
+    Balls()[1]->SetPosition({0, std::nanf(""), 0});
+    Step(3);
+    EXPECT_TRUE(Balls().empty());
+}
+
+TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
+    auto bare = [](const char* name) { return std::make_shared<SceneObject>(name); };
+    auto ballLess = bare("NotABall");
+    auto canonLess = bare("NotACanon");
+    auto pickupLess = bare("NotAPickup");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* message;
+    };
+    UseLevel(0, 1, SectionSpec{.ballCount = 3});
+    StartPlaying();
+    const std::vector<Case> cases{
+        {"ball",
+         [&] {
+             core->OverrideBall = AssetRef<SceneObject>(ballLess, "templates/test/not_a_ball");
+             core->Throw({0, 0, 1});
+             core->OverrideBall = {};
+         },
+         "The ball template templates/test/not_a_ball has no ThrowedObject"},
+        {"cannon",
+         [&] { core->SetCanonPrefab(AssetRef<SceneObject>(canonLess, "templates/test/not_a_canon")); },
+         "The cannon template templates/test/not_a_canon has no Canon"},
+        {"pickup",
+         [&] {
+             def->bombBallPickup = AssetRef<SceneObject>(pickupLess, "templates/test/not_a_pickup");
+             def->bombBallSpawnChanceDefault = 1;
+             core->TrySpawnPickup(true);
+         },
+         "The pickup template templates/test/not_a_pickup has no BombBallPickup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        c.act();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message))
+            << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    }
+    Step();
+    EXPECT_TRUE(Balls().empty()) << "the bad ball went back";
+    EXPECT_EQ(core->CurrentCanon(), nullptr);
+    // A NaN aim (a camera gone wrong) launches nothing wild and turns no cannon.
+    core->Throw({std::nanf(""), 0, 1});
+    ASSERT_EQ(Balls().size(), 1u);
+    EXPECT_FALSE(std::isnan(Balls()[0]->Position().x));
+    EXPECT_EQ(core->RemainingBallCount(), 1) << "both shots counted, the broken one included";
+}
+
+} // namespace
+} // namespace sb::testing

@@ -1,0 +1,187 @@
+#include "engine/assets/ContentDatabase.h"
+#include "engine/audio/WavFile.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "src/ambiance/AmbianceController.h"
+#include "src/core/Bomb.h"
+#include "src/core/BombBallPickup.h"
+#include "src/core/Boss.h"
+#include "src/core/BrokenElem.h"
+#include "src/core/FallZone.h"
+#include "src/core/HitTarget.h"
+#include "src/core/MovingPickup.h"
+#include "src/core/Section.h"
+#include "src/core/ThrowedObject.h"
+#include "src/game/GameTypes.h"
+#include "tests/support/SceneFixture.h"
+
+#include <filesystem>
+#include <set>
+
+namespace sb::testing {
+namespace {
+
+// The game's own templates and definitions for targets, sections and ambiances, loaded as the game
+// loads them.
+class TargetContent : public SceneFixture {
+protected:
+    TargetContent() : content(SB_CONTENT_DIR) {
+        RegisterAllTypes();
+        RegisterRenderLoaders(content);
+        RegisterAudioLoaders(content);
+        def = content.LoadRef<CoreDef>("defs/core");
+        scene->System<PhysicsWorld>().SetGravity({0, -9.81f, 0});
+    }
+
+    AssetRef<SceneObject> Template(const std::string& path) { return content.LoadRef<SceneObject>(path); }
+
+    static std::vector<std::string> SectionPaths() {
+        std::vector<std::string> out;
+        const std::filesystem::path root = std::filesystem::path(SB_CONTENT_DIR) / "templates/sections";
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+            if (e.path().extension() == ".json")
+                out.push_back(
+                    std::filesystem::relative(e.path(), SB_CONTENT_DIR).replace_extension().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    ContentDatabase content;
+    AssetRef<CoreDef> def;
+};
+
+TEST_F(TargetContent, EverySectionIsPlayableAndStandsStillUntilHit) {
+    ASSERT_TRUE(def);
+    const auto paths = SectionPaths();
+    ASSERT_GE(paths.size(), 30u);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        AssetRef<SceneObject> t = Template(path);
+        ASSERT_TRUE(t);
+        SceneObject* copy = scene->Instantiate(*t);
+        auto* section = copy->GetComponent<Section>();
+        ASSERT_NE(section, nullptr);
+        section->Setup(def.Get());
+        section->Warmup();
+        EXPECT_NE(copy->GetComponentInChildren<FallZone>(), nullptr) << "a fall zone below the platforms";
+        std::size_t targets = 0;
+        for (const auto& group : section->TargetsGroups())
+            for (const auto& target : group->Targets()) {
+                ++targets;
+                EXPECT_TRUE(target->body) << target->Owner().Name();
+                EXPECT_EQ(target->RemainingHitCount(), target->hitCount);
+            }
+        EXPECT_GT(targets, 0u);
+        if (section->GetBoss()) {
+            EXPECT_GT(section->GetBoss()->MaxLife(), 0);
+        }
+        EXPECT_FALSE(section->IsEnded());
+
+        StepSeconds(0.5); // the rise
+        section->Activate();
+        // Awake, as after the first ball: a target floating or resting badly would fall now.
+        for (const auto& group : section->TargetsGroups())
+            for (const auto& target : group->Targets())
+                if (target->body)
+                    target->body->WakeUp();
+        StepSeconds(3.0);
+        int dead = 0;
+        for (const auto& group : section->TargetsGroups())
+            for (const auto& target : group->Targets())
+                dead += target && target->Dead() ? 1 : 0;
+        EXPECT_EQ(dead, 0) << "nothing falls off by itself";
+        DestroyImmediate(copy);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u)
+        << (log.Messages(LogLevel::Error).empty() ? "" : log.Messages(LogLevel::Error)[0]);
+}
+
+TEST_F(TargetContent, GlassBreaksIntoPiecesThatFallAndGo) {
+    AssetRef<SceneObject> glass = Template("templates/targets/glass");
+    ASSERT_TRUE(glass);
+    SceneObject* parent = scene->CreateObject("Section");
+    SceneObject* copy = scene->Instantiate(*glass, {parent, Vec3(0, 2, 10)});
+    auto* target = copy->GetComponent<HitTarget>();
+    target->Setup(def.Get());
+    target->Activate();
+    ASSERT_EQ(target->Elems().size(), 8u);
+    Step(1);
+    EXPECT_TRUE(target->HandleHit(nullptr));
+    EXPECT_TRUE(target->Dead());
+    const float before = target->Elems()[0]->Owner().Position().y;
+    StepSeconds(0.5);
+    EXPECT_LT(target->Elems()[0]->Owner().Position().y, before - 0.3f) << "the pieces fall";
+    StepSeconds(2.0);
+    for (const auto& e : target->Elems())
+        EXPECT_FALSE(e) << "and are gone";
+}
+
+TEST_F(TargetContent, BallsPickupsAndExplosionsAreWired) {
+    AssetRef<SceneObject> ball = Template("templates/balls/ball");
+    ASSERT_TRUE(ball);
+    auto* thrown = ball->GetComponent<ThrowedObject>();
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_TRUE(thrown->body);
+    EXPECT_TRUE(thrown->extraTrail);
+    EXPECT_TRUE(thrown->explosionDef);
+    EXPECT_EQ(def->throwedObjPrefab.Get(), ball.Get());
+    for (const AssetRef<SceneObject>* p : {&def->bombBallPickup, &def->machineGunPickup}) {
+        ASSERT_TRUE(*p);
+        auto* pickup = (*p)->GetComponent<BombBallPickup>();
+        ASSERT_NE(pickup, nullptr) << p->Path();
+        EXPECT_TRUE(pickup->pickupFx);
+        EXPECT_TRUE(pickup->pickupExplosion);
+        EXPECT_TRUE(pickup->breakable);
+        ASSERT_NE((*p)->GetComponent<MovingPickup>(), nullptr);
+        EXPECT_GE((*p)->GetComponent<MovingPickup>()->positions.size(), 2u);
+    }
+    AssetRef<SceneObject> bomb = Template("templates/targets/bomb");
+    ASSERT_TRUE(bomb);
+    EXPECT_TRUE(bomb->GetComponent<Bomb>()->explosionDef);
+}
+
+TEST_F(TargetContent, AmbiancesSkinsAndTheControllerTemplateLoad) {
+    auto all = content.LoadRef<AmbiancesDef>("defs/ambiances");
+    ASSERT_TRUE(all);
+    EXPECT_GE(all->ambiances.size(), 12u);
+    std::set<std::string> decor;
+    for (const auto& a : all->ambiances) {
+        ASSERT_TRUE(a);
+        SCOPED_TRACE(a.Path());
+        EXPECT_TRUE(a->defaultCanonSkin);
+        ASSERT_TRUE(a->bossVariant);
+        EXPECT_FALSE(a->bossVariant->prefabs.empty());
+        ASSERT_EQ(a->prefabs.size(), 1u);
+        decor.insert(a->prefabs[0].Path());
+    }
+    EXPECT_EQ(decor.size(), all->ambiances.size()) << "each ambiance has its own decor";
+    std::set<std::string> inSkins;
+    for (const char* skin : {"nature", "elements", "wonders", "cosmos"}) {
+        auto s = content.LoadRef<AmbianceSkinDef>(std::string("defs/skins/ambiance/ambiance_") + skin);
+        ASSERT_TRUE(s) << skin;
+        for (const auto& a : s->ambiancesList)
+            inSkins.insert(a.Path());
+    }
+    EXPECT_EQ(inSkins.size(), all->ambiances.size()) << "every ambiance belongs to a skin";
+    std::set<std::string> looks;
+    for (const char* c :
+         {"classic", "gold", "ruby", "emerald", "sapphire", "obsidian", "ivory", "neon", "copper", "camo"}) {
+        auto s = content.LoadRef<CanonSkinDef>(std::string("defs/skins/canon/canon_") + c);
+        ASSERT_TRUE(s) << c;
+        EXPECT_EQ(s->prefab.Path(), "templates/cannon/canon");
+        looks.insert(std::to_string(s->canonColor.r) + "/" + std::to_string(s->ballsColor.g));
+    }
+    EXPECT_EQ(looks.size(), 10u) << "distinct looks";
+
+    AssetRef<SceneObject> controller = Template("templates/ambiance/controller");
+    ASSERT_TRUE(controller);
+    auto* ambiance = controller->GetComponent<AmbianceController>();
+    ASSERT_NE(ambiance, nullptr);
+    EXPECT_TRUE(ambiance->spawnCont);
+    EXPECT_EQ(ambiance->randomAmbiancesPool.size(), all->ambiances.size());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+} // namespace
+} // namespace sb::testing

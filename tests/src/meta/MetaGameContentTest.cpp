@@ -1,0 +1,151 @@
+#include "engine/assets/ContentDatabase.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
+#include "src/game/GameTypes.h"
+#include "src/meta/KadoAchievementsDef.h"
+#include "src/meta/MetaDef.h"
+#include "src/meta/SocialPlatformConf.h"
+#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/SavedDataController.h"
+#include "src/toolkit/localization/LocaleDef.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/SceneFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+
+namespace sb {
+namespace {
+
+class MetaGameContent : public testing::SceneFixture {
+protected:
+    MetaGameContent() : content(SB_CONTENT_DIR) {
+        RegisterAllTypes();
+        ContentDatabase::SetCurrent(&content);
+    }
+    ~MetaGameContent() override { ContentDatabase::SetCurrent(nullptr); }
+
+    ContentDatabase content;
+};
+
+TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
+    auto meta = content.Load<MetaDef>("defs/meta");
+    auto achievements = content.Load<KadoAchievementsDef>("defs/achievements");
+    ASSERT_NE(meta, nullptr);
+    ASSERT_NE(achievements, nullptr);
+    EXPECT_GE(meta->canonSkins.size(), 10u);
+    EXPECT_GE(meta->ambiancesSkins.size(), 4u);
+    EXPECT_FALSE(meta->canonSkinsLess.empty());
+    EXPECT_GE(achievements->achievements.size(), 20u);
+
+    std::set<std::string> ids, platformIds, kinds;
+    for (const KadoAchievementDef& a : achievements->achievements) {
+        ids.insert(a.id);
+        EXPECT_FALSE(a.platformId.empty()) << a.id;
+        EXPECT_TRUE(platformIds.insert(a.platformId).second) << a.platformId;
+        kinds.insert(*EnumInfoOf<KadoAchievementType>().NameOf(static_cast<std::int64_t>(a.conditionType)));
+    }
+    EXPECT_EQ(kinds.size(), EnumInfoOf<KadoAchievementType>().values.size())
+        << "every counter has achievements";
+
+    std::vector<const SkinBase*> skins;
+    for (const auto& s : meta->canonSkins)
+        skins.push_back(s.Get());
+    for (const auto& s : meta->canonSkinsLess)
+        skins.push_back(s.Get());
+    for (const auto& s : meta->ambiancesSkins) {
+        skins.push_back(s.Get());
+        EXPECT_FALSE(s->ambiancesList.empty()) << s->Name();
+    }
+    for (const SkinBase* skin : skins) {
+        if (!skin->unlockAchievementId.empty()) {
+            EXPECT_TRUE(ids.contains(skin->unlockAchievementId)) << skin->Name();
+        }
+        EXPECT_GE(skin->purchaseCost, 0) << skin->Name();
+    }
+    EXPECT_TRUE(meta->canonSkins.front()->unlockAchievementId.empty() &&
+                meta->canonSkins.front()->purchaseCost == 0)
+        << "a new player starts with the first cannon";
+
+    ASSERT_GE(meta->mapZones.size(), 5u);
+    std::int32_t levels = 0;
+    for (const SagaMapZoneDef& zone : meta->mapZones) {
+        EXPECT_TRUE(zone.ambianceSkin);
+        levels += zone.levelCount;
+    }
+    EXPECT_GE(levels, 100);
+
+    for (ChallengeType type : {ChallengeType::LOW_BALLS, ChallengeType::SNIPER, ChallengeType::MACHINE_GUN})
+        EXPECT_NE(meta->GetChallengeTypeDef(type), nullptr);
+}
+
+TEST_F(MetaGameContent, EveryPlatformHasItsLeaderboard) {
+    for (const char* path :
+         {"defs/social/social_android", "defs/social/social_ios", "defs/social/social_desktop"}) {
+        auto conf = content.Load<SocialPlatformConf>(path);
+        ASSERT_NE(conf, nullptr) << path;
+        ASSERT_EQ(conf->leaderboards.size(), 1u);
+        EXPECT_FALSE(conf->leaderboards[0].plateformId.empty());
+    }
+}
+
+TEST_F(MetaGameContent, EveryMetaTextHasEnglishAndFrench) {
+    auto meta = content.Load<MetaDef>("defs/meta");
+    auto achievements = content.Load<KadoAchievementsDef>("defs/achievements");
+    ASSERT_TRUE(meta && achievements);
+    std::vector<std::string> keys = {"event_time_left", "leaderboard_title", "achievements_title",
+                                     "fake_video_skip", "fake_video_finish", "skin_random_ambiance"};
+    for (const auto& s : meta->canonSkins)
+        keys.push_back("skin_" + s->Name());
+    for (const auto& s : meta->ambiancesSkins)
+        keys.push_back("skin_" + s->Name());
+    for (const auto& a : achievements->achievements)
+        keys.push_back("achievement_" + a.id);
+    for (const auto& t : meta->challengeTypesDef) {
+        keys.push_back(t.titleLocKey);
+        keys.push_back(t.descLocKey);
+    }
+    for (const auto& c : meta->allChallenges)
+        keys.push_back(c->displayName);
+    for (const char* path : {"locales/en", "locales/fr"}) {
+        auto locale = content.Load<Localization::LocaleDef>(path);
+        ASSERT_NE(locale, nullptr) << path;
+        for (const std::string& key : keys)
+            EXPECT_NE(locale->Find(key), nullptr) << path << ": " << key;
+    }
+}
+
+// The first launch creates the record on start-up, before any frame; the first frames then add what
+// they count (the day, the drawn challenge event, the state-based achievements).
+TEST_F(MetaGameContent, AFreshDataFolderGetsTheFirstLaunchRecordThenTheFirstFramesCounts) {
+    testing::TempFolder data;
+    Application::SetDataFolder(data.Path());
+    std::string error;
+    ASSERT_TRUE(content.LoadScene("scenes/main", *scene, error)) << error;
+    const auto* saved = scene->FindComponent<SavedDataController>();
+    ASSERT_NE(saved, nullptr);
+    const std::filesystem::path record = data / saved->dataPath;
+    std::string golden =
+        ReadWholeFile(std::filesystem::path(SB_SOURCE_DIR) / "tests/src/persistence/golden/first_launch.json",
+                      error)
+            .value_or("");
+    while (!golden.empty() && (golden.back() == '\n' || golden.back() == '\r'))
+        golden.pop_back();
+    EXPECT_EQ(ReadWholeFile(record, error).value_or(""), golden);
+
+    Step(3);
+    SavedData onDisk;
+    ASSERT_TRUE(PersitantDataUtils::ParseData(ReadWholeFile(record, error).value_or(""), onDisk, error))
+        << error;
+    EXPECT_EQ(onDisk.consecutiveDays.daysInRow, 1);
+    EXPECT_FALSE(onDisk.challengeEvent.currentChallengeId.empty());
+    EXPECT_EQ(onDisk.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    scene.reset();
+    Application::SetDataFolder({});
+}
+
+} // namespace
+} // namespace sb
