@@ -95,9 +95,8 @@ void CoreController::Restart() {
     Go();
 }
 
-void CoreController::StartChallenge(std::shared_ptr<Asset> challenge,
-                                    std::vector<AssetRef<SceneObject>> sections) {
-    SetCurrentChallenge(std::move(challenge), std::move(sections));
+void CoreController::StartChallenge(std::shared_ptr<ChallengeDef> challenge) {
+    SetCurrentChallenge(std::move(challenge));
     Warmup();
     Go();
 }

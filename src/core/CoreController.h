@@ -9,6 +9,7 @@
 #include "src/core/CoreDef.h"
 #include "src/core/FireMode.h"
 #include "src/core/Section.h"
+#include "src/meta/ChallengeDef.h"
 #include "src/toolkit/random/SeededRandom.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ struct SectionChoice {
 class CoreController : public Component {
     SB_OBJECT(CoreController, Component)
 public:
-    using ChallengeEvent = GameEvent<std::shared_ptr<Asset>>;
+    using ChallengeEvent = GameEvent<std::shared_ptr<ChallengeDef>>;
     // Amount, where it was scored (or none), whether it is a bonus.
     using ScoreEvent = GameEvent<std::int32_t, SceneObject*, bool>;
     using WinCurrencyEvent = GameEvent<std::int32_t>;
@@ -97,7 +98,7 @@ public:
     // Starts the prepared attempt.
     void Go();
     void Restart();
-    void StartChallenge(std::shared_ptr<Asset> challenge, std::vector<AssetRef<SceneObject>> sections);
+    void StartChallenge(std::shared_ptr<ChallengeDef> challenge);
     // Back to the warm-up state with an empty play area.
     void Quit();
     // Replaces the cannon under canonCont.
@@ -229,7 +230,7 @@ public:
     void Cleanup();
 
     // While a challenge is current its own templates, in order, are the level's sections.
-    void SetCurrentChallenge(std::shared_ptr<Asset> challenge, std::vector<AssetRef<SceneObject>> sections);
+    void SetCurrentChallenge(std::shared_ptr<ChallengeDef> challenge);
     void ClearChallenge();
 
     std::int32_t CurrentLevelIdx() const { return currentLevelIdx; }
@@ -238,8 +239,9 @@ public:
     void SetCurrentSectionIdx(std::int32_t idx) { currentSectionIdx = idx; }
     std::int32_t LevelSeed() const { return levelSeed; }
     const std::optional<LevelDef>& CurrentLevelDef() const { return currentLevelDef; }
-    const std::shared_ptr<Asset>& CurrentChallenge() const { return currentChallenge; }
-    const std::vector<AssetRef<SceneObject>>& ChallengeSections() const { return challengeSections; }
+    const std::shared_ptr<ChallengeDef>& CurrentChallenge() const { return currentChallenge; }
+    // The current challenge's own sections, in order; none outside a challenge.
+    const std::vector<AssetRef<SceneObject>>& ChallengeSections() const;
     const std::vector<AssetRef<SceneObject>>& LevelPreviousSection() const { return levelPreviousSection; }
     const AssetRef<SceneObject>& CurrentSectionPrefab() const { return currentSectionPrefab; }
     Section* CurrentSection() const { return currentSection.Get(); }
@@ -289,8 +291,7 @@ private:
     std::int32_t currentSectionIdx = 0;
     std::int32_t levelSeed = 0;
     std::optional<LevelDef> currentLevelDef;
-    std::shared_ptr<Asset> currentChallenge;
-    std::vector<AssetRef<SceneObject>> challengeSections;
+    std::shared_ptr<ChallengeDef> currentChallenge;
     std::vector<AssetRef<SceneObject>> levelPreviousSection;
     AssetRef<SceneObject> currentSectionPrefab;
     Ref<Section> currentSection;

@@ -51,7 +51,7 @@ void CoreController::SetCurrentLevelIdx(std::int32_t idx, std::int32_t seed) {
 
 std::int32_t CoreController::GetLevelSectionCount() const {
     if (currentChallenge)
-        return static_cast<std::int32_t>(challengeSections.size());
+        return static_cast<std::int32_t>(currentChallenge->sections.size());
     if (currentLevelDef)
         return currentLevelDef->sectionCount;
     return 10;
@@ -108,8 +108,9 @@ const std::vector<SectionPoolElem>& CoreController::BonusPool() const {
 
 SectionChoice CoreController::ChooseCurrentSection() const {
     if (currentChallenge) {
-        if (currentSectionIdx >= 0 && static_cast<std::size_t>(currentSectionIdx) < challengeSections.size())
-            return {challengeSections[static_cast<std::size_t>(currentSectionIdx)], "challenge"};
+        const auto& sections = currentChallenge->sections;
+        if (currentSectionIdx >= 0 && static_cast<std::size_t>(currentSectionIdx) < sections.size())
+            return {sections[static_cast<std::size_t>(currentSectionIdx)], "challenge"};
         return {{}, "challenge"};
     }
     if (currentLevelDef && currentSectionIdx >= 0 &&
@@ -171,15 +172,17 @@ AssetRef<SceneObject> CoreController::DrawSection(const std::vector<SectionPoolE
     return RandomPoolUtils::DrawElementFromPool(random, available).value_or(AssetRef<SceneObject>());
 }
 
-void CoreController::SetCurrentChallenge(std::shared_ptr<Asset> challenge,
-                                         std::vector<AssetRef<SceneObject>> sections) {
+void CoreController::SetCurrentChallenge(std::shared_ptr<ChallengeDef> challenge) {
     currentChallenge = std::move(challenge);
-    challengeSections = currentChallenge ? std::move(sections) : std::vector<AssetRef<SceneObject>>{};
+}
+
+const std::vector<AssetRef<SceneObject>>& CoreController::ChallengeSections() const {
+    static const std::vector<AssetRef<SceneObject>> none;
+    return currentChallenge ? currentChallenge->sections : none;
 }
 
 void CoreController::ClearChallenge() {
     currentChallenge.reset();
-    challengeSections.clear();
 }
 
 } // namespace sb

@@ -32,7 +32,7 @@ void AnalyticsController::Start() {
         core.onSectionEnded.AddListener(bind(&AnalyticsController::OnSectionEnded));
         core.onSectionStarted.AddListener(bind(&AnalyticsController::OnSectionStarted));
         core.onGameContinued.AddListener(bind(&AnalyticsController::OnGameContinued));
-        core.onChallengeSucceed.AddListener([self](std::shared_ptr<Asset> challenge) {
+        core.onChallengeSucceed.AddListener([self](std::shared_ptr<ChallengeDef> challenge) {
             if (self)
                 self->OnChallengeSucceed(challenge);
         });

@@ -65,7 +65,7 @@ void AppController::Subscribe() {
     if (CoreController* core = coreGame.Get()) {
         core->onSectionEnded.AddListener(bind(&AppController::OnSectionEnded));
         core->onGameOver.AddListener(bind(&AppController::OnGameOver));
-        core->onChallengeSucceed.AddListener([self](std::shared_ptr<Asset> challenge) {
+        core->onChallengeSucceed.AddListener([self](std::shared_ptr<ChallengeDef> challenge) {
             if (self)
                 self->OnChallengeComplete(challenge);
         });
@@ -162,8 +162,7 @@ void AppController::Quit() {
 bool AppController::TryStartCurrentEvent() {
     if (!coreGame || !challengeEventsController || !challengeEventsController->CanStartCurrentEvent())
         return false;
-    const AssetRef<ChallengeDef>& challenge = challengeEventsController->CurrentEventChallenge();
-    coreGame->StartChallenge(challenge.Shared(), challenge->sections);
+    coreGame->StartChallenge(challengeEventsController->CurrentEventChallenge().Shared());
     return true;
 }
 

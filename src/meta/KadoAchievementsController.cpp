@@ -29,7 +29,7 @@ void KadoAchievementsController::ListenToEvents() {
         core->onThrowBall.AddListener(bind(&KadoAchievementsController::OnThrowBall));
         core->onThrowExtraBall.AddListener(bind(&KadoAchievementsController::OnThrowExtraBall));
         core->onGameContinued.AddListener(bind(&KadoAchievementsController::OnGameContinued));
-        core->onChallengeSucceed.AddListener([self](const std::shared_ptr<Asset>&) {
+        core->onChallengeSucceed.AddListener([self](const std::shared_ptr<ChallengeDef>&) {
             if (self)
                 self->OnChallengeSucceed();
         });

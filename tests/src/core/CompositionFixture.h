@@ -68,6 +68,14 @@ protected:
         return pool;
     }
 
+    // A challenge playing these sections, in order.
+    static std::shared_ptr<ChallengeDef> Challenge(std::vector<AssetRef<SceneObject>> sections) {
+        auto challenge = std::make_shared<ChallengeDef>();
+        challenge->SetName("test_challenge");
+        challenge->sections = std::move(sections);
+        return challenge;
+    }
+
     static LevelDef Level(int sectionCount, std::vector<AssetRef<SceneObject>> forced = {}) {
         return LevelDef{sectionCount, std::move(forced)};
     }

@@ -204,8 +204,8 @@ TEST_F(Composition, ChallengesUseTheirOwnSectionsInOrder) {
     def->bonusEveryXLevel = 1;
     def->defaultLevels = {Level(5, {Template("forced/a")})};
     core->SetCurrentLevelIdx(0, 4);
-    core->SetCurrentChallenge(std::make_shared<Asset>(),
-                              {Template("challenge/0"), Template("challenge/1"), Template("challenge/2")});
+    core->SetCurrentChallenge(
+        Challenge({Template("challenge/0"), Template("challenge/1"), Template("challenge/2")}));
     EXPECT_EQ(core->GetLevelSectionCount(), 3);
     EXPECT_EQ(core->BossSectionIdx(), 1); // the bonus rule still follows the level index
     std::vector<std::string> paths;

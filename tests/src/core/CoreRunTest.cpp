@@ -24,7 +24,7 @@ struct EventLog {
         add(c.onGameContinued, "gameContinued");
         add(c.onGameEnded, "gameEnded");
         c.onChallengeSucceed.AddListener(
-            [this](std::shared_ptr<Asset>) { names.push_back("challengeSucceed"); });
+            [this](std::shared_ptr<ChallengeDef>) { names.push_back("challengeSucceed"); });
         c.onWinCurrency.AddListener(
             [this](std::int32_t n) { names.push_back("winCurrency " + std::to_string(n)); });
     }
@@ -219,8 +219,8 @@ TEST_F(CoreRun, TheSecondChanceIsOfferedOnceAndNeverInAChallenge) {
     ASSERT_EQ(core->CurrentState(), GameState::GAME_OVER);
     EXPECT_FALSE(core->CanContinue()) << "one second chance per attempt";
 
-    auto challenge = std::make_shared<Asset>();
-    core->StartChallenge(challenge, {MakeSection("templates/test/c0", SectionSpec{.ballCount = 1})});
+    auto challenge = Challenge({MakeSection("templates/test/c0", SectionSpec{.ballCount = 1})});
+    core->StartChallenge(challenge);
     EXPECT_EQ(core->GetScoreMultiplier(), 1);
     StepSeconds(1.05);
     core->Throw({0, 0, 1});
@@ -281,11 +281,10 @@ TEST_F(CoreRun, TheLevelSkipWinsAtOnceAndOnlyARealLastSectionSucceedsAChallenge)
 
     EventLog events;
     events.Watch(*core);
-    auto challenge = std::make_shared<Asset>();
     const SectionSpec spec{.ballCount = 3};
-    core->StartChallenge(challenge,
-                         {MakeSection("templates/test/c0", spec), MakeSection("templates/test/c1", spec),
-                          MakeSection("templates/test/c2", spec)});
+    core->StartChallenge(
+        Challenge({MakeSection("templates/test/c0", spec), MakeSection("templates/test/c1", spec),
+                   MakeSection("templates/test/c2", spec)}));
     StepSeconds(1.05);
     core->ForceLevelWinOnSectionEnd = true;
     core->SectionEnded();
@@ -293,7 +292,7 @@ TEST_F(CoreRun, TheLevelSkipWinsAtOnceAndOnlyARealLastSectionSucceedsAChallenge)
     EXPECT_EQ(core->CurrentState(), GameState::LEVEL_TRANSITION);
     EXPECT_EQ(events.Count("challengeSucceed"), 0u) << "skipped, not won";
 
-    core->StartChallenge(challenge, {MakeSection("templates/test/c0", spec)});
+    core->StartChallenge(Challenge({MakeSection("templates/test/c0", spec)}));
     StepSeconds(1.05);
     ClearSection();
     Step();

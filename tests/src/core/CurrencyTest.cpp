@@ -69,7 +69,7 @@ TEST_F(CurrencyRun, WhatASectionPaysDependsOnItsSpawnerAndTheChallenge) {
         won.clear();
         const SectionSpec spec{.ballCount = 3, .currency = c.spawner};
         if (c.challenge) {
-            core->StartChallenge(std::make_shared<Asset>(), {MakeSection("templates/test/c0", spec)});
+            core->StartChallenge(Challenge({MakeSection("templates/test/c0", spec)}));
         } else {
             UseLevel(0, 1, spec);
             core->Warmup();

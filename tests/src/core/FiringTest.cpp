@@ -154,7 +154,7 @@ TEST_F(Firing, PickupChancesFollowTheFlagsAndChallengesSpawnNone) {
     SetFlag(ABFeatures::FEAT_MACHINE_GUN_CHANCE_100_BOSS, false);
     core->Warmup();
     EXPECT_EQ(pickups(), 2u) << "both pickups draw separately with the same chance";
-    core->StartChallenge(std::make_shared<Asset>(), {MakeSection("templates/test/c0", SectionSpec{})});
+    core->StartChallenge(Challenge({MakeSection("templates/test/c0", SectionSpec{})}));
     EXPECT_EQ(pickups(), 0u) << "no pickups in a challenge";
 }
 

@@ -106,8 +106,9 @@ TEST_F(TargetLifeTest, SolidTargetCountsHitsAndDiesOnlyInAFallZone) {
     const float scale = crate->Owner().LocalScale().x;
     EXPECT_GT(scale, 0.4f);
     EXPECT_LT(scale, 1.0f);
+    const Ref<HitTarget> alive(crate);
     StepSeconds(2.0);
-    EXPECT_FALSE(crate->IsAlive()) << "shrunk away and destroyed";
+    EXPECT_FALSE(alive) << "shrunk away and destroyed";
     EXPECT_EQ(c.deaths, 1);
 }
 

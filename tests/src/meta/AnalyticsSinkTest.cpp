@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "src/meta/JsonLinesAnalyticsSink.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -31,6 +32,24 @@ TEST(JsonLinesAnalyticsSink, AppendsOneJsonLinePerEventAndRotatesPastItsLimit) {
     EXPECT_EQ(std::filesystem::file_size(sink.RotatedFile()), before);
     EXPECT_LT(std::filesystem::file_size(sink.File()), 1000u);
     EXPECT_LE(std::filesystem::file_size(sink.RotatedFile()), JsonLinesAnalyticsSink::RotateBytes);
+}
+
+} // namespace
+} // namespace sb
+
+namespace sb {
+namespace {
+
+TEST(JsonLinesAnalyticsSink, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
+    testing::TempFolder temp;
+    std::filesystem::create_directories(temp / JsonLinesAnalyticsSink::FileName); // a folder in its place
+    LogCapture log;
+    JsonLinesAnalyticsSink sink(temp / JsonLinesAnalyticsSink::FileName);
+    sink.Initialize();
+    for (int i = 0; i < 3; ++i)
+        sink.DesignEvent("Level:0:Started");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
 } // namespace

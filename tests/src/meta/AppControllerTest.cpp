@@ -323,3 +323,59 @@ TEST_F(AppControllerTest, OutOfRangeSavedCountsAreLoggedAndBroughtBack) {
 
 } // namespace
 } // namespace sb
+
+namespace sb {
+namespace {
+
+// The app controller's rewarded flows through the local publisher SDK, as the command line sets it.
+class AppAdsTest : public testing::AppTest {
+protected:
+    AppAdsTest() { PublisherSdk::SetCurrent(&local); }
+    LocalPublisherSdk local;
+};
+
+TEST_F(AppAdsTest, EveryRewardedFlowHandlesSuccessRefusalAndFailure) {
+    SetFlag(ABFeatures::FEAT_CURRENCIES, true);
+    SetFlag(ABFeatures::FEAT_CURRENCIES_DOUBLE, true);
+    Activate();
+    struct Case {
+        const char* name;
+        bool available; // --rewarded-available
+        bool earned;    // --rewarded-earned
+        bool offered;
+        bool rewarded;
+    };
+    const Case cases[] = {
+        {"watched to the end", true, true, true, true},
+        {"closed before the end", true, false, true, false},
+        {"no video to show", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        local.Settings().rewardedVideoAvailable = c.available;
+        local.Settings().rewardedVideoEarned = c.earned;
+        local.ClearCalls();
+        app->Go();
+        core->onWinCurrency.Invoke(30);
+        EXPECT_EQ(app->CanDoublePendingCurrency(), c.offered);
+        std::optional<bool> doubled;
+        app->DoublePendingCurrency([&](bool ok) { doubled = ok; });
+        EXPECT_EQ(doubled, c.rewarded);
+        EXPECT_EQ(app->PendingCurrency(), c.rewarded ? 60 : 30);
+        EXPECT_TRUE(std::find(local.Calls().begin(), local.Calls().end(),
+                              LocalPublisherSdk::Call{"ShowRewardedVideo", "double_pending_currency"}) !=
+                    local.Calls().end());
+
+        const std::int32_t best = app->GetBestScore();
+        app->TestRewarded();
+        EXPECT_EQ(app->GetBestScore(), best + (c.rewarded ? 1 : 0));
+        EXPECT_TRUE(std::find(local.Calls().begin(), local.Calls().end(),
+                              LocalPublisherSdk::Call{"ShowRewardedVideo", "norvik_debug_ad"}) !=
+                    local.Calls().end());
+        core->GameOver();
+        app->Quit();
+    }
+}
+
+} // namespace
+} // namespace sb
