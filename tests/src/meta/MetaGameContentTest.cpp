@@ -2,6 +2,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
 #include "src/game/GameTypes.h"
+#include "src/meta/AppController.h"
+#include "src/meta/ChallengeEventsController.h"
 #include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/MetaDef.h"
 #include "src/meta/SocialPlatformConf.h"
@@ -142,6 +144,47 @@ TEST_F(MetaGameContent, AFreshDataFolderGetsTheFirstLaunchRecordThenTheFirstFram
     EXPECT_EQ(onDisk.consecutiveDays.daysInRow, 1);
     EXPECT_FALSE(onDisk.challengeEvent.currentChallengeId.empty());
     EXPECT_EQ(onDisk.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    scene.reset();
+    Application::SetDataFolder({});
+}
+
+// Every challenge of the content is played through its own sections in the real main scene; the
+// current event's win marks it done.
+TEST_F(MetaGameContent, EveryChallengePlaysItsOwnSectionsToAWin) {
+    testing::TempFolder data;
+    Application::SetDataFolder(data.Path());
+    std::string error;
+    ASSERT_TRUE(content.LoadScene("scenes/main", *scene, error)) << error;
+    Step(2);
+    auto* app = scene->FindComponent<AppController>();
+    auto* events = scene->FindComponent<ChallengeEventsController>();
+    ASSERT_TRUE(app && events && app->coreGame && app->metaDef);
+    CoreController& core = *app->coreGame;
+    int succeeded = 0;
+    core.onChallengeSucceed.AddListener([&](std::shared_ptr<ChallengeDef>) { ++succeeded; });
+    const std::shared_ptr<ChallengeDef> current = events->CurrentEventChallenge().Shared();
+    for (const AssetRef<ChallengeDef>& challenge : app->metaDef->allChallenges) {
+        SCOPED_TRACE(challenge->Name());
+        if (challenge.Shared() == current) {
+            ASSERT_TRUE(app->TryStartCurrentEvent());
+        } else {
+            core.StartChallenge(challenge.Shared());
+        }
+        for (std::size_t i = 0; i < challenge->sections.size(); ++i) {
+            StepSeconds(1.2);
+            ASSERT_EQ(core.CurrentState(), GameState::STARTED);
+            ASSERT_NE(core.CurrentSection(), nullptr);
+            EXPECT_EQ(core.CurrentSectionPrefab(), challenge->sections[i]);
+            core.SectionEnded();
+            StepSeconds(2.6);
+        }
+        app->Quit();
+        Step();
+    }
+    EXPECT_EQ(succeeded, static_cast<int>(app->metaDef->allChallenges.size()));
+    EXPECT_TRUE(events->CurrentEventDone());
+    EXPECT_EQ(app->GetPlayerLevel(), 0) << "challenges do not advance the career";
     EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ::testing::PrintToString(log.Messages(LogLevel::Error));
     scene.reset();
     Application::SetDataFolder({});
