@@ -14,6 +14,7 @@
 #include "src/ui/UIIncrementableGauge.h"
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIMoveToTarget.h"
+#include "src/ui/UIRootController.h"
 
 namespace sb {
 
@@ -27,6 +28,7 @@ void RegisterGameUiTypes() {
     Types::Register<UIMenu>();
     Types::Register<UIMenusController>();
     Types::Register<UIConfirmPopup>();
+    Types::Register<UIRootController>();
     Types::Register<UIIncrementableCounter>();
     Types::Register<UIIncrementableGauge>();
     Types::Register<UIMoveToTarget>();
