@@ -8,6 +8,7 @@
 #include "src/ui/HyperLinkOpener.h"
 #include "src/ui/UIAlignToWorldPosition.h"
 #include "src/ui/UIConfirmPopup.h"
+#include "src/ui/UICoreGame.h"
 #include "src/ui/UIDebugToggle.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UIHoldButton.h"
@@ -35,6 +36,8 @@ void RegisterGameUiTypes() {
     Types::Register<UIGameOver>();
     Types::Register<UILevelCleared>();
     Types::Register<UIMainMenu>();
+    Types::Register<UICoreGame>();
+    Types::Register<UISectionSlot>();
     Types::Register<UIIncrementableCounter>();
     Types::Register<UIIncrementableGauge>();
     Types::Register<UIMoveToTarget>();
@@ -57,6 +60,9 @@ void RegisterGameUiTypes() {
     Methods::Register<UIGameOver>("Retry", &UIGameOver::Retry);
     Methods::Register<UILevelCleared>("Continue", &UILevelCleared::Continue);
     Methods::Register<UILevelCleared>("DoubleDurrency", &UILevelCleared::DoubleDurrency);
+    Methods::Register<UICoreGame>("QuitGame", &UICoreGame::QuitGame);
+    Methods::Register<UICoreGame>("Skip", &UICoreGame::Skip);
+    Methods::Register<UICoreGame>("OnEnd", &UICoreGame::OnEnd);
     Methods::Register<UIMainMenu>("StartGame", &UIMainMenu::StartGame);
     Methods::Register<UIMainMenu>("OpenSkins", &UIMainMenu::OpenSkins);
     Methods::Register<UIMainMenu>("OpenSagaMenu", &UIMainMenu::OpenSagaMenu);
