@@ -29,16 +29,17 @@ def call(target, comp, method, arg=None):
     if arg is not None: c["argument"]=arg
     return c
 
-main_menu = obj("MainMenu",[full(),{"type":"UIMainMenu","level":"Level","bestScore":"Best","leaderboardButton":"Leaderboard",
+main_menu = obj("MainMenu",[full(),{"type":"UIMainMenu","level":"Stats/Level","bestScore":"Stats/Best","leaderboardButton":"Leaderboard",
         "gdprButton":"Privacy","sagaMapBtn":"MapButton"}],[
     button("PlayArea", rect((0,0),(1,1),(0.5,0.5),(0,0),(0,0)), [0,0,0,0], [call("/Menus/MainMenu","UIMainMenu","StartGame")]),
     obj("Banner",[top(-90,170,480),{"type":"Image","color":PANEL,"raycastTarget":False}],[
         label("Title", top(-12,90), None, "Shatterbox", 72, GOLD, True),
         label("Tagline", top(-104,50), "menu_tap_to_play", "Tap to play", 30, WHITE, False)]),
-    label("LevelCaption", center(-120,-300,220,40), "level_title", "LEVEL", 26, MUTED),
-    counter("Level", center(-120,-350,220,64), 56, WHITE),
-    label("BestCaption", center(120,-300,220,40), "menu_best_score", "Best", 26, MUTED),
-    counter("Best", center(120,-350,220,64), 56, GOLD),
+    obj("Stats",[center(0,-200,440,150),{"type":"Image","color":PANEL,"raycastTarget":False}],[
+        label("LevelCaption", rect((0,1),(0.5,1),(0.5,1),(0,-14),(0,40)), "level_title", "LEVEL", 26, MUTED),
+        counter("Level", rect((0,1),(0.5,1),(0.5,1),(0,-58),(0,72)), 60, WHITE),
+        label("BestCaption", rect((0.5,1),(1,1),(0.5,1),(0,-14),(0,40)), "menu_best_score", "Best", 26, MUTED),
+        counter("Best", rect((0.5,1),(1,1),(0.5,1),(0,-58),(0,72)), 60, GOLD)]),
     button("Leaderboard", rect((0,0),(0,0),(0,0),(24,24),(150,96)), BLUE, [call("/Menus/MainMenu","UIMainMenu","ShowLeaderboard")], "menu_leaderboard", "", 22),
     button("MapButton", rect((0.5,0),(0.5,0),(0.5,0),(0,24),(150,96)), BLUE, [call("/Menus/MainMenu","UIMainMenu","OpenSagaMenu")], "menu_map", "", 24),
     button("Privacy", rect((1,0),(1,0),(1,0),(-24,24),(150,96)), BLUE, [call("/Menus/MainMenu","UIMainMenu","ShowGdpr")], "menu_privacy", "", 20),
