@@ -1,5 +1,6 @@
 // The five shipped languages carry every key, the screens' own included, and no empty text.
 #include "engine/assets/ContentDatabase.h"
+#include "engine/platform/SystemLanguage.h"
 #include "src/toolkit/localization/LocaleDef.h"
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "tests/support/SceneFixture.h"
@@ -35,9 +36,9 @@ TEST_F(ScreensLocalesTest, FiveLanguagesCompleteForEveryKey) {
         }
         EXPECT_EQ(keys, english);
     }
-    EXPECT_EQ(languages, (std::set<SystemLanguage>{SystemLanguage::English, SystemLanguage::French,
-                                                   SystemLanguage::Spanish, SystemLanguage::German,
-                                                   SystemLanguage::Portuguese}));
+    EXPECT_EQ(languages, (std::set<SystemLanguage>{SystemLanguage::ENGLISH, SystemLanguage::FRENCH,
+                                                   SystemLanguage::SPANISH, SystemLanguage::GERMAN,
+                                                   SystemLanguage::PORTUGUESE}));
 }
 
 } // namespace
