@@ -220,8 +220,8 @@ TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {
 TEST(Scenario, TapsWalkTheDemoCanvasAndScreenshotsPhotographIt) {
     const std::string file = "demo_canvas_popup.png";
     std::filesystem::remove(file);
-    const GameRun run = RunGame(std::string("--headless --scene scenes/demo_canvas --script ") +
-                                SB_SCENARIO_DIR + "/demo_canvas.jsonl");
+    const GameRun run = RunGame(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
+                                "/demo_canvas.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(run.dumps[0]["active"], true) << "the tap on Play opened the popup";
