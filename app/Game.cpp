@@ -19,6 +19,7 @@ namespace sb {
 
 Game::Game(const Options& options, Clock* clock) : options_(options) {
     RegisterAllTypes();
+    Application::SetFolderName(GameFolderName);
     if (!options_.dataDir.empty())
         Application::SetDataFolder(options_.dataDir);
     Screen::SetSize(options_.width, options_.height);

@@ -13,6 +13,10 @@ class DesktopSocialService;
 class JsonLinesAnalyticsSink;
 class LocalPublisherSdk;
 
+// What the engine is told about the game it runs: it has no name of its own for either.
+inline constexpr const char* GameTitle = "Shatterbox";
+inline constexpr const char* GameFolderName = "shatterbox";
+
 // The running game: its content, its clock and the loaded scene. Drivers (headless, windowed)
 // decide how frames are paced.
 class Game {

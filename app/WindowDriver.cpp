@@ -39,6 +39,7 @@ struct Device {
 bool OpenDevice(Game& game, bool offscreen, Device& device) {
     const Options& o = game.GetOptions();
     WindowSettings settings;
+    settings.title = GameTitle;
     settings.width = o.width;
     settings.height = o.height;
     settings.offscreen = offscreen;

@@ -19,7 +19,7 @@ struct LogState {
 LogState& State() {
     static LogState state = [] {
         LogState s;
-        s.console = spdlog::stderr_color_st("shatterbox");
+        s.console = spdlog::stderr_color_st("log");
         s.console->set_pattern("[%l] %v");
         s.console->set_level(spdlog::level::info);
         return s;

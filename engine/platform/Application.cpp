@@ -14,9 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* FolderName = "shatterbox";
+// Only until the program names its folder.
+constexpr const char* UnnamedFolder = "app";
 
 struct AppState {
+    std::string folderName;
     fs::path overrideFolder;
     fs::path resolved;
     bool ready = false;
@@ -54,10 +56,13 @@ fs::path Resolve() {
         fallbackHome = HomeFromPasswd();
         home = fallbackHome.c_str();
     }
+    if (s.folderName.empty())
+        Log::Warning(std::string("No folder name was set for the program's data; using '") + UnnamedFolder +
+                     "'");
     fs::path folder = Application::DefaultDataFolder(std::getenv("XDG_DATA_HOME"), home);
     if (folder.empty()) {
         std::error_code ec;
-        folder = fs::current_path(ec) / ("." + std::string(FolderName));
+        folder = fs::current_path(ec) / ("." + Application::FolderName());
         Log::Error("No home folder to keep the game's data in; using " + folder.string());
     }
     return folder;
@@ -73,9 +78,9 @@ const EnumInfo& EnumInfoOf<RuntimePlatform>() {
 
 fs::path Application::DefaultDataFolder(const char* xdgDataHome, const char* home) {
     if (IsSet(xdgDataHome) && fs::path(xdgDataHome).is_absolute())
-        return fs::path(xdgDataHome) / FolderName;
+        return fs::path(xdgDataHome) / FolderName();
     if (IsSet(home))
-        return fs::path(home) / ".local" / "share" / FolderName;
+        return fs::path(home) / ".local" / "share" / FolderName();
     return {};
 }
 
@@ -100,6 +105,18 @@ void Application::SetDataFolder(const fs::path& folder) {
     if (ec)
         s.overrideFolder = folder;
     s.ready = false;
+}
+
+void Application::SetFolderName(std::string name) {
+    AppState& s = State();
+    s.folderName = std::move(name);
+    s.ready = false;
+}
+
+const std::string& Application::FolderName() {
+    static const std::string unnamed = UnnamedFolder;
+    const AppState& s = State();
+    return s.folderName.empty() ? unnamed : s.folderName;
 }
 
 SystemLanguage Application::Language() {

@@ -27,8 +27,12 @@ public:
     static const std::filesystem::path& DataFolder();
     // Replaces the default folder for the rest of the run (--data-dir). Empty goes back to the default.
     static void SetDataFolder(const std::filesystem::path& folder);
-    // $XDG_DATA_HOME/shatterbox, else <home>/.local/share/shatterbox. A relative XDG_DATA_HOME is
-    // ignored, as the XDG rules ask; null or empty arguments count as unset.
+    // The name of the program's own folder under the user's data folder. The engine knows no game:
+    // the program sets it once at start, before the data folder is first read.
+    static void SetFolderName(std::string name);
+    static const std::string& FolderName();
+    // $XDG_DATA_HOME/<folder name>, else <home>/.local/share/<folder name>. A relative XDG_DATA_HOME
+    // is ignored, as the XDG rules ask; null or empty arguments count as unset.
     static std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
 
     // The device language, from LANG; Unknown when it names no language we know.

@@ -83,7 +83,7 @@ struct RenderSystem::Item {
     bool receiveShadows = true;
 };
 
-RenderSystem::RenderSystem(Scene& scene) : scene_(scene) {}
+RenderSystem::RenderSystem(Scene&) {}
 
 RenderSystem::~RenderSystem() {
     for (MeshRenderer* r : renderers_)

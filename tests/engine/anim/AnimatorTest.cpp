@@ -3,7 +3,6 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
-#include "engine/render/MeshRenderer.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
 #include "engine/platform/AtomicFile.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

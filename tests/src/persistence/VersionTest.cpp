@@ -2,7 +2,7 @@
 #include "engine/base/Log.h"
 #include "src/persistence/PersistenceTypes.h"
 #include "src/persistence/VersionUtils.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
