@@ -78,7 +78,7 @@ TEST_F(MenusContentTest, TheRoadOfARunThroughTheScreensButtons) {
     Press(ui, "Menus/Confirm/Box/Yes");
     EXPECT_TRUE(main->ActiveSelf());
     // The fixture's meta game has no challenges to draw from; nothing else may complain.
-    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"No challenge to draw an event from"});
+    EXPECT_EQ(log.Messages(LogLevel::ERROR), std::vector<std::string>{"No challenge to draw an event from"});
 }
 
 } // namespace
