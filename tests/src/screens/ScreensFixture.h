@@ -7,7 +7,7 @@
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIRootController.h"
 #include "src/ui/UITypes.h"
-#include "tests/src/meta/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 #include <functional>
 #include <map>
