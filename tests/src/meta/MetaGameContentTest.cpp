@@ -10,8 +10,8 @@
 #include "src/persistence/PersitantDataUtils.h"
 #include "src/persistence/SavedDataController.h"
 #include "src/toolkit/localization/LocaleDef.h"
-#include "tests/engine/platform/TempFolder.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
