@@ -1,6 +1,6 @@
-#include "CompositionFixture.h"
 #include "src/meta/ABFeatures.h"
 #include "src/toolkit/random/SeededRandom.h"
+#include "tests/support/core/CompositionFixture.h"
 
 #include <gmock/gmock.h>
 
