@@ -22,6 +22,11 @@ void TapToPlayLoop::WarmupLevel() {
         c->SetCanonPrefab(canonPrefab);
     if (AppController* a = app.Get()) {
         a->Quit();
+        // A fixed seed (scripts, tests) overrides the career's draw so the layout is the same every run.
+        if (seed >= 0) {
+            c->SetCurrentLevelIdx(c->CurrentLevelIdx(), seed);
+            c->Warmup();
+        }
         endedAt = -1;
         return;
     }

@@ -23,11 +23,16 @@ struct GameRun {
     std::string output;
 };
 
-// A data folder of the test's own, so runs never touch the player's saved record.
+// A data folder of the test's own, so runs never touch the player's saved record. Emptied first: the
+// folder of an earlier run with the same process id would hold that run's career.
 std::string DataDir() {
-    static const std::string dir =
-        (std::filesystem::temp_directory_path() / ("sb-scenario-data-" + std::to_string(::getpid())))
-            .string();
+    static const std::string dir = [] {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("sb-scenario-data-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        return folder.string();
+    }();
     return dir;
 }
 
