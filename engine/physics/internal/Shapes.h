@@ -22,7 +22,10 @@ struct Geometry {
     btScalar radius = 0.5f;           // SPHERE, CAPSULE
     btScalar halfLength = 0;          // CAPSULE: half of the straight part
     int axis = 1;                     // CAPSULE
-    std::vector<btVector3> points;    // CONVEX
+    // CONVEX: the vertices of the points' hull, mirrored where the scale is negative, shared by every
+    // collider of the same points; Bullet applies the scale's size.
+    std::shared_ptr<const std::vector<btVector3>> hull;
+    btVector3 hullScale{1, 1, 1};
     btScalar volume = 1;
     btScalar inscribed = 0.5f; // radius of a sphere that fits inside, for sweeps
 };
