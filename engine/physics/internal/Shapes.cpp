@@ -64,7 +64,7 @@ std::shared_ptr<const std::vector<btVector3>> HullOf(const std::vector<Vec3>& po
 }
 } // namespace
 
-Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale) {
+Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale, const Geometry* same) {
     const Vec3 scale = glm::abs(signedScale);
     Geometry g;
     g.kind = s.kind;
@@ -117,8 +117,11 @@ Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale) {
                                kMinExtent) *
                       0.5f;
         const Vec3 mirror(signedScale.x < 0 ? -1 : 1, signedScale.y < 0 ? -1 : 1, signedScale.z < 0 ? -1 : 1);
-        g.hull = HullOf(*s.points, mirror);
+        const bool reuse =
+            same && same->kind == ShapeKind::CONVEX && same->hull && same->hullMirror == mirror;
+        g.hull = reuse ? same->hull : HullOf(*s.points, mirror);
         g.hullScale = ToBt(scale);
+        g.hullMirror = mirror;
         break;
     }
     }

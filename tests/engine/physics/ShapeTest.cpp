@@ -165,6 +165,9 @@ TEST(HullShapes, OneHullPerPointSetServesEveryScaleAndMirror) {
     const physics::Geometry unit = physics::MakeGeometry(desc, Vec3(1));
     ASSERT_TRUE(unit.hull);
     EXPECT_LT(unit.hull->size(), cloud.size());
+    EXPECT_EQ(physics::MakeGeometry(desc, Vec3(0.5f), &unit).hull, unit.hull);
+    EXPECT_NE(physics::MakeGeometry(desc, Vec3(-0.5f, 1, 1), &unit).hull, unit.hull)
+        << "a mirror is another hull";
     for (const Vec3 scale : {Vec3(1), Vec3(0.37f), Vec3(2, 1, 0.5f), Vec3(1, -1, 1), Vec3(-0.5f, 2, -1)}) {
         SCOPED_TRACE(::testing::Message() << scale.x << " " << scale.y << " " << scale.z);
         const physics::Geometry g = physics::MakeGeometry(desc, scale);
