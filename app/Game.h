@@ -13,6 +13,10 @@ class DesktopSocialService;
 class JsonLinesAnalyticsSink;
 class LocalPublisherSdk;
 
+// What the engine is told about the game it runs: it has no name of its own for either.
+inline constexpr const char* GameTitle = "Shatterbox";
+inline constexpr const char* GameFolderName = "shatterbox";
+
 // The running game: its content, its clock and the loaded scene. Drivers (headless, windowed)
 // decide how frames are paced.
 class Game {
@@ -35,6 +39,7 @@ public:
 
 private:
     Options options_;
+    Clock* clock_ = nullptr; // injected by tests, else the system's
     std::unique_ptr<ContentDatabase> content_;
     std::unique_ptr<LocalPublisherSdk> publisher_;
     std::unique_ptr<DesktopSocialService> social_;

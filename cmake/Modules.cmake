@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # One static library per module folder, every .cpp in it; tests/<same path> becomes one test program.
 
 add_library(sb_warnings INTERFACE)
@@ -8,6 +10,11 @@ if(SHATTERBOX_SANITIZE)
   target_compile_options(sb_sanitize INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)
   target_link_options(sb_sanitize INTERFACE -fsanitize=address,undefined)
+  if(SHATTERBOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14 cannot emit the function check's prologue data beside libFuzzer's coverage on some files
+    # ("Cannot represent a difference across sections"); the other checks stay.
+    target_compile_options(sb_sanitize INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 
 # sb_module(<target> DEPS <targets...>): the library of the current folder.
@@ -15,8 +22,13 @@ function(sb_module target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  # A module sees only the folders of what it links (sb_layers); everything else that links a module
+  # (tests, programs) includes from the root.
+  set_target_properties(${target} PROPERTIES SB_MODULE ON)
+  target_include_directories(${target} INTERFACE
+                             $<$<NOT:$<BOOL:$<TARGET_PROPERTY:SB_MODULE>>>:${PROJECT_SOURCE_DIR}>)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} sb_sanitize PRIVATE sb_warnings)
+  sb_declare(${target} KIND module DEPS ${ARG_DEPS})
 endfunction()
 
 # sb_test(<name> DEPS <targets...>): a GoogleTest program from every .cpp in the current folder.
@@ -28,7 +40,9 @@ function(sb_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} sb_testing GTest::gtest GTest::gmock sb_warnings)
+  sb_declare(${name} KIND program DEPS ${ARG_DEPS} sb_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE SB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              SB_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
@@ -39,7 +53,9 @@ endfunction()
 function(sb_bench name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark sb_warnings)
+  sb_declare(${name} KIND program DEPS ${ARG_DEPS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE SB_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endfunction()
 

@@ -1,17 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, then builds and runs every test twice: in the
-# optimised build and under the address and undefined-behaviour sanitizers.
+# Installs what is missing, checks the formatting and the layering of modules, then builds and runs
+# every test twice: in the optimised build and under the address and undefined-behaviour sanitizers.
+# Meanwhile clang-tidy checks what changed since the merge base with main (scripts/clang-tidy.sh --all
+# checks everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/bootstrap.sh
+
+tidy_log=$(mktemp)
+tidy_pid=
+trap 'if [ -n "$tidy_pid" ]; then kill "$tidy_pid" 2>/dev/null || true; fi; rm -f "$tidy_log"' EXIT
+cmake --preset default >/dev/null
+# clang-tidy reads only the sources and compile_commands.json: it runs beside everything else, on the
+# cores the builds and tests leave idle.
+nice -n 10 scripts/clang-tidy.sh build/default >"$tidy_log" 2>&1 &
+tidy_pid=$!
+
 scripts/check-format.sh
+python3 scripts/check-layers.py build/default/layers.json
 
 for preset in default asan; do
   echo "== $preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
-  ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = default ]; then
+    ctest --preset "$preset" -j "$jobs"
+  else
+    # The fuzz targets build with the sanitizers in their own clang folder whatever the preset, so
+    # the default run has already run them exactly as this one would.
+    ctest --preset "$preset" -j "$jobs" -E '^fuzz_'
+  fi
 done
+
+echo "== clang-tidy"
+tidy_status=0
+wait "$tidy_pid" || tidy_status=$?
+tidy_pid=
+cat "$tidy_log"
+exit "$tidy_status"

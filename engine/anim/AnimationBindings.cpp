@@ -1,7 +1,5 @@
 #include "engine/anim/AnimationBindings.h"
 
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 
 #include <cmath>
@@ -31,7 +29,7 @@ class FieldFinder final : public Reflector {
 public:
     explicit FieldFinder(std::string_view name) : name_(name) {}
     void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
-        if (!found && role == FieldRole::Serialized && name == name_) {
+        if (!found && role == FieldRole::SERIALIZED && name == name_) {
             found = field;
             type_ = &type;
         }
@@ -89,24 +87,24 @@ bool FindField(Object& target, std::string_view name, void*& field, const FieldT
         return false;
     discrete = false;
     switch (finder.type_->kind) {
-    case FieldKind::Float:
-    case FieldKind::Double:
+    case FieldKind::FLOAT:
+    case FieldKind::DOUBLE:
         channels = 1;
         break;
-    case FieldKind::Int32:
-    case FieldKind::Int64:
-    case FieldKind::Bool:
+    case FieldKind::INT32:
+    case FieldKind::INT64:
+    case FieldKind::BOOL:
         channels = 1;
         discrete = true;
         break;
-    case FieldKind::Vec2:
+    case FieldKind::VEC2:
         channels = 2;
         break;
-    case FieldKind::Vec3:
+    case FieldKind::VEC3:
         channels = 3;
         break;
-    case FieldKind::Vec4:
-    case FieldKind::Color:
+    case FieldKind::VEC4:
+    case FieldKind::COLOR:
         channels = 4;
         break;
     default:
@@ -119,31 +117,31 @@ bool FindField(Object& target, std::string_view name, void*& field, const FieldT
 
 void ReadField(const void* field, const FieldType& type, float* out) {
     switch (type.kind) {
-    case FieldKind::Float:
+    case FieldKind::FLOAT:
         out[0] = *static_cast<const float*>(field);
         return;
-    case FieldKind::Double:
+    case FieldKind::DOUBLE:
         out[0] = static_cast<float>(*static_cast<const double*>(field));
         return;
-    case FieldKind::Int32:
+    case FieldKind::INT32:
         out[0] = static_cast<float>(*static_cast<const std::int32_t*>(field));
         return;
-    case FieldKind::Int64:
+    case FieldKind::INT64:
         out[0] = static_cast<float>(*static_cast<const std::int64_t*>(field));
         return;
-    case FieldKind::Bool:
+    case FieldKind::BOOL:
         out[0] = *static_cast<const bool*>(field) ? 1.0f : 0.0f;
         return;
-    case FieldKind::Vec2:
-    case FieldKind::Vec3:
-    case FieldKind::Vec4: {
-        const int n = type.kind == FieldKind::Vec2 ? 2 : type.kind == FieldKind::Vec3 ? 3 : 4;
+    case FieldKind::VEC2:
+    case FieldKind::VEC3:
+    case FieldKind::VEC4: {
+        const int n = type.kind == FieldKind::VEC2 ? 2 : type.kind == FieldKind::VEC3 ? 3 : 4;
         const auto* v = static_cast<const float*>(field); // glm vectors are plain float arrays
         for (int i = 0; i < n; ++i)
             out[i] = v[i];
         return;
     }
-    case FieldKind::Color: {
+    case FieldKind::COLOR: {
         const Color& c = *static_cast<const Color*>(field);
         out[0] = c.r;
         out[1] = c.g;
@@ -158,31 +156,31 @@ void ReadField(const void* field, const FieldType& type, float* out) {
 
 void WriteField(void* field, const FieldType& type, const float* values) {
     switch (type.kind) {
-    case FieldKind::Float:
+    case FieldKind::FLOAT:
         *static_cast<float*>(field) = values[0];
         return;
-    case FieldKind::Double:
+    case FieldKind::DOUBLE:
         *static_cast<double*>(field) = values[0];
         return;
-    case FieldKind::Int32:
+    case FieldKind::INT32:
         *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(std::lround(values[0]));
         return;
-    case FieldKind::Int64:
+    case FieldKind::INT64:
         *static_cast<std::int64_t*>(field) = std::llround(values[0]);
         return;
-    case FieldKind::Bool:
+    case FieldKind::BOOL:
         *static_cast<bool*>(field) = values[0] >= 0.5f;
         return;
-    case FieldKind::Vec2:
+    case FieldKind::VEC2:
         *static_cast<Vec2*>(field) = {values[0], values[1]};
         return;
-    case FieldKind::Vec3:
+    case FieldKind::VEC3:
         *static_cast<Vec3*>(field) = {values[0], values[1], values[2]};
         return;
-    case FieldKind::Vec4:
+    case FieldKind::VEC4:
         *static_cast<Vec4*>(field) = {values[0], values[1], values[2], values[3]};
         return;
-    case FieldKind::Color:
+    case FieldKind::COLOR:
         *static_cast<Color*>(field) = {values[0], values[1], values[2], values[3]};
         return;
     default:
@@ -231,27 +229,6 @@ void RegisterBuiltIns() {
              {1, true,
               [](Object& o, float* out, PropertyMemo&) { out[0] = AsObject(o).ActiveSelf() ? 1.0f : 0.0f; },
               [](Object& o, const float* v, PropertyMemo&) { AsObject(o).SetActive(v[0] >= 0.5f); }});
-
-    Register(MeshRenderer::StaticType(), "color",
-             {4, false,
-              [](Object& o, float* out, PropertyMemo&) {
-                  const Material* m = static_cast<MeshRenderer&>(o).SharedMaterial();
-                  const Color c = m ? m->GetMainColor() : Color{1, 1, 1, 1};
-                  out[0] = c.r;
-                  out[1] = c.g;
-                  out[2] = c.b;
-                  out[3] = c.a;
-              },
-              [](Object& o, const float* v, PropertyMemo&) {
-                  if (Material* m = static_cast<MeshRenderer&>(o).SharedMaterial())
-                      m->SetMainColor({v[0], v[1], v[2], v[3]});
-              },
-              [](Object& o) {
-                  // Animating a colour must not recolour every object sharing the material.
-                  auto& renderer = static_cast<MeshRenderer&>(o);
-                  if (const Material* shared = renderer.SharedMaterial())
-                      renderer.SetSharedMaterial(Material::Copy(*shared));
-              }});
 }
 
 } // namespace sb::AnimationBindings

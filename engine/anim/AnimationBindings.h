@@ -23,12 +23,13 @@ struct AnimatedProperty {
     bool discrete = false; // switched, never blended (active flags, integers, booleans)
     void (*get)(Object& target, float* out, PropertyMemo& memo) = nullptr;
     void (*set)(Object& target, const float* values, PropertyMemo& memo) = nullptr;
-    // Once, when an animator binds to the target (a renderer takes a material of its own here).
+    // Once, when an animator binds to the target (a renderer takes a material of its own, say).
     void (*prepare)(Object& target) = nullptr;
 };
 
 // The properties animations can name. The scene object's own are "localPosition", "localRotation"
-// (Euler degrees), "localScale" and "active"; a mesh renderer's colour is "color". Any other reflected
+// (Euler degrees), "localScale" and "active"; other modules register their components' own (rendering
+// registers a mesh renderer's colour as "color"). Any other reflected
 // field of a component (a float, integer, boolean, vector or colour) can be animated by its field
 // name. A channel is picked with a suffix: ".x" ".y" ".z" ".w" or ".r" ".g" ".b" ".a"; "alpha" is
 // "color.a".

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <unordered_map>
@@ -28,7 +29,7 @@ public:
         fields.push_back({name, field, &type, role});
     }
     void VisitStateGetter(std::string_view name, const FieldType& type, const StateReader& read) override {
-        fields.push_back({name, nullptr, &type, FieldRole::State, read});
+        fields.push_back({name, nullptr, &type, FieldRole::STATE, read});
     }
     std::vector<FieldEntry> fields;
 };
@@ -40,6 +41,17 @@ Json DumpEntry(const FieldEntry& f);
     std::abort(); // Fail throws; this keeps the promise visible to the compiler
 }
 
+// A float field holds what a float can: a larger number would load as infinity (undefined behaviour
+// in the conversion).
+float ReadFloat(const Json& j, JsonReadContext& ctx, const std::string& path) {
+    if (!j.is_number())
+        Expected(ctx, path, "a number", j);
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        ctx.Fail(path, "number out of the range of a float");
+    return static_cast<float>(d);
+}
+
 template <int N>
 glm::vec<N, float> ReadVec(const Json& j, JsonReadContext& ctx, const std::string& path) {
     if (!j.is_array() || j.size() != N)
@@ -49,11 +61,8 @@ glm::vec<N, float> ReadVec(const Json& j, JsonReadContext& ctx, const std::strin
                           : "an array of 4 numbers",
                  j);
     glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number())
-            Expected(ctx, path + "/" + std::to_string(i), "a number", j[static_cast<std::size_t>(i)]);
-        v[i] = j[static_cast<std::size_t>(i)].get<float>();
-    }
+    for (int i = 0; i < N; ++i)
+        v[i] = ReadFloat(j[static_cast<std::size_t>(i)], ctx, path + "/" + std::to_string(i));
     return v;
 }
 
@@ -115,12 +124,12 @@ bool ParseHexColor(std::string_view text, Color& out) {
 void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContext& ctx,
                const std::string& path) {
     switch (type.kind) {
-    case FieldKind::Bool:
+    case FieldKind::BOOL:
         if (!j.is_boolean())
             Expected(ctx, path, "a boolean", j);
         *static_cast<bool*>(field) = j.get<bool>();
         return;
-    case FieldKind::Int32: {
+    case FieldKind::INT32: {
         if (!j.is_number_integer())
             Expected(ctx, path, "an integer", j);
         const std::int64_t v = j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
@@ -131,51 +140,46 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(v);
         return;
     }
-    case FieldKind::Int64:
+    case FieldKind::INT64:
         if (!j.is_number_integer() ||
             (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
             Expected(ctx, path, "a 64-bit integer", j);
         *static_cast<std::int64_t*>(field) = j.get<std::int64_t>();
         return;
-    case FieldKind::Float:
-        if (!j.is_number())
-            Expected(ctx, path, "a number", j);
-        *static_cast<float*>(field) = j.get<float>();
+    case FieldKind::FLOAT:
+        *static_cast<float*>(field) = ReadFloat(j, ctx, path);
         return;
-    case FieldKind::Double:
+    case FieldKind::DOUBLE:
         if (!j.is_number())
             Expected(ctx, path, "a number", j);
         *static_cast<double*>(field) = j.get<double>();
         return;
-    case FieldKind::String:
+    case FieldKind::STRING:
         if (!j.is_string())
             Expected(ctx, path, "a string", j);
         *static_cast<std::string*>(field) = j.get<std::string>();
         return;
-    case FieldKind::Vec2:
+    case FieldKind::VEC2:
         *static_cast<Vec2*>(field) = ReadVec<2>(j, ctx, path);
         return;
-    case FieldKind::Vec3:
+    case FieldKind::VEC3:
         *static_cast<Vec3*>(field) = ReadVec<3>(j, ctx, path);
         return;
-    case FieldKind::Vec4:
+    case FieldKind::VEC4:
         *static_cast<Vec4*>(field) = ReadVec<4>(j, ctx, path);
         return;
-    case FieldKind::Quat:
+    case FieldKind::QUAT:
         *static_cast<Quat*>(field) = math::FromEuler(ReadVec<3>(j, ctx, path));
         return;
-    case FieldKind::Color: {
+    case FieldKind::COLOR: {
         Color c;
         if (j.is_string()) {
             if (!ParseHexColor(j.get<std::string>(), c))
                 ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float ch[4] = {1, 1, 1, 1};
-            for (std::size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number())
-                    Expected(ctx, path + "/" + std::to_string(i), "a number", j[i]);
-                ch[i] = j[i].get<float>();
-            }
+            for (std::size_t i = 0; i < j.size(); ++i)
+                ch[i] = ReadFloat(j[i], ctx, path + "/" + std::to_string(i));
             c = {ch[0], ch[1], ch[2], ch[3]};
         } else {
             Expected(ctx, path, "a colour (an array of 3 or 4 numbers or \"#RRGGBB[AA]\")", j);
@@ -183,7 +187,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         *static_cast<Color*>(field) = c;
         return;
     }
-    case FieldKind::Enum: {
+    case FieldKind::ENUM: {
         std::int64_t v = 0;
         if (j.is_string()) {
             if (!type.enumInfo->ValueOf(j.get<std::string>(), v))
@@ -199,7 +203,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         type.setEnum(field, v);
         return;
     }
-    case FieldKind::List: {
+    case FieldKind::LIST: {
         if (!j.is_array())
             Expected(ctx, path, "an array", j);
         type.resize(field, 0);
@@ -208,7 +212,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
             ReadValue(type.at(field, i), *type.element, j[i], ctx, path + "/" + std::to_string(i));
         return;
     }
-    case FieldKind::Record: {
+    case FieldKind::RECORD: {
         if (!j.is_object())
             Expected(ctx, path, "an object", j);
         Collect fields;
@@ -216,7 +220,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         for (auto it = j.begin(); it != j.end(); ++it) {
             const FieldEntry* entry = nullptr;
             for (const FieldEntry& f : fields.fields)
-                if (f.name == it.key() && f.role == FieldRole::Serialized)
+                if (f.name == it.key() && f.role == FieldRole::SERIALIZED)
                     entry = &f;
             if (!entry)
                 ctx.Fail(path + "/" + it.key(), fmt::format("unknown field '{}'", it.key()));
@@ -224,7 +228,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         }
         return;
     }
-    case FieldKind::ObjectRef:
+    case FieldKind::OBJECT_REF:
         if (j.is_null()) {
             type.setObject(field, nullptr);
             return;
@@ -233,7 +237,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
             Expected(ctx, path, "a reference path", j);
         ctx.DeferObjectRef(field, type, j, path);
         return;
-    case FieldKind::AssetRef: {
+    case FieldKind::ASSET_REF: {
         if (j.is_null()) {
             type.setAsset(field, nullptr, "");
             return;
@@ -246,7 +250,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
             ctx.Fail(path, fmt::format("'{}' is not a {}", assetPath, type.typeName));
         return;
     }
-    case FieldKind::Event: {
+    case FieldKind::EVENT: {
         if (!j.is_array())
             Expected(ctx, path, "an array of listeners", j);
         PersistentCalls& calls = *type.calls(field);
@@ -308,7 +312,7 @@ void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const st
         if (found == byName.end())
             ctx.Fail(jsonPath + "/" + key,
                      fmt::format("unknown field '{}' on {}", key, object.GetType().name));
-        if (found->second->role == FieldRole::State)
+        if (found->second->role == FieldRole::STATE)
             ctx.Fail(jsonPath + "/" + key,
                      fmt::format("'{}' is run-time state of {}, not a field", key, object.GetType().name));
         ReadValue(found->second->ptr, *found->second->type, it.value(), ctx, jsonPath + "/" + key);
@@ -317,52 +321,52 @@ void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const st
 
 Json DumpValue(const void* field, const FieldType& type) {
     switch (type.kind) {
-    case FieldKind::Bool:
+    case FieldKind::BOOL:
         return *static_cast<const bool*>(field);
-    case FieldKind::Int32:
+    case FieldKind::INT32:
         return *static_cast<const std::int32_t*>(field);
-    case FieldKind::Int64:
+    case FieldKind::INT64:
         return *static_cast<const std::int64_t*>(field);
-    case FieldKind::Float:
+    case FieldKind::FLOAT:
         return *static_cast<const float*>(field);
-    case FieldKind::Double:
+    case FieldKind::DOUBLE:
         return *static_cast<const double*>(field);
-    case FieldKind::String:
+    case FieldKind::STRING:
         return *static_cast<const std::string*>(field);
-    case FieldKind::Vec2: {
+    case FieldKind::VEC2: {
         const Vec2& v = *static_cast<const Vec2*>(field);
         return Json::array({v.x, v.y});
     }
-    case FieldKind::Vec3: {
+    case FieldKind::VEC3: {
         const Vec3& v = *static_cast<const Vec3*>(field);
         return Json::array({v.x, v.y, v.z});
     }
-    case FieldKind::Vec4: {
+    case FieldKind::VEC4: {
         const Vec4& v = *static_cast<const Vec4*>(field);
         return Json::array({v.x, v.y, v.z, v.w});
     }
-    case FieldKind::Quat: {
+    case FieldKind::QUAT: {
         const Vec3 e = math::ToEuler(*static_cast<const Quat*>(field));
         return Json::array({e.x, e.y, e.z});
     }
-    case FieldKind::Color: {
+    case FieldKind::COLOR: {
         const Color& c = *static_cast<const Color*>(field);
         return Json::array({c.r, c.g, c.b, c.a});
     }
-    case FieldKind::Enum: {
+    case FieldKind::ENUM: {
         const std::int64_t v = type.getEnum(field);
         if (const std::string* name = type.enumInfo->NameOf(v))
             return *name;
         return v;
     }
-    case FieldKind::List: {
+    case FieldKind::LIST: {
         Json out = Json::array();
         void* list = const_cast<void*>(field);
         for (std::size_t i = 0; i < type.size(field); ++i)
             out.push_back(DumpValue(type.at(list, i), *type.element));
         return out;
     }
-    case FieldKind::Record: {
+    case FieldKind::RECORD: {
         Collect fields;
         type.reflect(const_cast<void*>(field), fields);
         Json out = Json::object();
@@ -370,16 +374,16 @@ Json DumpValue(const void* field, const FieldType& type) {
             out[std::string(f.name)] = DumpEntry(f);
         return out;
     }
-    case FieldKind::ObjectRef: {
+    case FieldKind::OBJECT_REF: {
         const Object* o = type.getObject(field);
         return o ? Json(RefPath(o)) : Json(nullptr);
     }
-    case FieldKind::AssetRef: {
+    case FieldKind::ASSET_REF: {
         if (!type.getAsset(field))
             return nullptr;
         return type.assetPath(field);
     }
-    case FieldKind::Event: {
+    case FieldKind::EVENT: {
         Json out = Json::array();
         for (const PersistentCall& call : type.calls(const_cast<void*>(field))->calls)
             out.push_back({{"target", RefPath(call.target.Get())}, {"method", call.method}});
@@ -404,7 +408,7 @@ Json DumpFields(Object& object, bool includeState) {
     object.Reflect(fields);
     Json out = Json::object();
     for (const FieldEntry& f : fields.fields)
-        if (includeState || f.role == FieldRole::Serialized)
+        if (includeState || f.role == FieldRole::SERIALIZED)
             out[std::string(f.name)] = DumpEntry(f);
     return out;
 }

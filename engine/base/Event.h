@@ -197,7 +197,7 @@ struct FieldTraits<GameEvent<Args...>> {
     static const FieldType& Type() {
         static const FieldType t = [] {
             FieldType f;
-            f.kind = FieldKind::Event;
+            f.kind = FieldKind::EVENT;
             f.typeName = "event";
             f.copy = [](void* d, const void* s) {
                 *static_cast<GameEvent<Args...>*>(d) = *static_cast<const GameEvent<Args...>*>(s);

@@ -14,7 +14,7 @@ class CollectFields final : public Reflector {
 public:
     explicit CollectFields(bool serializedOnly) : serializedOnly_(serializedOnly) {}
     void Visit(std::string_view, void* field, const FieldType& type, FieldRole role) override {
-        if (!serializedOnly_ || role == FieldRole::Serialized)
+        if (!serializedOnly_ || role == FieldRole::SERIALIZED)
             fields.push_back({field, &type});
     }
     std::vector<std::pair<void*, const FieldType*>> fields;
@@ -27,11 +27,11 @@ private:
 
 void ForEachFieldIn(void* value, const FieldType& type, const FieldFn& fn) {
     fn(value, type);
-    if (type.kind == FieldKind::List) {
+    if (type.kind == FieldKind::LIST) {
         const std::size_t n = type.size(value);
         for (std::size_t i = 0; i < n; ++i)
             ForEachFieldIn(type.at(value, i), *type.element, fn);
-    } else if (type.kind == FieldKind::Record) {
+    } else if (type.kind == FieldKind::RECORD) {
         CollectFields inner(true);
         type.reflect(value, inner);
         for (auto [ptr, t] : inner.fields)

@@ -19,28 +19,28 @@ class Reflector;
 class PersistentCalls;
 
 enum class FieldKind {
-    Bool,
-    Int32,
-    Int64,
-    Float,
-    Double,
-    String,
-    Vec2,
-    Vec3,
-    Vec4,
-    Quat,
-    Color,
-    Enum,
-    List,
-    Record,
-    ObjectRef,
-    AssetRef,
-    Event
+    BOOL,
+    INT32,
+    INT64,
+    FLOAT,
+    DOUBLE,
+    STRING,
+    VEC2,
+    VEC3,
+    VEC4,
+    QUAT,
+    COLOR,
+    ENUM,
+    LIST,
+    RECORD,
+    OBJECT_REF,
+    ASSET_REF,
+    EVENT
 };
 
 // Serialized fields are authored, loaded and copied on instantiate; state is run-time only and
 // shows in dumps.
-enum class FieldRole { Serialized, State };
+enum class FieldRole { SERIALIZED, STATE };
 
 struct EnumInfo {
     std::string name;
@@ -145,12 +145,12 @@ public:
 
     template <class T>
     void Field(std::string_view name, T& value) {
-        Visit(name, &value, FieldTypeOf<T>(), FieldRole::Serialized);
+        Visit(name, &value, FieldTypeOf<T>(), FieldRole::SERIALIZED);
     }
     // Run-time state, shown in dumps and never loaded.
     template <class T>
     void State(std::string_view name, const T& value) {
-        Visit(name, const_cast<T*>(&value), FieldTypeOf<T>(), FieldRole::State);
+        Visit(name, const_cast<T*>(&value), FieldTypeOf<T>(), FieldRole::STATE);
     }
     // Run-time state read through a getter when it is shown, for state the object does not keep
     // in a field of its own. The getter may be called after Reflect returns, while the object lives.
@@ -191,24 +191,24 @@ FieldType Simple(FieldKind kind, const char* name) {
         }                                                                                                    \
     };
 
-SB_SIMPLE_FIELD(bool, Bool)
-SB_SIMPLE_FIELD(std::int32_t, Int32)
-SB_SIMPLE_FIELD(std::int64_t, Int64)
-SB_SIMPLE_FIELD(float, Float)
-SB_SIMPLE_FIELD(double, Double)
-SB_SIMPLE_FIELD(std::string, String)
-SB_SIMPLE_FIELD(Vec2, Vec2)
-SB_SIMPLE_FIELD(Vec3, Vec3)
-SB_SIMPLE_FIELD(Vec4, Vec4)
-SB_SIMPLE_FIELD(Quat, Quat)
-SB_SIMPLE_FIELD(Color, Color)
+SB_SIMPLE_FIELD(bool, BOOL)
+SB_SIMPLE_FIELD(std::int32_t, INT32)
+SB_SIMPLE_FIELD(std::int64_t, INT64)
+SB_SIMPLE_FIELD(float, FLOAT)
+SB_SIMPLE_FIELD(double, DOUBLE)
+SB_SIMPLE_FIELD(std::string, STRING)
+SB_SIMPLE_FIELD(Vec2, VEC2)
+SB_SIMPLE_FIELD(Vec3, VEC3)
+SB_SIMPLE_FIELD(Vec4, VEC4)
+SB_SIMPLE_FIELD(Quat, QUAT)
+SB_SIMPLE_FIELD(Color, COLOR)
 #undef SB_SIMPLE_FIELD
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f = detail::Simple<E>(FieldKind::Enum, "enum");
+            FieldType f = detail::Simple<E>(FieldKind::ENUM, "enum");
             f.enumInfo = &EnumInfoOf<E>();
             f.typeName = f.enumInfo->name;
             f.getEnum = [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); };
@@ -225,7 +225,7 @@ struct FieldTraits<std::vector<T>> {
                   "use std::vector<char> or a record: vector<bool> has no addresses");
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f = detail::Simple<std::vector<T>>(FieldKind::List, "list");
+            FieldType f = detail::Simple<std::vector<T>>(FieldKind::LIST, "list");
             f.element = &FieldTypeOf<T>();
             f.typeName = "list of " + f.element->typeName;
             f.size = [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); };
@@ -247,7 +247,7 @@ template <ReflectedRecord T>
 struct FieldTraits<T> {
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f = detail::Simple<T>(FieldKind::Record, "record");
+            FieldType f = detail::Simple<T>(FieldKind::RECORD, "record");
             f.reflect = [](void* p, Reflector& r) { static_cast<T*>(p)->Reflect(r); };
             return f;
         }();
@@ -259,7 +259,7 @@ template <class T>
 struct FieldTraits<Ref<T>> {
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f = detail::Simple<Ref<T>>(FieldKind::ObjectRef, "reference");
+            FieldType f = detail::Simple<Ref<T>>(FieldKind::OBJECT_REF, "reference");
             f.typeName = T::StaticType().name;
             f.getObject = [](const void* p) -> Object* { return static_cast<const Ref<T>*>(p)->Get(); };
             f.setObject = [](void* p, Object* o) { *static_cast<Ref<T>*>(p) = Ref<T>(dynamic_cast<T*>(o)); };
@@ -274,7 +274,7 @@ template <class T>
 struct FieldTraits<AssetRef<T>> {
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f = detail::Simple<AssetRef<T>>(FieldKind::AssetRef, "asset");
+            FieldType f = detail::Simple<AssetRef<T>>(FieldKind::ASSET_REF, "asset");
             f.typeName = T::StaticType().name;
             f.assetType = &typeid(T);
             f.assetInfo = &T::StaticType();

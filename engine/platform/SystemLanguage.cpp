@@ -14,50 +14,50 @@ struct LanguageEntry {
 };
 
 constexpr LanguageEntry Languages[] = {
-    {SystemLanguage::Afrikaans, "Afrikaans"},
-    {SystemLanguage::Arabic, "Arabic"},
-    {SystemLanguage::Basque, "Basque"},
-    {SystemLanguage::Belarusian, "Belarusian"},
-    {SystemLanguage::Bulgarian, "Bulgarian"},
-    {SystemLanguage::Catalan, "Catalan"},
-    {SystemLanguage::Chinese, "Chinese"},
-    {SystemLanguage::Czech, "Czech"},
-    {SystemLanguage::Danish, "Danish"},
-    {SystemLanguage::Dutch, "Dutch"},
-    {SystemLanguage::English, "English"},
-    {SystemLanguage::Estonian, "Estonian"},
-    {SystemLanguage::Faroese, "Faroese"},
-    {SystemLanguage::Finnish, "Finnish"},
-    {SystemLanguage::French, "French"},
-    {SystemLanguage::German, "German"},
-    {SystemLanguage::Greek, "Greek"},
-    {SystemLanguage::Hebrew, "Hebrew"},
-    {SystemLanguage::Hungarian, "Hungarian"},
-    {SystemLanguage::Icelandic, "Icelandic"},
-    {SystemLanguage::Indonesian, "Indonesian"},
-    {SystemLanguage::Italian, "Italian"},
-    {SystemLanguage::Japanese, "Japanese"},
-    {SystemLanguage::Korean, "Korean"},
-    {SystemLanguage::Latvian, "Latvian"},
-    {SystemLanguage::Lithuanian, "Lithuanian"},
-    {SystemLanguage::Norwegian, "Norwegian"},
-    {SystemLanguage::Polish, "Polish"},
-    {SystemLanguage::Portuguese, "Portuguese"},
-    {SystemLanguage::Romanian, "Romanian"},
-    {SystemLanguage::Russian, "Russian"},
-    {SystemLanguage::SerboCroatian, "SerboCroatian"},
-    {SystemLanguage::Slovak, "Slovak"},
-    {SystemLanguage::Slovenian, "Slovenian"},
-    {SystemLanguage::Spanish, "Spanish"},
-    {SystemLanguage::Swedish, "Swedish"},
-    {SystemLanguage::Thai, "Thai"},
-    {SystemLanguage::Turkish, "Turkish"},
-    {SystemLanguage::Ukrainian, "Ukrainian"},
-    {SystemLanguage::Vietnamese, "Vietnamese"},
-    {SystemLanguage::ChineseSimplified, "ChineseSimplified"},
-    {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
-    {SystemLanguage::Hindi, "Hindi"},
-    {SystemLanguage::Unknown, "Unknown"},
+    {SystemLanguage::AFRIKAANS, "Afrikaans"},
+    {SystemLanguage::ARABIC, "Arabic"},
+    {SystemLanguage::BASQUE, "Basque"},
+    {SystemLanguage::BELARUSIAN, "Belarusian"},
+    {SystemLanguage::BULGARIAN, "Bulgarian"},
+    {SystemLanguage::CATALAN, "Catalan"},
+    {SystemLanguage::CHINESE, "Chinese"},
+    {SystemLanguage::CZECH, "Czech"},
+    {SystemLanguage::DANISH, "Danish"},
+    {SystemLanguage::DUTCH, "Dutch"},
+    {SystemLanguage::ENGLISH, "English"},
+    {SystemLanguage::ESTONIAN, "Estonian"},
+    {SystemLanguage::FAROESE, "Faroese"},
+    {SystemLanguage::FINNISH, "Finnish"},
+    {SystemLanguage::FRENCH, "French"},
+    {SystemLanguage::GERMAN, "German"},
+    {SystemLanguage::GREEK, "Greek"},
+    {SystemLanguage::HEBREW, "Hebrew"},
+    {SystemLanguage::HUNGARIAN, "Hungarian"},
+    {SystemLanguage::ICELANDIC, "Icelandic"},
+    {SystemLanguage::INDONESIAN, "Indonesian"},
+    {SystemLanguage::ITALIAN, "Italian"},
+    {SystemLanguage::JAPANESE, "Japanese"},
+    {SystemLanguage::KOREAN, "Korean"},
+    {SystemLanguage::LATVIAN, "Latvian"},
+    {SystemLanguage::LITHUANIAN, "Lithuanian"},
+    {SystemLanguage::NORWEGIAN, "Norwegian"},
+    {SystemLanguage::POLISH, "Polish"},
+    {SystemLanguage::PORTUGUESE, "Portuguese"},
+    {SystemLanguage::ROMANIAN, "Romanian"},
+    {SystemLanguage::RUSSIAN, "Russian"},
+    {SystemLanguage::SERBO_CROATIAN, "SerboCroatian"},
+    {SystemLanguage::SLOVAK, "Slovak"},
+    {SystemLanguage::SLOVENIAN, "Slovenian"},
+    {SystemLanguage::SPANISH, "Spanish"},
+    {SystemLanguage::SWEDISH, "Swedish"},
+    {SystemLanguage::THAI, "Thai"},
+    {SystemLanguage::TURKISH, "Turkish"},
+    {SystemLanguage::UKRAINIAN, "Ukrainian"},
+    {SystemLanguage::VIETNAMESE, "Vietnamese"},
+    {SystemLanguage::CHINESE_SIMPLIFIED, "ChineseSimplified"},
+    {SystemLanguage::CHINESE_TRADITIONAL, "ChineseTraditional"},
+    {SystemLanguage::HINDI, "Hindi"},
+    {SystemLanguage::UNKNOWN, "Unknown"},
 };
 
 struct CodeEntry {
@@ -66,30 +66,30 @@ struct CodeEntry {
 };
 
 constexpr CodeEntry Codes[] = {
-    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
-    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
-    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
-    {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
-    {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
-    {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
-    {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
-    {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
-    {"he", SystemLanguage::Hebrew},        {"iw", SystemLanguage::Hebrew},
-    {"hu", SystemLanguage::Hungarian},     {"is", SystemLanguage::Icelandic},
-    {"id", SystemLanguage::Indonesian},    {"in", SystemLanguage::Indonesian},
-    {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
-    {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
-    {"lt", SystemLanguage::Lithuanian},    {"no", SystemLanguage::Norwegian},
-    {"nb", SystemLanguage::Norwegian},     {"nn", SystemLanguage::Norwegian},
-    {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
-    {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
-    {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
-    {"bs", SystemLanguage::SerboCroatian}, {"sh", SystemLanguage::SerboCroatian},
-    {"sk", SystemLanguage::Slovak},        {"sl", SystemLanguage::Slovenian},
-    {"es", SystemLanguage::Spanish},       {"sv", SystemLanguage::Swedish},
-    {"th", SystemLanguage::Thai},          {"tr", SystemLanguage::Turkish},
-    {"uk", SystemLanguage::Ukrainian},     {"vi", SystemLanguage::Vietnamese},
-    {"hi", SystemLanguage::Hindi},
+    {"af", SystemLanguage::AFRIKAANS},      {"ar", SystemLanguage::ARABIC},
+    {"eu", SystemLanguage::BASQUE},         {"be", SystemLanguage::BELARUSIAN},
+    {"bg", SystemLanguage::BULGARIAN},      {"ca", SystemLanguage::CATALAN},
+    {"cs", SystemLanguage::CZECH},          {"da", SystemLanguage::DANISH},
+    {"nl", SystemLanguage::DUTCH},          {"en", SystemLanguage::ENGLISH},
+    {"et", SystemLanguage::ESTONIAN},       {"fo", SystemLanguage::FAROESE},
+    {"fi", SystemLanguage::FINNISH},        {"fr", SystemLanguage::FRENCH},
+    {"de", SystemLanguage::GERMAN},         {"el", SystemLanguage::GREEK},
+    {"he", SystemLanguage::HEBREW},         {"iw", SystemLanguage::HEBREW},
+    {"hu", SystemLanguage::HUNGARIAN},      {"is", SystemLanguage::ICELANDIC},
+    {"id", SystemLanguage::INDONESIAN},     {"in", SystemLanguage::INDONESIAN},
+    {"it", SystemLanguage::ITALIAN},        {"ja", SystemLanguage::JAPANESE},
+    {"ko", SystemLanguage::KOREAN},         {"lv", SystemLanguage::LATVIAN},
+    {"lt", SystemLanguage::LITHUANIAN},     {"no", SystemLanguage::NORWEGIAN},
+    {"nb", SystemLanguage::NORWEGIAN},      {"nn", SystemLanguage::NORWEGIAN},
+    {"pl", SystemLanguage::POLISH},         {"pt", SystemLanguage::PORTUGUESE},
+    {"ro", SystemLanguage::ROMANIAN},       {"ru", SystemLanguage::RUSSIAN},
+    {"sr", SystemLanguage::SERBO_CROATIAN}, {"hr", SystemLanguage::SERBO_CROATIAN},
+    {"bs", SystemLanguage::SERBO_CROATIAN}, {"sh", SystemLanguage::SERBO_CROATIAN},
+    {"sk", SystemLanguage::SLOVAK},         {"sl", SystemLanguage::SLOVENIAN},
+    {"es", SystemLanguage::SPANISH},        {"sv", SystemLanguage::SWEDISH},
+    {"th", SystemLanguage::THAI},           {"tr", SystemLanguage::TURKISH},
+    {"uk", SystemLanguage::UKRAINIAN},      {"vi", SystemLanguage::VIETNAMESE},
+    {"hi", SystemLanguage::HINDI},
 };
 
 std::string Lower(std::string_view text) {
@@ -131,13 +131,37 @@ SystemLanguage LanguageFromLocaleName(std::string_view locale) {
     if (language == "zh") {
         // Script first (zh-Hant), then the territories that write traditional characters.
         if (rest.starts_with("hant") || rest == "tw" || rest == "hk" || rest == "mo")
-            return SystemLanguage::ChineseTraditional;
-        return SystemLanguage::ChineseSimplified;
+            return SystemLanguage::CHINESE_TRADITIONAL;
+        return SystemLanguage::CHINESE_SIMPLIFIED;
     }
     for (const CodeEntry& c : Codes)
         if (language == c.code)
             return c.language;
-    return SystemLanguage::Unknown;
+    return SystemLanguage::UNKNOWN;
+}
+
+SystemLanguage LanguageFromEnvironment(const std::function<const char*(const char*)>& getenv) {
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const std::string_view base = locale.substr(0, locale.find_first_of(".@"));
+    const char* list = getenv("LANGUAGE");
+    if (list && *list && !base.empty() && base != "C" && base != "POSIX") {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const SystemLanguage language = LanguageFromLocaleName(rest.substr(0, colon));
+            if (language != SystemLanguage::UNKNOWN)
+                return language;
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    return LanguageFromLocaleName(locale);
 }
 
 } // namespace sb

@@ -83,7 +83,8 @@ struct RenderSystem::Item {
     bool receiveShadows = true;
 };
 
-RenderSystem::RenderSystem(Scene& scene) : scene_(scene) {}
+// Systems are made for a scene; this one needs nothing of it beyond the calls it receives.
+RenderSystem::RenderSystem(Scene&) {}
 
 RenderSystem::~RenderSystem() {
     for (MeshRenderer* r : renderers_)

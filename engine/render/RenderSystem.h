@@ -74,7 +74,6 @@ private:
     void AddTrail(const TrailRenderer& trail, const Camera& camera, RenderFrame& frame);
     const ShaderInfo* ShaderFor(const Material& material);
 
-    Scene& scene_;
     std::shared_ptr<RenderBackend> backend_;
     RenderFrame frame_;
     std::vector<MeshRenderer*> renderers_;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sb {
@@ -25,7 +26,7 @@ const EnumInfo& EnumInfoOf<TextureFilter>() {
 
 namespace {
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(math::Clamp01(v) * 255.0f + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
 }
 } // namespace
 

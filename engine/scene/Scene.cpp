@@ -98,11 +98,11 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, ObjectMap& map) {
 void RemapTree(SceneObject& object, const ObjectMap& map) {
     for (const auto& component : object.Components()) {
         ForEachField(*component, [&](void* field, const FieldType& type) {
-            if (type.kind == FieldKind::ObjectRef) {
+            if (type.kind == FieldKind::OBJECT_REF) {
                 auto it = map.find(type.getObject(field));
                 if (it != map.end())
                     type.setObject(field, it->second);
-            } else if (type.kind == FieldKind::Event) {
+            } else if (type.kind == FieldKind::EVENT) {
                 for (PersistentCall& call : type.calls(field)->calls) {
                     auto it = map.find(call.target.Get());
                     if (it != map.end())

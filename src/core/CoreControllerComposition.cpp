@@ -94,16 +94,18 @@ bool CoreController::IsBigBoss() const {
 }
 
 const std::vector<SectionPoolElem>& CoreController::BossPool() const {
-    if (!coreDef)
+    const CoreDef* def = coreDef.Get();
+    if (!def)
         return NoSections;
-    return IsBigBoss() ? coreDef->bigBossSections : coreDef->bossSections;
+    return IsBigBoss() ? def->bigBossSections : def->bossSections;
 }
 
 const std::vector<SectionPoolElem>& CoreController::BonusPool() const {
-    if (!coreDef)
+    const CoreDef* def = coreDef.Get();
+    if (!def)
         return NoSections;
-    return IsFeatureOn(ABFeatures::FEAT_BONUS_DIAMOND) ? coreDef->bonus_Diamond_Sections
-                                                       : coreDef->bonus_Chest_Sections;
+    return IsFeatureOn(ABFeatures::FEAT_BONUS_DIAMOND) ? def->bonus_Diamond_Sections
+                                                       : def->bonus_Chest_Sections;
 }
 
 SectionChoice CoreController::ChooseCurrentSection() const {
@@ -155,7 +157,8 @@ void CoreController::CreateBonusSection() {
 }
 
 void CoreController::CreateBasicSection() {
-    CreateSection(DrawSection(coreDef ? coreDef->basicSections : NoSections));
+    const CoreDef* def = coreDef.Get();
+    CreateSection(DrawSection(def ? def->basicSections : NoSections));
 }
 
 AssetRef<SceneObject> CoreController::DrawSection(const std::vector<SectionPoolElem>& pool) const {

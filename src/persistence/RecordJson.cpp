@@ -1,11 +1,13 @@
 #include "src/persistence/RecordJson.h"
 
 #include "engine/assets/Json.h"
+#include "engine/base/JsonText.h"
 
 #include "src/persistence/SerializationCallbacks.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -21,7 +23,7 @@ public:
     explicit Writer(Json& out) : out_(out) {}
 
     void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
-        if (role == FieldRole::Serialized)
+        if (role == FieldRole::SERIALIZED)
             out_[std::string(name)] = WriteValue(field, type);
     }
     void Callbacks(SerializationCallbackReceiver& receiver) override { receiver.OnBeforeSerialize(); }
@@ -32,28 +34,28 @@ private:
 
 Json WriteValue(void* field, const FieldType& type) {
     switch (type.kind) {
-    case FieldKind::Bool:
+    case FieldKind::BOOL:
         return *static_cast<const bool*>(field);
-    case FieldKind::Int32:
+    case FieldKind::INT32:
         return *static_cast<const std::int32_t*>(field);
-    case FieldKind::Int64:
+    case FieldKind::INT64:
         return *static_cast<const std::int64_t*>(field);
-    case FieldKind::Float:
+    case FieldKind::FLOAT:
         return *static_cast<const float*>(field);
-    case FieldKind::Double:
+    case FieldKind::DOUBLE:
         return *static_cast<const double*>(field);
-    case FieldKind::String:
+    case FieldKind::STRING:
         return *static_cast<const std::string*>(field);
-    case FieldKind::Enum:
+    case FieldKind::ENUM:
         return type.getEnum(field);
-    case FieldKind::List: {
+    case FieldKind::LIST: {
         Json out = Json::array();
         const std::size_t n = type.size(field);
         for (std::size_t i = 0; i < n; ++i)
             out.push_back(WriteValue(type.at(field, i), *type.element));
         return out;
     }
-    case FieldKind::Record: {
+    case FieldKind::RECORD: {
         Json out = Json::object();
         Writer writer(out);
         type.reflect(field, writer);
@@ -88,21 +90,25 @@ std::int64_t ReadInteger(const Json& j, const std::string& path, std::int64_t mi
     return v;
 }
 
-void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path);
+// `nullElements`: whether a null list element reads as a default value (lenient records) or fails.
+void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path,
+               bool nullElements = true);
 
 class Reader final : public CallbackAwareReflector {
 public:
     Reader(const Json& object, const std::string& path) : object_(object), path_(path) {}
 
     void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
-        if (role != FieldRole::Serialized)
+        if (role != FieldRole::SERIALIZED)
             return;
         auto it = object_.find(std::string(name));
         if (it == object_.end() || it->is_null())
             return;
-        ReadValue(field, type, *it, path_ + "/" + std::string(name));
+        ReadValue(field, type, *it, path_ + "/" + std::string(name), pending_.empty());
     }
     // Fields are read as they are visited, so the hooks run once the record's Reflect has returned.
+    // Such a record keeps a second form of its data (a dictionary's keys and values): a null there
+    // would silently become a real key, so its lists must be whole.
     void Callbacks(SerializationCallbackReceiver& receiver) override { pending_.push_back(&receiver); }
 
     void Finish() {
@@ -121,37 +127,42 @@ private:
     std::vector<SerializationCallbackReceiver*> pending_;
 };
 
-void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path) {
+void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path,
+               bool nullElements) {
     switch (type.kind) {
-    case FieldKind::Bool:
+    case FieldKind::BOOL:
         if (!j.is_boolean())
             Expected(path, "a boolean", j);
         *static_cast<bool*>(field) = j.get<bool>();
         return;
-    case FieldKind::Int32:
+    case FieldKind::INT32:
         *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(ReadInteger(
             j, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         return;
-    case FieldKind::Int64:
+    case FieldKind::INT64:
         *static_cast<std::int64_t*>(field) = ReadInteger(j, path, std::numeric_limits<std::int64_t>::min(),
                                                          std::numeric_limits<std::int64_t>::max());
         return;
-    case FieldKind::Float:
+    case FieldKind::FLOAT: {
         if (!j.is_number())
             Expected(path, "a number", j);
-        *static_cast<float*>(field) = j.get<float>();
+        const double d = j.get<double>();
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+            Fail(path, "number out of range");
+        *static_cast<float*>(field) = static_cast<float>(d);
         return;
-    case FieldKind::Double:
+    }
+    case FieldKind::DOUBLE:
         if (!j.is_number())
             Expected(path, "a number", j);
         *static_cast<double*>(field) = j.get<double>();
         return;
-    case FieldKind::String:
+    case FieldKind::STRING:
         if (!j.is_string())
             Expected(path, "a string", j);
         *static_cast<std::string*>(field) = j.get<std::string>();
         return;
-    case FieldKind::Enum: {
+    case FieldKind::ENUM: {
         // Values the enumeration does not name are carried through: a newer build may have added them.
         const std::int64_t v = ReadInteger(j, path, std::numeric_limits<std::int32_t>::min(),
                                            std::numeric_limits<std::int32_t>::max());
@@ -160,17 +171,20 @@ void ReadValue(void* field, const FieldType& type, const Json& j, const std::str
             Fail(path, "integer out of range");
         return;
     }
-    case FieldKind::List: {
+    case FieldKind::LIST: {
         if (!j.is_array())
             Expected(path, "an array", j);
         type.resize(field, 0);
         type.resize(field, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
+        for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_null())
                 ReadValue(type.at(field, i), *type.element, j[i], path + "/" + std::to_string(i));
+            else if (!nullElements)
+                Fail(path + "/" + std::to_string(i), "expected a value, got null");
+        }
         return;
     }
-    case FieldKind::Record: {
+    case FieldKind::RECORD: {
         if (!j.is_object())
             Expected(path, "an object", j);
         Reader reader(j, path);
@@ -192,13 +206,18 @@ std::string Write(void* value, const FieldType& type) {
 
 bool Read(std::string_view text, void* value, const FieldType& type, std::string& error) {
     try {
-        const Json j = Json::parse(text.begin(), text.end());
+        Json j;
+        JsonTextError parseError;
+        if (!JsonText::Parse(text, j, parseError)) {
+            error = parseError.path + ": " + parseError.what;
+            return false;
+        }
         ReadValue(value, type, j, "");
         return true;
     } catch (const SerializationError& e) {
         error = e.what();
-    } catch (const Json::exception& e) {
-        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("/: ") + e.what();
     }
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace sb::testing {
@@ -24,7 +25,7 @@ protected:
     }
     // Runs frames until `seconds` of game time have passed.
     void StepSeconds(double seconds, double delta = 1.0 / 60.0) {
-        Step(static_cast<int>(seconds / delta + 0.5), delta);
+        Step(static_cast<int>(std::lround(seconds / delta)), delta);
     }
 
     ManualClock clock;

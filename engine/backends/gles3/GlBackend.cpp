@@ -335,7 +335,7 @@ GlBackend::GlBackend(std::filesystem::path shaderDir) : impl_(std::make_unique<I
             const float fall = math::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
             std::uint8_t* p = &px[static_cast<std::size_t>(y * dot + x) * 4];
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(fall * fall * 255.0f + 0.5f);
+            p[3] = static_cast<std::uint8_t>(std::lround(fall * fall * 255.0f));
         }
     m.softDot = Impl::MakeTexture(dot, dot, px.data(), true);
 

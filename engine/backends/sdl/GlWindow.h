@@ -16,7 +16,7 @@ struct SDL_Window;
 namespace sb {
 
 struct WindowSettings {
-    std::string title = "Shatterbox";
+    std::string title; // the program's name for its window
     int width = 540;
     int height = 960;
     bool resizable = true;

@@ -15,7 +15,7 @@ struct KeysDic : SerializableDictionary<std::string, std::string> {};
 class LocaleDef final : public Asset {
     SB_OBJECT(LocaleDef, Asset)
 public:
-    SystemLanguage language = SystemLanguage::Unknown;
+    SystemLanguage language = SystemLanguage::UNKNOWN;
     std::string languageCode; // short code for display ("EN")
     KeysDic keys;
 

@@ -17,7 +17,7 @@ void LocalizationManager::SetLanguage(SystemLanguage language) {
         Log::Error("No locale defined", this);
         return;
     }
-    if (language == SystemLanguage::Unknown)
+    if (language == SystemLanguage::UNKNOWN)
         language = Application::Language();
     const auto& locales = localesList->locales;
     for (const AssetRef<LocaleDef>& locale : locales)
@@ -28,7 +28,7 @@ void LocalizationManager::SetLanguage(SystemLanguage language) {
     if (!currentLocale_) {
         LocaleDef* fallback = locales.front().Get();
         currentLocale_ = Ref<LocaleDef>(fallback);
-        const SystemLanguage defaultLanguage = fallback ? fallback->language : SystemLanguage::Unknown;
+        const SystemLanguage defaultLanguage = fallback ? fallback->language : SystemLanguage::UNKNOWN;
         Log::Info("No specific locale found for language" + std::string(LanguageName(language)) +
                       ". Using default : " + std::string(LanguageName(defaultLanguage)),
                   this);

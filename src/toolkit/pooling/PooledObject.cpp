@@ -21,7 +21,8 @@ void PooledObject::ForEachListener(F fn) {
         // no longer ours to tell.
         if (!c || !c->Owner().IsChildOf(root))
             continue;
-        fn(*dynamic_cast<PooledObjectListener*>(c));
+        if (auto* listener = dynamic_cast<PooledObjectListener*>(c))
+            fn(*listener);
     }
 }
 

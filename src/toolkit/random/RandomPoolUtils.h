@@ -51,9 +51,9 @@ struct RandomPoolUtils {
 private:
     template <class T>
     static bool IsPresent(const T& element) {
-        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
-            return true;
-        else if constexpr (std::is_constructible_v<bool, const T&>)
+        // Numbers and enumerations are always present; handles and references are when they are set.
+        if constexpr (!std::is_arithmetic_v<T> && !std::is_enum_v<T> &&
+                      std::is_constructible_v<bool, const T&>)
             return static_cast<bool>(element);
         else
             return true;

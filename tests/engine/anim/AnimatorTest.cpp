@@ -3,7 +3,6 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
-#include "engine/render/MeshRenderer.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -115,7 +114,7 @@ TEST_F(AnimatorTest, ParametersAreListedWithHashesAndCheckedByType) {
 
     a->SetBool("Show", true);
     a->SetTrigger("Fly");
-    EXPECT_EQ(log.Messages(LogLevel::Warning),
+    EXPECT_EQ(log.Messages(LogLevel::WARNING),
               (std::vector<std::string>{"Animator on Menu: 'Show' is a TRIGGER, not a BOOL",
                                         "Animator on Menu: no parameter 'Fly'"}));
 }

@@ -107,7 +107,7 @@ TEST(WavFile, RefusesWhatItCannotRead) {
     };
     const Case cases[] = {
         {"", "not a RIFF/WAVE file"},
-        {"RIFF\x10\0\0\0AVI LIST", "not a RIFF/WAVE file"},
+        {std::string("RIFF\x10\0\0\0AVI LIST", 16), "not a RIFF/WAVE file"},
         {Wav(2, 1, 8000, 4, two), "format 2 is not supported (only PCM and float)"},
         {Wav(1, 9, 8000, 16, two), "9 channels is not supported (1 to 8)"},
         {Wav(1, 1, 10, 16, two), "a sample rate of 10 Hz is not supported"},

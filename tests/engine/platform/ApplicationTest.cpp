@@ -1,6 +1,6 @@
 #include "engine/platform/Application.h"
 #include "engine/base/Log.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,20 @@ struct FolderCase {
     const char* expected;
 };
 
-TEST(ApplicationTest, DefaultDataFolderFollowsXdgThenHome) {
+// The program names its folder; the engine has no name of its own for it.
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() { Application::SetFolderName("some-game"); }
+    ~ApplicationTest() override { Application::SetFolderName(""); }
+};
+
+TEST_F(ApplicationTest, DefaultDataFolderFollowsXdgThenHome) {
     const FolderCase cases[] = {
-        {"/data/xdg", "/home/ann", "/data/xdg/shatterbox"},
-        {nullptr, "/home/ann", "/home/ann/.local/share/shatterbox"},
-        {"", "/home/ann", "/home/ann/.local/share/shatterbox"},
-        {"relative/xdg", "/home/ann", "/home/ann/.local/share/shatterbox"},
-        {"/data/xdg", nullptr, "/data/xdg/shatterbox"},
+        {"/data/xdg", "/home/ann", "/data/xdg/some-game"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/some-game"},
+        {"", "/home/ann", "/home/ann/.local/share/some-game"},
+        {"relative/xdg", "/home/ann", "/home/ann/.local/share/some-game"},
+        {"/data/xdg", nullptr, "/data/xdg/some-game"},
         {nullptr, nullptr, ""},
         {nullptr, "", ""},
     };
@@ -31,15 +38,28 @@ TEST(ApplicationTest, DefaultDataFolderFollowsXdgThenHome) {
             << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
-TEST(ApplicationTest, DataFolderComesFromTheEnvironmentAndIsCreated) {
+TEST_F(ApplicationTest, DataFolderComesFromTheEnvironmentAndIsCreated) {
     TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", (temp / "xdg").c_str());
     Application::SetDataFolder({});
-    EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "shatterbox");
-    EXPECT_TRUE(std::filesystem::is_directory(temp / "xdg" / "shatterbox"));
+    EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "some-game");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "xdg" / "some-game"));
 }
 
-TEST(ApplicationTest, OverriddenDataFolderIsCreatedAndWins) {
+TEST_F(ApplicationTest, AProgramThatNamesNoFolderIsWarnedAbout) {
+    TempFolder temp;
+    ScopedEnv xdg("XDG_DATA_HOME", (temp / "xdg").c_str());
+    Application::SetFolderName("");
+    Application::SetDataFolder({});
+    LogCapture log;
+    EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "app");
+    EXPECT_TRUE(
+        log.Contains(LogLevel::WARNING, "No folder name was set for the program's data; using 'app'"));
+    Application::SetFolderName("some-game");
+    EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "some-game") << "naming the folder resolves it again";
+}
+
+TEST_F(ApplicationTest, OverriddenDataFolderIsCreatedAndWins) {
     TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", (temp / "xdg").c_str());
     Application::SetDataFolder(temp / "given" / "deeper");
@@ -48,10 +68,10 @@ TEST(ApplicationTest, OverriddenDataFolderIsCreatedAndWins) {
     EXPECT_FALSE(std::filesystem::exists(temp / "xdg"));
 
     Application::SetDataFolder({});
-    EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "shatterbox");
+    EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "some-game");
 }
 
-TEST(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
+TEST_F(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
     TempFolder temp;
     std::FILE* f = std::fopen((temp / "file").c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -59,25 +79,43 @@ TEST(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
     LogCapture log;
     Application::SetDataFolder(temp / "file" / "below");
     EXPECT_EQ(Application::DataFolder(), temp / "file" / "below");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
     Application::SetDataFolder({});
 }
 
-TEST(ApplicationTest, LanguageComesFromLangUnlessOverridden) {
+TEST_F(ApplicationTest, LanguageComesFromTheEnvironmentUnlessOverridden) {
+    ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), list("LANGUAGE", nullptr);
     ScopedEnv lang("LANG", "fr_FR.UTF-8");
-    EXPECT_EQ(Application::Language(), SystemLanguage::French);
-    Application::SetLanguageOverride(SystemLanguage::German);
-    EXPECT_EQ(Application::Language(), SystemLanguage::German);
+    EXPECT_EQ(Application::Language(), SystemLanguage::FRENCH);
+    {
+        ScopedEnv over("LC_MESSAGES", "de_DE.UTF-8");
+        EXPECT_EQ(Application::Language(), SystemLanguage::GERMAN);
+    }
+    Application::SetLanguageOverride(SystemLanguage::GERMAN);
+    EXPECT_EQ(Application::Language(), SystemLanguage::GERMAN);
     Application::SetLanguageOverride(std::nullopt);
-    EXPECT_EQ(Application::Language(), SystemLanguage::French);
+    EXPECT_EQ(Application::Language(), SystemLanguage::FRENCH);
 }
 
-TEST(ApplicationTest, NoLangIsUnknown) {
+TEST_F(ApplicationTest, NoLangIsUnknown) {
+    ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), list("LANGUAGE", nullptr);
     ScopedEnv lang("LANG", nullptr);
-    EXPECT_EQ(Application::Language(), SystemLanguage::Unknown);
+    EXPECT_EQ(Application::Language(), SystemLanguage::UNKNOWN);
 }
 
-TEST(ApplicationTest, TheDesktopBuildIsNeitherAndroidNorIos) {
+TEST_F(ApplicationTest, TheGameSetsTheFrameRateTargetTheWindowPacesTo) {
+    EXPECT_EQ(Application::TargetFrameRate(), -1) << "the platform's default until the game sets one";
+    const std::pair<int, double> cases[] = {{-1, 60}, {0, 60},    {30, 30},
+                                            {60, 60}, {120, 120}, {100000, 1000}};
+    for (auto [target, paced] : cases) {
+        Application::SetTargetFrameRate(target);
+        EXPECT_EQ(Application::TargetFrameRate(), target);
+        EXPECT_EQ(Application::PacedFrameRate(), paced) << target;
+    }
+    Application::SetTargetFrameRate(-1);
+}
+
+TEST_F(ApplicationTest, TheDesktopBuildIsNeitherAndroidNorIos) {
     EXPECT_EQ(Application::Platform(), RuntimePlatform::DESKTOP);
     EXPECT_FALSE(Application::IsMobilePlatform());
 }

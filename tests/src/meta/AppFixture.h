@@ -8,8 +8,8 @@
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/MetaTypes.h"
 #include "src/meta/SocialController.h"
-#include "tests/engine/platform/TempFolder.h"
-#include "tests/src/core/RunFixture.h"
+#include "tests/support/RunFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <memory>
 #include <string>

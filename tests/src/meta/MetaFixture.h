@@ -5,8 +5,8 @@
 #include "src/meta/AppController.h"
 #include "src/meta/MetaTypes.h"
 #include "src/persistence/SavedDataController.h"
-#include "tests/engine/platform/TempFolder.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 #include "src/toolkit/localization/LocalizationTypes.h"
 #include "src/toolkit/localization/LocalizedText.h"
 #include "src/toolkit/localization/TextWrapper.h"
-#include "tests/engine/platform/TempFolder.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +38,12 @@ TEST_F(LocalesContentTest, TheGameShipsEnglishFirstAndFrenchWithTheSameKeys) {
     const auto list = content.Load<LocalesList>("locales/locales");
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->locales.size(), 2u);
-    EXPECT_EQ(list->locales[0]->language, SystemLanguage::English);
+    EXPECT_EQ(list->locales[0]->language, SystemLanguage::ENGLISH);
     const std::set<std::string> englishKeys = KeysOf(*list->locales[0]);
     bool hasFrench = false;
     for (const auto& locale : list->locales) {
         SCOPED_TRACE(locale.Path());
-        hasFrench |= locale->language == SystemLanguage::French;
+        hasFrench |= locale->language == SystemLanguage::FRENCH;
         EXPECT_EQ(KeysOf(*locale), englishKeys);
         EXPECT_FALSE(locale->languageCode.empty());
         for (const auto& [key, text] : locale->keys.Pairs())
@@ -54,7 +54,7 @@ TEST_F(LocalesContentTest, TheGameShipsEnglishFirstAndFrenchWithTheSameKeys) {
          {"level_title", "nice_0", "nice_4", "challenge_low_balls_title", "challenge_sniper_desc",
           "challenge_machine_gun_title", "skins_count", "skin_unlock_best_score"})
         EXPECT_TRUE(englishKeys.contains(key)) << key;
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(LocalesContentTest, ALocaleWithUnequalListsOrARepeatedKeyDoesNotLoad) {
@@ -66,7 +66,7 @@ TEST_F(LocalesContentTest, ALocaleWithUnequalListsOrARepeatedKeyDoesNotLoad) {
     ContentDatabase content(temp.Path());
     EXPECT_EQ(content.Load<LocaleDef>("uneven"), nullptr);
     EXPECT_EQ(content.Load<LocaleDef>("twice"), nullptr);
-    EXPECT_EQ(log.Messages(LogLevel::Error),
+    EXPECT_EQ(log.Messages(LogLevel::ERROR),
               (std::vector<std::string>{
                   "uneven.json: /: /keys: there are 2 keys and 1 values after deserialization. "
                   "Make sure that both key and value types are serializable.",
@@ -83,14 +83,14 @@ TEST_F(LocalesContentTest, ATranslatedLabelLoadsFromATemplate) {
     std::ofstream(temp / "label.json") << R"({"name":"Title","components":[
         {"type":"TextLabel"},{"type":"TextWrapper"},{"type":"LocalizedText","key":"level_title"}]})";
     ContentDatabase content(temp.Path());
-    Application::SetLanguageOverride(SystemLanguage::French);
+    Application::SetLanguageOverride(SystemLanguage::FRENCH);
     scene->Instantiate(*content.LoadTemplate("manager"));
     SceneObject* label = scene->Instantiate(*content.LoadTemplate("label"));
     Step();
     Application::SetLanguageOverride(std::nullopt);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<TextLabel>()->Text(), "NIVEAU");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 } // namespace

@@ -15,12 +15,12 @@ std::shared_ptr<LocaleDef> MakeLocale(SystemLanguage language,
 }
 
 LocalizationFixture::LocalizationFixture()
-    : english(MakeLocale(SystemLanguage::English, {{"play", "Play"}, {"level_title", "LEVEL"}})),
-      french(MakeLocale(SystemLanguage::French, {{"play", "Jouer"}, {"level_title", "NIVEAU"}})),
+    : english(MakeLocale(SystemLanguage::ENGLISH, {{"play", "Play"}, {"level_title", "LEVEL"}})),
+      french(MakeLocale(SystemLanguage::FRENCH, {{"play", "Jouer"}, {"level_title", "NIVEAU"}})),
       locales(std::make_shared<LocalesList>()) {
     locales->locales = {AssetRef<LocaleDef>(english, "locales/en"),
                         AssetRef<LocaleDef>(french, "locales/fr")};
-    Application::SetLanguageOverride(SystemLanguage::French);
+    Application::SetLanguageOverride(SystemLanguage::FRENCH);
 }
 
 LocalizationFixture::~LocalizationFixture() {

@@ -11,7 +11,7 @@ using testing::LocalizationFixture;
 using testing::MakeLocale;
 
 TEST(LocalizationUtilsTest, LookupsNeverFailAndShowWhatIsMissing) {
-    const auto locale = MakeLocale(SystemLanguage::English, {{"play", "Play"}, {"blank", ""}});
+    const auto locale = MakeLocale(SystemLanguage::ENGLISH, {{"play", "Play"}, {"blank", ""}});
     struct Case {
         const LocaleDef* locale;
         const char* key;
@@ -46,30 +46,30 @@ TEST_F(LocalizationManagerTest, AnUnlistedLanguageFallsBackToTheFirstLocale) {
     LocalizationManager* manager = AddManager(false);
     int changes = 0;
     manager->OnLangChanged.AddListener([&] { ++changes; });
-    manager->SetLanguage(SystemLanguage::German);
+    manager->SetLanguage(SystemLanguage::GERMAN);
     EXPECT_EQ(manager->CurrentLocale(), english.get());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(
-        log.Messages(LogLevel::Info),
+        log.Messages(LogLevel::INFO),
         std::vector<std::string>{"No specific locale found for languageGerman. Using default : English"});
 }
 
 TEST_F(LocalizationManagerTest, UnknownMeansTheDeviceLanguage) {
     LocalizationManager* manager = AddManager(false);
-    manager->SetLanguage(SystemLanguage::English);
-    manager->SetLanguage(SystemLanguage::Unknown);
+    manager->SetLanguage(SystemLanguage::ENGLISH);
+    manager->SetLanguage(SystemLanguage::UNKNOWN);
     EXPECT_EQ(manager->CurrentLocale(), french.get());
 
     // A device language we have no locale for names itself in the fallback message.
-    Application::SetLanguageOverride(SystemLanguage::Unknown);
-    manager->SetLanguage(SystemLanguage::Unknown);
+    Application::SetLanguageOverride(SystemLanguage::UNKNOWN);
+    manager->SetLanguage(SystemLanguage::UNKNOWN);
     EXPECT_EQ(manager->CurrentLocale(), english.get());
-    EXPECT_TRUE(log.Contains(LogLevel::Info,
+    EXPECT_TRUE(log.Contains(LogLevel::INFO,
                              "No specific locale found for languageUnknown. Using default : English"));
 }
 
 TEST_F(LocalizationManagerTest, TheFirstLocaleOfALanguageWins) {
-    auto otherFrench = MakeLocale(SystemLanguage::French, {{"play", "Lancer"}});
+    auto otherFrench = MakeLocale(SystemLanguage::FRENCH, {{"play", "Lancer"}});
     auto list = std::make_shared<LocalesList>();
     list->locales = {AssetRef<LocaleDef>(english, "en"), AssetRef<LocaleDef>(french, "fr"),
                      AssetRef<LocaleDef>(otherFrench, "fr2")};
@@ -82,19 +82,19 @@ TEST_F(LocalizationManagerTest, NoLocaleDefinedIsAnErrorAndRaisesNothing) {
     manager->TestLocale(english.get());
     int changes = 0;
     manager->OnLangChanged.AddListener([&] { ++changes; });
-    manager->SetLanguage(SystemLanguage::English);
+    manager->SetLanguage(SystemLanguage::ENGLISH);
     EXPECT_EQ(manager->CurrentLocale(), nullptr);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(manager->Localize("play"), "#####");
     EXPECT_EQ(manager->Localize(""), "");
-    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"No locale defined"});
+    EXPECT_EQ(log.Messages(LogLevel::ERROR), std::vector<std::string>{"No locale defined"});
 }
 
 TEST_F(LocalizationManagerTest, TestingALocaleShowsItWhateverTheLanguage) {
     LocalizationManager* manager = AddManager();
     int changes = 0;
     manager->OnLangChanged.AddListener([&] { ++changes; });
-    auto german = MakeLocale(SystemLanguage::German, {{"play", "Spielen"}});
+    auto german = MakeLocale(SystemLanguage::GERMAN, {{"play", "Spielen"}});
     manager->TestLocale(german.get());
     EXPECT_EQ(manager->Localize("play"), "Spielen");
     english->Test();
@@ -107,7 +107,7 @@ TEST_F(LocalizationManagerTest, ASecondManagerIsWarnedAboutAndTheFirstStays) {
     LocalizationManager* second = AddManager();
     EXPECT_EQ(LocalizationManager::Instance(), first);
     EXPECT_NE(second, first);
-    EXPECT_EQ(log.Messages(LogLevel::Warning),
+    EXPECT_EQ(log.Messages(LogLevel::WARNING),
               std::vector<std::string>{"There is more than one instance of type LocalizationManager"});
 }
 

@@ -43,7 +43,7 @@ TEST_F(LocalizedTextTest, ChangingTheLanguageRetranslatesEveryLivingLabel) {
     Label title = AddLabel("level_title");
     Label missing = AddLabel("nope");
     Step();
-    manager->SetLanguage(SystemLanguage::English);
+    manager->SetLanguage(SystemLanguage::ENGLISH);
     EXPECT_EQ(play.label->Text(), "Play");
     EXPECT_EQ(title.label->Text(), "LEVEL");
     EXPECT_EQ(missing.label->Text(), "#nope#");
@@ -74,7 +74,7 @@ TEST_F(LocalizedTextTest, ADestroyedLabelStopsListening) {
     const std::size_t listeners = manager->OnLangChanged.ListenerCount();
     DestroyImmediate(&label.localized->Owner());
     EXPECT_EQ(manager->OnLangChanged.ListenerCount(), listeners - 1);
-    manager->SetLanguage(SystemLanguage::English);
+    manager->SetLanguage(SystemLanguage::ENGLISH);
 }
 
 TEST_F(LocalizedTextTest, ALabelOnAnObjectWithoutWrapperDoesNothing) {
@@ -85,7 +85,7 @@ TEST_F(LocalizedTextTest, ALabelOnAnObjectWithoutWrapperDoesNothing) {
     Step();
     localized->ChangeKey("level_title");
     EXPECT_EQ(localized->Text(), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 class TextWrapperTest : public testing::SceneFixture {};
