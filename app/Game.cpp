@@ -17,9 +17,12 @@
 
 namespace sb {
 
-Game::Game(const Options& options, Clock* clock) : options_(options) {
+Game::Game(const Options& options, Clock* clock) : options_(options), clock_(clock) {
     RegisterAllTypes();
     Application::SetFolderName(GameFolderName);
+    // Code with no scene at hand reads the same clock as the scene.
+    if (clock_)
+        Clock::SetCurrent(clock_);
     if (!options_.dataDir.empty())
         Application::SetDataFolder(options_.dataDir);
     Screen::SetSize(options_.width, options_.height);
@@ -54,6 +57,8 @@ Game::~Game() {
         SocialService::SetCurrent(nullptr);
     if (AnalyticsSink::Current() == analytics_.get())
         AnalyticsSink::SetCurrent(nullptr);
+    if (clock_ && &Clock::Current() == clock_)
+        Clock::SetCurrent(nullptr);
     if (PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(nullptr);
     if (ContentDatabase::Current() == content_.get())

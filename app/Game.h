@@ -39,6 +39,7 @@ public:
 
 private:
     Options options_;
+    Clock* clock_ = nullptr; // injected by tests, else the system's
     std::unique_ptr<ContentDatabase> content_;
     std::unique_ptr<LocalPublisherSdk> publisher_;
     std::unique_ptr<DesktopSocialService> social_;

@@ -7,6 +7,13 @@
 
 namespace sb {
 
+// The longest run the command line or a script can ask for: a day of game time. Beyond it a typo
+// (or "1e308") would hold a machine for ever.
+constexpr double MaxRunSeconds = 24 * 3600;
+constexpr long MaxRunFrames = static_cast<long>(MaxRunSeconds * 60);
+// Larger than any screen or GL framebuffer we could be given.
+constexpr int MaxScreenPixels = 16384;
+
 // What the command line asked for.
 struct Options {
     bool headless = false;

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "engine/base/Event.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/input/Input.h"
@@ -10,6 +11,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstdint>
+
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -19,11 +24,32 @@ namespace sb {
 namespace {
 const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down", "key_up",    "dump",
                                "call",         "quit",         "tap",        "type",     "screenshot"};
+
+// Fingers a phone could report; a pointer lands in float pixels.
+constexpr int MaxFinger = 31;
+
+// Numbers a command gives, when it gives them, must be ones the game can take.
+std::string CheckArguments(const Json& j) {
+    for (const char* key : {"x", "y"})
+        if (j.contains(key) && (!j[key].is_number() ||
+                                !(std::abs(j[key].get<double>()) <= static_cast<double>(MaxScreenPixels))))
+            return fmt::format("\"{}\" must be a number of pixels from -{} to {}", key, MaxScreenPixels,
+                               MaxScreenPixels);
+    // The parser keeps every integer from 0 up as unsigned, so a negative one fails here too.
+    if (j.contains("finger") &&
+        !(j["finger"].is_number_unsigned() && j["finger"].get<std::uint64_t>() <= MaxFinger))
+        return fmt::format("\"finger\" must be an integer from 0 to {}", MaxFinger);
+    return {};
 }
+} // namespace
 
 bool ScriptRunner::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    // A folder opens as an empty stream: it must not pass for a script with nothing in it.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec))
+        in.open(file);
+    if (!in.is_open()) {
         error = fmt::format("{}: cannot open the script", file);
         return false;
     }
@@ -44,10 +70,9 @@ bool ScriptRunner::Parse(std::istream& in, std::string& error) {
             text[text.find_first_not_of(" \t")] == '#')
             continue;
         Json j;
-        try {
-            j = Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            error = fmt::format("{}: not valid JSON: {}", line, e.what());
+        JsonTextError parseError;
+        if (!JsonText::Parse(text, j, parseError)) {
+            error = fmt::format("{}: {}: {}", line, parseError.path, parseError.what);
             return false;
         }
         if (!j.is_object() || !j.contains("do") || !j["do"].is_string()) {
@@ -61,8 +86,10 @@ bool ScriptRunner::Parse(std::istream& in, std::string& error) {
             return false;
         }
         if (j.contains("at")) {
-            if (!j["at"].is_number() || j["at"].get<double>() < 0) {
-                error = fmt::format("{}: \"at\" must be a non-negative number of seconds", line);
+            if (!j["at"].is_number() ||
+                !(j["at"].get<double>() >= 0 && j["at"].get<double>() <= MaxRunSeconds)) {
+                error =
+                    fmt::format("{}: \"at\" must be a number of seconds from 0 to {}", line, MaxRunSeconds);
                 return false;
             }
             c.at = j["at"].get<double>();
@@ -71,6 +98,10 @@ bool ScriptRunner::Parse(std::istream& in, std::string& error) {
         }
         if (c.at < last) {
             error = fmt::format("{}: commands must be in time order", line);
+            return false;
+        }
+        if (const std::string why = CheckArguments(j); !why.empty()) {
+            error = fmt::format("{}: {}", line, why);
             return false;
         }
         last = c.at;

@@ -1,9 +1,9 @@
 #include "app/WindowDriver.h"
 
-#include "engine/platform/Application.h"
-
+#include "app/NumberOption.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DeviceBridge.h"
 
 #include "engine/backends/gles3/GlBackend.h"
@@ -98,7 +98,7 @@ void AddWindowOptions(CLI::App& app, WindowOptions& options) {
                    "Render offscreen (no display needed) and write this PNG file, then exit");
     app.add_option("--at", options.at,
                    "Seconds into the run (at the fixed frame delta) when the screenshot is taken")
-        ->check(CLI::NonNegativeNumber)
+        ->check(BoundedNumber(0, MaxRunSeconds))
         ->capture_default_str();
 }
 
@@ -146,7 +146,7 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
         last = now;
         device.window->Present();
         // Vsync paces most displays; the deadline keeps to the game's target where it does not.
-        const auto frameTime = std::chrono::duration<double>(1.0 / Application::TargetFrameRate());
+        const auto frameTime = std::chrono::duration<double>(1.0 / Application::PacedFrameRate());
         next += std::chrono::duration_cast<Clock::duration>(frameTime);
         const auto after = Clock::now();
         if (next > after)

@@ -21,8 +21,8 @@ struct WindowOptions {
 // Adds --screenshot and --at.
 void AddWindowOptions(CLI::App& app, WindowOptions& options);
 
-// Plays in a portrait, resizable window at 60 frames per second until it is closed or the game
-// quits. The mouse's left button is the pointer, touches are fingers, Escape is the back button.
+// Plays in a portrait, resizable window at the game's frame-rate target (60 unless set) until it is closed or
+// the game quits. The mouse's left button is the pointer, touches are fingers, Escape is the back button.
 // Returns the process exit code.
 int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out);
 

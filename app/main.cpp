@@ -3,11 +3,13 @@
 #include "app/ComposeCommand.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
+#include "app/NumberOption.h"
 #include "app/Options.h"
 #include "app/PublisherSdkOptions.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowDriver.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,22 +22,23 @@ int main(int argc, char** argv) {
     CLI::App app{"Shatterbox: aim the cannon, break the glass, knock the targets off their platforms."};
     app.set_version_flag("--version", std::string("shatterbox ") + SB_VERSION);
     app.add_flag("--headless", options.headless, "Run without a window or sound, as fast as the CPU allows");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after this many frames (at most a day's worth)")
+        ->check(BoundedNumber(0, static_cast<double>(MaxRunFrames)));
+    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time (at most a day)")
+        ->check(BoundedNumber(0, MaxRunSeconds));
     app.add_option("--scene", options.scene, "Scene to load (a content path)")->capture_default_str();
     app.add_option("--content", options.contentDir, "Content folder (default: the game's content/)");
     app.add_option("--data-dir", options.dataDir, "Folder for the saved record and preferences");
     app.add_option("--log-level", options.logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}))
         ->capture_default_str();
-    app.add_option("--script", options.script, "JSON-lines script of timed input, dumps and calls (headless)")
-        ->check(CLI::ExistingFile);
+    app.add_option("--script", options.script,
+                   "JSON-lines script of timed input, dumps and calls (headless)");
     app.add_option("--width", options.width, "Screen width in pixels")
-        ->check(CLI::PositiveNumber)
+        ->check(BoundedNumber(1, MaxScreenPixels))
         ->capture_default_str();
     app.add_option("--height", options.height, "Screen height in pixels")
-        ->check(CLI::PositiveNumber)
+        ->check(BoundedNumber(1, MaxScreenPixels))
         ->capture_default_str();
     AddPublisherSdkOptions(app, options.sdk);
     WindowOptions window;
@@ -48,9 +51,15 @@ int main(int argc, char** argv) {
         "tap {path}, type {path, text}, screenshot {file}, quit; "
         "each with \"at\" seconds.");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end here too, with their own code 0; every malformed command line is 2.
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
 
-    LogLevel level = LogLevel::Info;
+    LogLevel level = LogLevel::INFO;
     Log::ParseLevel(options.logLevel, level);
     Log::SetConsoleLevel(level);
     if (*composeCommand)
@@ -66,6 +75,8 @@ int main(int argc, char** argv) {
     }
 
     Game game(options);
+    if (!Application::LockDataFolder())
+        return 5;
     if (!game.Load())
         return 1;
     if (!window.screenshot.empty())

@@ -10,6 +10,11 @@ if(SHATTERBOX_SANITIZE)
   target_compile_options(sb_sanitize INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)
   target_link_options(sb_sanitize INTERFACE -fsanitize=address,undefined)
+  if(SHATTERBOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14 cannot emit the function check's prologue data beside libFuzzer's coverage on some files
+    # ("Cannot represent a difference across sections"); the other checks stay.
+    target_compile_options(sb_sanitize INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 
 # sb_module(<target> DEPS <targets...>): the library of the current folder.

@@ -92,7 +92,7 @@ struct HeadlessGame {
     // A touch on the live target that stands first, through the real camera: down this frame.
     bool TapFirstTarget() {
         Section* section = core->CurrentSection();
-        Camera* cam = Camera::Main();
+        Camera* cam = Camera::Main(*core->GetScene());
         if (!section || !cam)
             return false;
         for (HitTarget* t : section->Owner().GetComponentsInChildren<HitTarget>()) {

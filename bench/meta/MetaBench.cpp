@@ -34,7 +34,7 @@ void BM_SaveRecord(benchmark::State& state) {
     char pattern[] = "/tmp/sb-bench-meta-XXXXXX";
     const std::filesystem::path folder = mkdtemp(pattern);
     Application::SetDataFolder(folder);
-    Log::SetConsoleLevel(LogLevel::Error);
+    Log::SetConsoleLevel(LogLevel::ERROR);
     SavedDataController controller;
     controller.dataPath = "saved_data.json";
     controller.SetSavedData(SeasonedRecord());

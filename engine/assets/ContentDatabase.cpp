@@ -2,6 +2,7 @@
 
 #include "engine/assets/Json.h"
 #include "engine/base/Event.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 
@@ -91,11 +92,11 @@ struct ContentLoading final : JsonReadContext {
     }
 
     Json Parse(const std::string& text) {
-        try {
-            return Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            Fail("", std::string("not valid JSON: ") + e.what());
-        }
+        Json j;
+        JsonTextError error;
+        if (!JsonText::Parse(text, j, error))
+            Fail(error.path, error.what);
+        return j;
     }
 
     // --- objects
@@ -268,6 +269,9 @@ struct ContentLoading final : JsonReadContext {
         if (!value.contains(pathKey) || !value[pathKey].is_string())
             Fail(jsonPath, fmt::format("a reference needs a \"{}\" string", pathKey));
         path = value[pathKey].get<std::string>();
+        // "component" is the documented key; "type" reads the same.
+        if (value.contains("type") && value.contains("component"))
+            Fail(jsonPath, "a reference names its \"component\" once");
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (it.key() == pathKey)
                 continue;
@@ -284,7 +288,7 @@ struct ContentLoading final : JsonReadContext {
             std::string path, typeName;
             ParseRef(r.value, r.jsonPath, path, typeName, "path");
             if (r.value.is_object())
-                CheckKeys(r.value, r.jsonPath, {"path", "type"});
+                CheckKeys(r.value, r.jsonPath, {"path", "component", "type"});
             SceneObject* target = ResolvePath(*r.owner, path);
             if (!target)
                 Fail(r.jsonPath, fmt::format("unresolved reference '{}'", path));
@@ -417,6 +421,12 @@ void ContentDatabase::RegisterLoader(const std::type_info& type, std::string ext
 }
 
 namespace {
+// Loaders report ContentError with the file and the JSON path; anything else thrown on the way (a
+// loader of our own, the allocator) still ends as one message, never as an exception out of a load.
+std::string UnexpectedFailure(const std::string& file, const std::exception& e) {
+    return fmt::format("{}: /: cannot be loaded: {}", file, e.what());
+}
+
 struct LoadingGuard {
     std::vector<std::string>& stack;
     explicit LoadingGuard(std::vector<std::string>& s, std::string path) : stack(s) {
@@ -482,6 +492,9 @@ std::shared_ptr<Object> ContentDatabase::LoadAsset(std::string_view pathView, co
     } catch (const ContentError& e) {
         error = e.what();
         return nullptr;
+    } catch (const std::exception& e) {
+        error = UnexpectedFailure(path, e);
+        return nullptr;
     }
 }
 
@@ -512,6 +525,9 @@ std::shared_ptr<SceneObject> ContentDatabase::LoadTemplate(std::string_view path
         return shared;
     } catch (const ContentError& e) {
         error = e.what();
+        return nullptr;
+    } catch (const std::exception& e) {
+        error = UnexpectedFailure(path + ".json", e);
         return nullptr;
     }
 }
@@ -545,6 +561,9 @@ bool ContentDatabase::LoadScene(std::string_view pathView, Scene& scene, std::st
         return true;
     } catch (const ContentError& e) {
         error = e.what();
+        return false;
+    } catch (const std::exception& e) {
+        error = UnexpectedFailure(path + ".json", e);
         return false;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <unordered_map>
@@ -40,6 +41,17 @@ Json DumpEntry(const FieldEntry& f);
     std::abort(); // Fail throws; this keeps the promise visible to the compiler
 }
 
+// A float field holds what a float can: a larger number would load as infinity (undefined behaviour
+// in the conversion).
+float ReadFloat(const Json& j, JsonReadContext& ctx, const std::string& path) {
+    if (!j.is_number())
+        Expected(ctx, path, "a number", j);
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        ctx.Fail(path, "number out of the range of a float");
+    return static_cast<float>(d);
+}
+
 template <int N>
 glm::vec<N, float> ReadVec(const Json& j, JsonReadContext& ctx, const std::string& path) {
     if (!j.is_array() || j.size() != N)
@@ -49,11 +61,8 @@ glm::vec<N, float> ReadVec(const Json& j, JsonReadContext& ctx, const std::strin
                           : "an array of 4 numbers",
                  j);
     glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number())
-            Expected(ctx, path + "/" + std::to_string(i), "a number", j[static_cast<std::size_t>(i)]);
-        v[i] = j[static_cast<std::size_t>(i)].get<float>();
-    }
+    for (int i = 0; i < N; ++i)
+        v[i] = ReadFloat(j[static_cast<std::size_t>(i)], ctx, path + "/" + std::to_string(i));
     return v;
 }
 
@@ -138,9 +147,7 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         *static_cast<std::int64_t*>(field) = j.get<std::int64_t>();
         return;
     case FieldKind::FLOAT:
-        if (!j.is_number())
-            Expected(ctx, path, "a number", j);
-        *static_cast<float*>(field) = j.get<float>();
+        *static_cast<float*>(field) = ReadFloat(j, ctx, path);
         return;
     case FieldKind::DOUBLE:
         if (!j.is_number())
@@ -171,11 +178,8 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
                 ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float ch[4] = {1, 1, 1, 1};
-            for (std::size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number())
-                    Expected(ctx, path + "/" + std::to_string(i), "a number", j[i]);
-                ch[i] = j[i].get<float>();
-            }
+            for (std::size_t i = 0; i < j.size(); ++i)
+                ch[i] = ReadFloat(j[i], ctx, path + "/" + std::to_string(i));
             c = {ch[0], ch[1], ch[2], ch[3]};
         } else {
             Expected(ctx, path, "a colour (an array of 3 or 4 numbers or \"#RRGGBB[AA]\")", j);

@@ -22,10 +22,10 @@ std::uint16_t ReadU16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-enum class Encoding { None, Pcm, Float };
+enum class Encoding { NONE, PCM, FLOAT };
 
 struct Format {
-    Encoding encoding = Encoding::None;
+    Encoding encoding = Encoding::NONE;
     int channels = 0;
     std::uint32_t sampleRate = 0;
     int bits = 0;
@@ -50,9 +50,9 @@ bool ReadFormat(const unsigned char* p, std::size_t size, Format& f, std::string
         tag = ReadU16(p + 24);
     }
     if (tag == 1)
-        f.encoding = Encoding::Pcm;
+        f.encoding = Encoding::PCM;
     else if (tag == 3)
-        f.encoding = Encoding::Float;
+        f.encoding = Encoding::FLOAT;
     else {
         error = fmt::format("format {} is not supported (only PCM and float)", tag);
         return false;
@@ -65,7 +65,7 @@ bool ReadFormat(const unsigned char* p, std::size_t size, Format& f, std::string
         error = fmt::format("a sample rate of {} Hz is not supported", f.sampleRate);
         return false;
     }
-    const bool bitsOk = f.encoding == Encoding::Pcm
+    const bool bitsOk = f.encoding == Encoding::PCM
                             ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
                             : (f.bits == 32 || f.bits == 64);
     if (!bitsOk) {
@@ -80,7 +80,7 @@ bool ReadFormat(const unsigned char* p, std::size_t size, Format& f, std::string
 }
 
 float DecodeSample(const unsigned char* p, const Format& f) {
-    if (f.encoding == Encoding::Float) {
+    if (f.encoding == Encoding::FLOAT) {
         if (f.bits == 32) {
             const std::uint32_t u = ReadU32(p);
             float v;

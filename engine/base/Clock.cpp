@@ -18,6 +18,19 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 
 } // namespace
 
+namespace {
+const Clock* current = nullptr;
+} // namespace
+
+const Clock& Clock::Current() {
+    static const SystemClock system;
+    return current ? *current : system;
+}
+
+void Clock::SetCurrent(const Clock* clock) {
+    current = clock;
+}
+
 DateTime Clock::UtcNow() const {
     return FromUnixSeconds(UtcUnixSeconds());
 }

@@ -26,6 +26,11 @@ public:
 
     static DateTime FromUnixSeconds(std::int64_t seconds);
     static std::int64_t ToUnixSeconds(const DateTime& utc);
+
+    // The clock of code that has no scene at hand (a seed, a file's time stamp, a throttle): the
+    // system's, unless the app or a test puts another in. Null goes back to the system's.
+    static const Clock& Current();
+    static void SetCurrent(const Clock* clock);
 };
 
 class SystemClock final : public Clock {

@@ -29,11 +29,11 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Info:
+    case LogLevel::INFO:
         return spdlog::level::info;
-    case LogLevel::Warning:
+    case LogLevel::WARNING:
         return spdlog::level::warn;
-    case LogLevel::Error:
+    case LogLevel::ERROR:
         return spdlog::level::err;
     }
     return spdlog::level::info;
@@ -41,15 +41,42 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 } // namespace
 
+std::string Log::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7F)
+            out += fmt::format("\\x{:02x}", c);
+        else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // U+0080..U+009F: the C1 controls, which some terminals obey as escapes too.
+            out += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[i + 1]));
+            ++i;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogState& state = State();
-    std::string contextName = context ? context->Name() : std::string();
+    // Messages carry texts from outside (scripts, files, names): one message stays one line, and
+    // nothing in it reaches the terminal as a control sequence.
+    const std::string line = Escape(message);
+    const std::string contextName = context ? Escape(context->Name()) : std::string();
     for (LogCapture* capture : state.captures)
-        capture->Push({level, std::string(message), contextName});
+        capture->Push({level, line, contextName});
     if (!contextName.empty())
-        state.console->log(ToSpd(level), "{} ({})", message, contextName);
+        state.console->log(ToSpd(level), "{} ({})", line, contextName);
     else
-        state.console->log(ToSpd(level), "{}", message);
+        state.console->log(ToSpd(level), "{}", line);
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
@@ -62,11 +89,11 @@ void Log::SetConsoleEnabled(bool enabled) {
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     if (text == "info")
-        out = LogLevel::Info;
+        out = LogLevel::INFO;
     else if (text == "warning")
-        out = LogLevel::Warning;
+        out = LogLevel::WARNING;
     else if (text == "error")
-        out = LogLevel::Error;
+        out = LogLevel::ERROR;
     else
         return false;
     return true;

@@ -11,7 +11,7 @@ namespace sb {
 
 class Object;
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { INFO, WARNING, ERROR };
 
 struct LogEntry {
     LogLevel level;
@@ -24,13 +24,13 @@ namespace Log {
 
 void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
 inline void Info(std::string_view message, const Object* context = nullptr) {
-    Write(LogLevel::Info, message, context);
+    Write(LogLevel::INFO, message, context);
 }
 inline void Warning(std::string_view message, const Object* context = nullptr) {
-    Write(LogLevel::Warning, message, context);
+    Write(LogLevel::WARNING, message, context);
 }
 inline void Error(std::string_view message, const Object* context = nullptr) {
-    Write(LogLevel::Error, message, context);
+    Write(LogLevel::ERROR, message, context);
 }
 
 // Lowest level written to the console sinks; captures see everything.
@@ -38,6 +38,8 @@ void SetConsoleLevel(LogLevel level);
 // Tests silence the console; captures still see every message.
 void SetConsoleEnabled(bool enabled);
 bool ParseLevel(std::string_view text, LogLevel& out);
+// The text with control characters written as escapes ("\n", "\x1b"), as every message is logged.
+std::string Escape(std::string_view text);
 
 } // namespace Log
 

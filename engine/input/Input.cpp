@@ -20,19 +20,19 @@ bool Input::GetMouseButtonUp(int b) const {
 }
 
 void Input::PointerDown(Vec2 p, int finger) {
-    queue_.push_back({EventKind::Down, p, finger, Key::Escape});
+    queue_.push_back({EventKind::DOWN, p, finger, Key::ESCAPE});
 }
 void Input::PointerMove(Vec2 p, int finger) {
-    queue_.push_back({EventKind::Move, p, finger, Key::Escape});
+    queue_.push_back({EventKind::MOVE, p, finger, Key::ESCAPE});
 }
 void Input::PointerUp(Vec2 p, int finger) {
-    queue_.push_back({EventKind::Up, p, finger, Key::Escape});
+    queue_.push_back({EventKind::UP, p, finger, Key::ESCAPE});
 }
 void Input::KeyDown(Key key) {
-    queue_.push_back({EventKind::KeyDown, {}, 0, key});
+    queue_.push_back({EventKind::KEY_DOWN, {}, 0, key});
 }
 void Input::KeyUp(Key key) {
-    queue_.push_back({EventKind::KeyUp, {}, 0, key});
+    queue_.push_back({EventKind::KEY_UP, {}, 0, key});
 }
 
 void Input::TypeText(const std::string& utf8) {
@@ -48,19 +48,22 @@ void Input::BeginFrame() {
     keysUp_.fill(false);
     // Touches that ended last frame are gone; the rest stand still until an event moves them.
     std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELED;
     });
     for (Touch& t : touches_) {
-        t.phase = TouchPhase::Stationary;
+        t.phase = TouchPhase::STATIONARY;
         t.deltaPosition = {0, 0};
     }
     for (const Event& e : queue_) {
         auto touch = std::find_if(touches_.begin(), touches_.end(),
                                   [&](const Touch& t) { return t.fingerId == e.finger; });
         switch (e.kind) {
-        case EventKind::Down:
+        case EventKind::DOWN:
             if (touch == touches_.end()) {
-                touches_.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
+                touches_.push_back({e.finger, e.position, {0, 0}, TouchPhase::BEGAN});
+            } else if (touch->phase == TouchPhase::ENDED || touch->phase == TouchPhase::CANCELED) {
+                // Released and pressed again within one frame: a new touch, as the held button says.
+                *touch = {e.finger, e.position, {0, 0}, TouchPhase::BEGAN};
             } else {
                 touch->deltaPosition += e.position - touch->position;
                 touch->position = e.position;
@@ -71,21 +74,21 @@ void Input::BeginFrame() {
                 mousePosition_ = e.position;
             }
             break;
-        case EventKind::Move:
+        case EventKind::MOVE:
             if (touch != touches_.end()) {
                 touch->deltaPosition += e.position - touch->position;
                 touch->position = e.position;
-                if (touch->phase == TouchPhase::Stationary)
-                    touch->phase = TouchPhase::Moved;
+                if (touch->phase == TouchPhase::STATIONARY)
+                    touch->phase = TouchPhase::MOVED;
             }
             if (e.finger == 0)
                 mousePosition_ = e.position;
             break;
-        case EventKind::Up:
+        case EventKind::UP:
             if (touch != touches_.end()) {
                 touch->deltaPosition += e.position - touch->position;
                 touch->position = e.position;
-                touch->phase = TouchPhase::Ended;
+                touch->phase = TouchPhase::ENDED;
             }
             if (e.finger == 0) {
                 buttons_[0] = false;
@@ -93,12 +96,12 @@ void Input::BeginFrame() {
                 mousePosition_ = e.position;
             }
             break;
-        case EventKind::KeyDown:
+        case EventKind::KEY_DOWN:
             if (!keys_[Index(e.key)])
                 keysDown_[Index(e.key)] = true;
             keys_[Index(e.key)] = true;
             break;
-        case EventKind::KeyUp:
+        case EventKind::KEY_UP:
             if (keys_[Index(e.key)])
                 keysUp_[Index(e.key)] = true;
             keys_[Index(e.key)] = false;
@@ -114,9 +117,9 @@ void Input::Reset() {
 
 bool Input::ParseKey(const std::string& name, Key& out) {
     static const std::pair<const char*, Key> names[] = {
-        {"Escape", Key::Escape}, {"Space", Key::Space},        {"Return", Key::Return},
-        {"Left", Key::Left},     {"Right", Key::Right},        {"Up", Key::Up},
-        {"Down", Key::Down},     {"Backspace", Key::Backspace}};
+        {"Escape", Key::ESCAPE}, {"Space", Key::SPACE},        {"Return", Key::RETURN},
+        {"Left", Key::LEFT},     {"Right", Key::RIGHT},        {"Up", Key::UP},
+        {"Down", Key::DOWN},     {"Backspace", Key::BACKSPACE}};
     for (const auto& [n, k] : names)
         if (name == n) {
             out = k;

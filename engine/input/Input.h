@@ -9,16 +9,16 @@
 
 namespace sb {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { BEGAN, MOVED, STATIONARY, ENDED, CANCELED };
 
 struct Touch {
     int fingerId = 0;
     Vec2 position{0, 0};      // screen pixels, origin bottom-left
     Vec2 deltaPosition{0, 0}; // since the previous frame
-    TouchPhase phase = TouchPhase::Began;
+    TouchPhase phase = TouchPhase::BEGAN;
 };
 
-enum class Key { Escape, Space, Return, Left, Right, Up, Down, Backspace, Count };
+enum class Key { ESCAPE, SPACE, RETURN, LEFT, RIGHT, UP, DOWN, BACKSPACE, COUNT };
 
 // The pointer, touches and keys as the game reads them during a frame. Backends (the SDL device
 // backend, the script runner, tests) feed events; BeginFrame turns them into this frame's state.
@@ -58,7 +58,7 @@ public:
 
 private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
-    enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
+    enum class EventKind { DOWN, MOVE, UP, KEY_DOWN, KEY_UP };
     struct Event {
         EventKind kind;
         Vec2 position;
@@ -70,7 +70,7 @@ private:
     std::vector<Touch> touches_;
     Vec2 mousePosition_{0, 0};
     std::array<bool, 3> buttons_{}, buttonsDown_{}, buttonsUp_{};
-    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
+    std::array<bool, static_cast<std::size_t>(Key::COUNT)> keys_{}, keysDown_{}, keysUp_{};
 };
 
 } // namespace sb

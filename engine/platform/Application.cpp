@@ -1,10 +1,12 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FolderLock.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -23,6 +25,8 @@ struct AppState {
     fs::path resolved;
     bool ready = false;
     std::optional<SystemLanguage> language;
+    FolderLock lock;
+    int targetFrameRate = -1;
 };
 
 AppState& State() {
@@ -84,6 +88,21 @@ fs::path Application::DefaultDataFolder(const char* xdgDataHome, const char* hom
     return {};
 }
 
+std::optional<fs::path> Application::DataFile(std::string_view relative) {
+    const fs::path path{std::string(relative)};
+    if (relative.empty() || relative.find('\0') != std::string_view::npos || path.has_root_path())
+        return std::nullopt;
+    bool named = false;
+    for (const fs::path& part : path) {
+        if (part == "..")
+            return std::nullopt;
+        named = named || (part != "." && !part.empty());
+    }
+    if (!named)
+        return std::nullopt;
+    return DataFolder() / path;
+}
+
 const fs::path& Application::DataFolder() {
     AppState& s = State();
     if (!s.ready) {
@@ -98,8 +117,27 @@ const fs::path& Application::DataFolder() {
     return s.resolved;
 }
 
+bool Application::LockDataFolder() {
+    AppState& s = State();
+    const fs::path& folder = DataFolder();
+    if (s.lock.Held())
+        return true;
+    std::string error;
+    bool taken = false;
+    if (s.lock.Acquire(folder, error, taken))
+        return true;
+    if (taken) {
+        Log::Error("Another game is running on the data folder " + folder.string() +
+                   "; close it first (this one stops so as not to save over it)");
+        return false;
+    }
+    Log::Warning("Cannot lock the data folder: " + error);
+    return true;
+}
+
 void Application::SetDataFolder(const fs::path& folder) {
     AppState& s = State();
+    s.lock.Release();
     std::error_code ec;
     s.overrideFolder = folder.empty() ? fs::path() : fs::absolute(folder, ec);
     if (ec)
@@ -119,29 +157,27 @@ const std::string& Application::FolderName() {
     return s.folderName.empty() ? unnamed : s.folderName;
 }
 
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+
+double Application::PacedFrameRate() {
+    const int target = State().targetFrameRate;
+    return target <= 0 ? 60.0 : std::min(target, 1000);
+}
+
 SystemLanguage Application::Language() {
     if (State().language)
         return *State().language;
-    const char* lang = std::getenv("LANG");
-    return LanguageFromLocaleName(lang ? lang : "");
+    return LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
 void Application::SetLanguageOverride(std::optional<SystemLanguage> language) {
     State().language = language;
-}
-
-namespace {
-int targetFrameRate = 60;
-}
-
-int Application::TargetFrameRate() {
-    return targetFrameRate;
-}
-
-void Application::SetTargetFrameRate(int framesPerSecond) {
-    // Zero or less would stall the driver's pacing; keep the last sound value.
-    if (framesPerSecond > 0)
-        targetFrameRate = framesPerSecond;
 }
 
 } // namespace sb

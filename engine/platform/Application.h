@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -26,23 +27,35 @@ public:
     // and log on their own.
     static const std::filesystem::path& DataFolder();
     // Replaces the default folder for the rest of the run (--data-dir). Empty goes back to the default.
+    // A lock taken on the previous folder is released.
     static void SetDataFolder(const std::filesystem::path& folder);
     // The name of the program's own folder under the user's data folder. The engine knows no game:
     // the program sets it once at start, before the data folder is first read.
     static void SetFolderName(std::string name);
     static const std::string& FolderName();
+    // Makes this process the data folder's only writer until it exits. False, with the error logged,
+    // when another process holds it; the caller must then stop before anything saves. A lock that
+    // cannot be made at all (a read-only folder) is logged as a warning and does not stop the game.
+    static bool LockDataFolder();
     // $XDG_DATA_HOME/<folder name>, else <home>/.local/share/<folder name>. A relative XDG_DATA_HOME
     // is ignored, as the XDG rules ask; null or empty arguments count as unset.
     static std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
+    // A file of the data folder named by content or a script: nullopt unless `relative` is a plain
+    // relative path that stays inside the folder (no "..", no root, not empty).
+    static std::optional<std::filesystem::path> DataFile(std::string_view relative);
 
-    // The device language, from LANG; Unknown when it names no language we know.
+    // The frame rate the windowed driver paces to; 0 or less asks for the platform's default (60).
+    // Headless runs never sleep and ignore it.
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
+    // What a driver paces to: the target, or 60 when none is set, at most 1000.
+    static double PacedFrameRate();
+
+    // The device language, from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); Unknown when it
+    // names no language we know.
     static SystemLanguage Language();
     // Pins the language (tests, a forced language); nullopt follows the environment again.
     static void SetLanguageOverride(std::optional<SystemLanguage> language);
-
-    // The frame rate the game asks the windowed driver to keep (60 unless the game says otherwise).
-    static int TargetFrameRate();
-    static void SetTargetFrameRate(int framesPerSecond);
 
     static constexpr RuntimePlatform Platform() {
 #if defined(__ANDROID__)

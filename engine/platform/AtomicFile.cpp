@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace sb {
@@ -47,19 +51,28 @@ void SyncFolder(const fs::path& folder) {
 
 } // namespace
 
-fs::path AtomicTemporaryPath(const fs::path& file) {
-    fs::path tmp = file;
-    tmp += ".tmp";
-    return tmp;
+std::string AtomicTemporaryPrefix(const fs::path& file) {
+    return file.filename().string() + ".tmp-";
 }
 
 bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes, std::string& error) {
-    const fs::path tmp = AtomicTemporaryPath(file);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // O_EXCL refuses any name that exists, links included; a clash only means another try.
+    static std::mt19937_64 names(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = file.parent_path() /
+              fmt::format("{}{}-{:016x}", AtomicTemporaryPrefix(file), ::getpid(), names());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         error = Describe("cannot create", tmp, errno);
         return false;
     }
+    // The umask can only take bits away; this also holds where it is unusual.
+    ::fchmod(fd, 0600);
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         error = Describe("cannot write", tmp, errno);
         ::close(fd);
@@ -78,6 +91,20 @@ bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes, std::st
     }
     SyncFolder(file.parent_path());
     return true;
+}
+
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = AtomicTemporaryPrefix(file);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->path().filename().string().starts_with(prefix))
+            continue;
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        if (!statusError && (fs::is_regular_file(status) || fs::is_symlink(status)))
+            fs::remove(it->path(), statusError);
+    }
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& error) {

@@ -9,12 +9,18 @@ namespace sb {
 
 // Replaces `file` with `bytes` so that a crash or a power cut at any moment leaves either the old
 // file or the new one, whole: the bytes go to a temporary file in the same folder, reach the disk,
-// and only then take the file's name. False with a reason when any step fails; the old file is
-// then untouched.
+// and only then take the file's name. The temporary is created exclusively under a name of its own
+// (so no link or folder planted beside the file is followed or blocks the write, and two writers
+// never share one), readable by the owner only; the file ends with mode 600. False with a reason
+// when any step fails; the old file is then untouched.
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
-// The temporary file ReplaceFileAtomically writes beside `file`.
-std::filesystem::path AtomicTemporaryPath(const std::filesystem::path& file);
+// What the names of the temporaries ReplaceFileAtomically writes beside `file` start with.
+std::string AtomicTemporaryPrefix(const std::filesystem::path& file);
+
+// Deletes temporaries of `file` left by a write that was killed (files and links only, never a
+// folder). Call it when the file is loaded, by the one process that writes it.
+void RemoveStaleTemporaries(const std::filesystem::path& file);
 
 // The whole file, or nullopt with a reason (missing, a folder, unreadable).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error);

@@ -40,14 +40,30 @@ void SetAllowedAutoRotations(const AutoRotationAllowed& allowed) {
     Get().rotations = allowed;
 }
 
-bool IsOpenableUrl(const std::string& url) {
+namespace {
+// The store's own scheme opens on its own phone only; the desktop has no handler we would trust.
+const char* StoreScheme(RuntimePlatform platform) {
+    switch (platform) {
+    case RuntimePlatform::ANDROID:
+        return "market";
+    case RuntimePlatform::IOS:
+        return "itms-apps";
+    case RuntimePlatform::DESKTOP:
+        break;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool IsOpenableUrl(const std::string& url, RuntimePlatform platform) {
     std::size_t colon = url.find("://");
     if (colon == std::string::npos)
         return false;
     std::string scheme = url.substr(0, colon);
     for (char& c : scheme)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https")
+    const char* store = StoreScheme(platform);
+    if (scheme != "http" && scheme != "https" && !(store && scheme == store))
         return false;
     const std::size_t host = colon + 3;
     if (host >= url.size() || url[host] == '/')
@@ -59,12 +75,15 @@ bool IsOpenableUrl(const std::string& url) {
 }
 
 bool OpenUrl(const std::string& url) {
-    if (!IsOpenableUrl(url)) {
+    if (!IsOpenableUrl(url, Application::Platform())) {
         std::string shown = url.substr(0, 200); // what the log shows: printable and bounded
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F)
                 c = '?';
-        Log::Error("Refusing to open '" + shown + "': only http and https addresses are opened");
+        const char* store = StoreScheme(Application::Platform());
+        Log::Error("Refusing to open '" + shown + "': only http" +
+                   (store ? ", https and " + std::string(store) : std::string(" and https")) +
+                   " addresses are opened");
         return false;
     }
     if (!Get().urlOpener) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Event.h"
+#include "engine/platform/Application.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,10 +72,11 @@ void SetAllowedAutoRotations(const AutoRotationAllowed& allowed);
 } // namespace DeviceBridges
 
 // Web addresses handed to the system (store pages). Only http and https addresses with a host and no
-// spaces or control characters are opened; anything else is refused and logged, so content can never
-// make the system run a file or another scheme's handler.
+// spaces or control characters are opened, and on a phone its own store's addresses (market:// on
+// Android, itms-apps:// on iOS); anything else is refused and logged, so content can never make the
+// system run a file or another scheme's handler.
 namespace DeviceBridges {
-bool IsOpenableUrl(const std::string& url);
+bool IsOpenableUrl(const std::string& url, RuntimePlatform platform = Application::Platform());
 bool OpenUrl(const std::string& url);
 // The system's opener behind OpenUrl, installed by the platform layer; with none, OpenUrl logs and fails.
 void SetUrlOpener(std::function<bool(const std::string&)> opener);

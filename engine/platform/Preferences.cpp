@@ -1,5 +1,6 @@
 #include "engine/platform/Preferences.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
@@ -27,6 +28,7 @@ void Preferences::Load() const {
         return;
     loaded_ = true;
     values_.clear();
+    RemoveStaleTemporaries(file_);
     std::error_code ec;
     if (!fs::exists(file_, ec))
         return;
@@ -36,23 +38,43 @@ void Preferences::Load() const {
         Log::Warning("Stored preferences unreadable, starting empty: " + error);
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
-        Log::Warning("Stored preferences in " + file_.string() + " are not a JSON object, starting empty");
+    std::string why;
+    Values parsed;
+    if (!Parse(*text, parsed, why)) {
+        Log::Warning("Stored preferences in " + file_.string() + " are not valid, starting empty: " + why);
         return;
     }
+    values_ = std::move(parsed);
+}
+
+bool Preferences::Parse(std::string_view text, Values& values, std::string& error) {
+    nlohmann::ordered_json json;
+    JsonTextError parseError;
+    if (!JsonText::Parse(text, json, parseError)) {
+        error = parseError.path + ": " + parseError.what;
+        return false;
+    }
+    if (!json.is_object()) {
+        error = "/: not a JSON object";
+        return false;
+    }
+    values.clear();
     for (auto it = json.begin(); it != json.end(); ++it)
         if (it.value().is_string())
-            values_[it.key()] = it.value().get<std::string>();
+            values[it.key()] = it.value().get<std::string>();
+    return true;
+}
+
+std::string Preferences::Format(const Values& values) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : values)
+        json[key] = value;
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void Preferences::Save() const {
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        json[key] = value;
     std::string error;
-    if (!ReplaceFileAtomically(file_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                               error))
+    if (!ReplaceFileAtomically(file_, Format(values_), error))
         Log::Error("Cannot save the stored preferences: " + error);
 }
 

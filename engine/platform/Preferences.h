@@ -27,13 +27,20 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
+    using Values = std::map<std::string, std::string, std::less<>>;
+    // The file's text into values: members whose values are not text are skipped. False with the
+    // reason when the text is not a JSON object (or not acceptable JSON at all).
+    static bool Parse(std::string_view text, Values& values, std::string& error);
+    // The file's text for these values.
+    static std::string Format(const Values& values);
+
 private:
     void Load() const;
     void Save() const;
 
     std::filesystem::path file_;
     mutable bool loaded_ = false;
-    mutable std::map<std::string, std::string, std::less<>> values_;
+    mutable Values values_;
 };
 
 } // namespace sb

@@ -140,4 +140,28 @@ SystemLanguage LanguageFromLocaleName(std::string_view locale) {
     return SystemLanguage::UNKNOWN;
 }
 
+SystemLanguage LanguageFromEnvironment(const std::function<const char*(const char*)>& getenv) {
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const std::string_view base = locale.substr(0, locale.find_first_of(".@"));
+    const char* list = getenv("LANGUAGE");
+    if (list && *list && !base.empty() && base != "C" && base != "POSIX") {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const SystemLanguage language = LanguageFromLocaleName(rest.substr(0, colon));
+            if (language != SystemLanguage::UNKNOWN)
+                return language;
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    return LanguageFromLocaleName(locale);
+}
+
 } // namespace sb

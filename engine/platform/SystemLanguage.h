@@ -2,6 +2,7 @@
 
 #include "engine/base/Reflect.h"
 
+#include <functional>
 #include <string_view>
 
 namespace sb {
@@ -63,5 +64,10 @@ std::string_view LanguageName(SystemLanguage language);
 // The language of a POSIX locale name ("fr_FR.UTF-8", "pt-BR", "zh_TW@x"). "C", "POSIX", an empty
 // name and unlisted languages are Unknown.
 SystemLanguage LanguageFromLocaleName(std::string_view locale);
+
+// The language of the messages locale as gettext finds it: LANGUAGE's colon-separated list first
+// (its first known language), unless the locale is "C" or "POSIX"; then the first set of LC_ALL,
+// LC_MESSAGES and LANG. `getenv` reads one variable (null or empty: unset).
+SystemLanguage LanguageFromEnvironment(const std::function<const char*(const char*)>& getenv);
 
 } // namespace sb

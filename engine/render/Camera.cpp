@@ -19,13 +19,6 @@ const EnumInfo& EnumInfoOf<CameraClear>() {
     return info;
 }
 
-namespace {
-std::vector<Camera*>& LiveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-} // namespace
-
 void Camera::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("fieldOfView", fieldOfView);
@@ -39,26 +32,20 @@ void Camera::Reflect(Reflector& r) {
     r.Field("depth", depth);
 }
 
-Camera* Camera::Main() {
-    const auto& live = LiveCameras();
-    return live.empty() ? nullptr : live.front();
+Camera* Camera::Main(Scene& scene) {
+    const RenderSystem* rs = scene.FindSystem<RenderSystem>();
+    return rs && !rs->Cameras().empty() ? rs->Cameras().front() : nullptr;
 }
 
 void Camera::OnEnable() {
-    LiveCameras().push_back(this);
     if (Scene* scene = GetScene())
         scene->System<RenderSystem>().Add(*this);
 }
 
 void Camera::OnDisable() {
-    std::erase(LiveCameras(), this);
     if (Scene* scene = GetScene())
         if (RenderSystem* rs = scene->FindSystem<RenderSystem>())
             rs->Remove(*this);
-}
-
-void Camera::OnDestroy() {
-    std::erase(LiveCameras(), this);
 }
 
 float Camera::Aspect() const {

@@ -40,8 +40,9 @@ public:
 
     void Reflect(Reflector& r) override;
 
-    // The first enabled camera (in the order they were enabled), or null.
-    static Camera* Main();
+    // The scene's first enabled camera (in the order they were enabled), or null. Each scene has its
+    // own: a camera in another scene (a preview, a test) never becomes this one's main.
+    static Camera* Main(Scene& scene);
 
     float Aspect() const;
     Mat4 ViewMatrix() const;
@@ -63,7 +64,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 };
 
 } // namespace sb

@@ -83,6 +83,7 @@ struct RenderSystem::Item {
     bool receiveShadows = true;
 };
 
+// Systems are made for a scene; this one needs nothing of it beyond the calls it receives.
 RenderSystem::RenderSystem(Scene&) {}
 
 RenderSystem::~RenderSystem() {

@@ -268,7 +268,7 @@ void CanvasSystem::ProcessPointer() {
         // A press and release within one frame still counts as a press first.
         const bool known = pointers_.count(t.fingerId) > 0;
         Pointer& p = pointers_[t.fingerId];
-        if (t.phase == TouchPhase::Began || (!known && t.phase == TouchPhase::Ended)) {
+        if (t.phase == TouchPhase::BEGAN || (!known && t.phase == TouchPhase::ENDED)) {
             p = Pointer{};
             p.pressPosition = p.last = t.position;
             SceneObject* top = topAt(t.position);
@@ -281,10 +281,10 @@ void CanvasSystem::ProcessPointer() {
             p.drag = asComponent(FindHandler<IDragHandler>(top));
             if (down)
                 down->OnPointerDown(EventFor(t.fingerId, p, t.position, top));
-            if (t.phase == TouchPhase::Began)
+            if (t.phase == TouchPhase::BEGAN)
                 continue;
         }
-        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+        if (t.phase == TouchPhase::MOVED || t.phase == TouchPhase::STATIONARY) {
             if (!p.dragging && p.drag && glm::length(t.position - p.pressPosition) >= DragThreshold) {
                 p.dragging = true;
                 p.click.Reset(); // a drag is not a tap
@@ -309,7 +309,7 @@ void CanvasSystem::ProcessPointer() {
         if (done.dragging) {
             if (auto* h = dynamic_cast<IDragHandler*>(done.drag.Get()))
                 h->OnEndDrag(EventFor(t.fingerId, done, t.position, hit.Get()));
-        } else if (t.phase == TouchPhase::Ended && done.click && clickNow == done.click) {
+        } else if (t.phase == TouchPhase::ENDED && done.click && clickNow == done.click) {
             if (auto* h = dynamic_cast<IPointerClickHandler*>(clickNow.Get()))
                 h->OnPointerClick(EventFor(t.fingerId, done, t.position, hit.Get()));
         }
@@ -351,11 +351,11 @@ void CanvasSystem::ProcessText() {
     if (!field || !field->IsActiveAndEnabled())
         return;
     const Input& input = Input::Get();
-    if (input.GetKeyDown(Key::Backspace))
+    if (input.GetKeyDown(Key::BACKSPACE))
         field->DeleteBack();
     if (!input.TypedText().empty())
         field->Append(input.TypedText());
-    if (input.GetKeyDown(Key::Return))
+    if (input.GetKeyDown(Key::RETURN))
         field->EndEdit();
 }
 

@@ -9,8 +9,8 @@
 namespace sb {
 
 namespace {
-bool RayThrough(const Vec2& screen, Vec3& dir) {
-    Camera* cam = Camera::Main();
+bool RayThrough(Scene* scene, const Vec2& screen, Vec3& dir) {
+    Camera* cam = scene ? Camera::Main(*scene) : nullptr;
     if (!cam)
         return false;
     dir = cam->ScreenPointToRay(screen).direction;
@@ -26,13 +26,13 @@ void InputController::Update() {
     const Vec2 pos = input.MousePosition();
     Vec3 dir;
     if (input.GetMouseButtonDown(0) && !UIUtils::IsInputBlocked(pos)) {
-        if (RayThrough(pos, dir)) {
+        if (RayThrough(GetScene(), pos, dir)) {
             c->Aim(dir);
             c->Throw(dir);
             downValid = true;
         }
     } else if (input.GetMouseButton(0) && downValid) {
-        if (RayThrough(pos, dir))
+        if (RayThrough(GetScene(), pos, dir))
             c->Aim(dir);
     } else if (input.GetMouseButtonUp(0)) {
         downValid = false;

@@ -1,18 +1,21 @@
 #include "src/meta/ToolkitABCohortProvider.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
 #include <fmt/format.h>
 
-#include <chrono>
+#include <bit>
+#include <cstdint>
 
 namespace sb::ABTests {
 
 namespace {
 std::uint32_t ClockSeed() {
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    return static_cast<std::uint32_t>(ticks) ^
-           static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32);
+    const Clock& clock = Clock::Current();
+    const std::uint64_t ticks = std::bit_cast<std::uint64_t>(clock.RealSeconds()) ^
+                                static_cast<std::uint64_t>(clock.UtcUnixSeconds());
+    return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
 }
 } // namespace
 
@@ -24,12 +27,14 @@ void ToolkitABCohortProvider::Setup(GetSavedCohort getSaved, SaveCohort save) {
 }
 
 std::string ToolkitABCohortProvider::GetPlayerCohort() {
-    if (!currentCohort.empty())
+    // Known once learned, "no cohort" included: drawing again would move the player between groups.
+    if (cohortKnown)
         return currentCohort;
     if (!getSavedCohortDelegate) {
         Log::Error("Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate", this);
         return {};
     }
+    cohortKnown = true;
     currentCohort = getSavedCohortDelegate();
     Log::Info(fmt::format("Saved cohort was : {}", currentCohort), this);
     if (currentCohort.empty())
@@ -43,6 +48,7 @@ void ToolkitABCohortProvider::SetCurrentCohort(const std::string& cohort) {
         return;
     }
     currentCohort = cohort;
+    cohortKnown = true;
     saveCohortDelegate(cohort);
     Log::Info(fmt::format("New cohort {} set", cohort), this);
 }

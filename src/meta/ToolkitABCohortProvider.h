@@ -40,7 +40,8 @@ public:
 private:
     GetSavedCohort getSavedCohortDelegate;
     SaveCohort saveCohortDelegate;
-    std::string currentCohort; // empty until known
+    std::string currentCohort; // empty until known, and when the player has no cohort
+    bool cohortKnown = false;
     SeededRandom random;
 };
 

@@ -1,12 +1,10 @@
 #include "src/persistence/PersitantDataUtils.h"
 
+#include "engine/base/Clock.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
 
 #include <fmt/format.h>
-
-#include <chrono>
-#include <ctime>
 
 namespace sb {
 
@@ -23,9 +21,21 @@ std::string_view PersitantDataUtils::StripByteOrderMark(std::string_view text) {
     return text;
 }
 
+bool PersitantDataUtils::InsideDataFolder(std::string_view subPath, const char* verb) {
+    if (Application::DataFile(subPath))
+        return true;
+    Log::Error(
+        fmt::format("Cannot {} {}: the path leaves the data folder", verb, GetFullPersitantPath(subPath)));
+    return false;
+}
+
 bool PersitantDataUtils::ReadRecordText(std::string_view subPath, std::string& text) {
     const std::string full = GetFullPersitantPath(subPath);
     Log::Info("Loading " + full);
+    if (!InsideDataFolder(subPath, "load"))
+        return false;
+    // This process is the folder's only writer (the data-folder lock): temporaries are leftovers.
+    RemoveStaleTemporaries(full);
     std::error_code ec;
     const fs::file_status status = fs::status(full, ec);
     if (!fs::exists(status))
@@ -54,12 +64,9 @@ void PersitantDataUtils::LoadFailed(std::string_view subPath, const std::string&
 }
 
 fs::path PersitantDataUtils::KeepAside(const fs::path& file) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string base = file.string() + ".unreadable-" + stamp;
+    const DateTime utc = Clock::Current().UtcNow();
+    const std::string base = fmt::format("{}.unreadable-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(),
+                                         utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second);
 
     std::error_code ec;
     for (int n = 0; n < 1000; ++n) {
@@ -80,6 +87,8 @@ fs::path PersitantDataUtils::KeepAside(const fs::path& file) {
 }
 
 bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& text) {
+    if (!InsideDataFolder(subPath, "save"))
+        return false;
     const std::string full = GetFullPersitantPath(subPath);
     std::string error;
     if (!ReplaceFileAtomically(full, text, error)) {
@@ -90,6 +99,8 @@ bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& 
 }
 
 void PersitantDataUtils::RemoveData(std::string_view subPath) {
+    if (!InsideDataFolder(subPath, "remove"))
+        return;
     const std::string full = GetFullPersitantPath(subPath);
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(full, ec);

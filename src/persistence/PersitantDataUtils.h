@@ -13,7 +13,7 @@ namespace sb {
 // Reads and writes whole records as JSON files in the persistent data folder.
 class PersitantDataUtils {
 public:
-    // <data folder>/<subPath>
+    // <data folder>/<subPath>, for messages; loads and saves refuse a subPath that leaves the folder.
     static std::string GetFullPersitantPath(std::string_view subPath);
 
     // True and the parsed record; false and `obj` untouched. Logs "Loading <path>" first. A missing
@@ -65,6 +65,8 @@ public:
     static std::filesystem::path KeepAside(const std::filesystem::path& file);
 
 private:
+    // Names from content (a controller's dataPath) must not reach outside the folder; logged when not.
+    static bool InsideDataFolder(std::string_view subPath, const char* verb);
     static std::string_view StripByteOrderMark(std::string_view text);
     static bool ReadRecordText(std::string_view subPath, std::string& text);
     static void LoadFailed(std::string_view subPath, const std::string& error);

@@ -1,11 +1,13 @@
 #include "src/persistence/RecordJson.h"
 
 #include "engine/assets/Json.h"
+#include "engine/base/JsonText.h"
 
 #include "src/persistence/SerializationCallbacks.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -88,7 +90,9 @@ std::int64_t ReadInteger(const Json& j, const std::string& path, std::int64_t mi
     return v;
 }
 
-void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path);
+// `nullElements`: whether a null list element reads as a default value (lenient records) or fails.
+void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path,
+               bool nullElements = true);
 
 class Reader final : public CallbackAwareReflector {
 public:
@@ -100,9 +104,11 @@ public:
         auto it = object_.find(std::string(name));
         if (it == object_.end() || it->is_null())
             return;
-        ReadValue(field, type, *it, path_ + "/" + std::string(name));
+        ReadValue(field, type, *it, path_ + "/" + std::string(name), pending_.empty());
     }
     // Fields are read as they are visited, so the hooks run once the record's Reflect has returned.
+    // Such a record keeps a second form of its data (a dictionary's keys and values): a null there
+    // would silently become a real key, so its lists must be whole.
     void Callbacks(SerializationCallbackReceiver& receiver) override { pending_.push_back(&receiver); }
 
     void Finish() {
@@ -121,7 +127,8 @@ private:
     std::vector<SerializationCallbackReceiver*> pending_;
 };
 
-void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path) {
+void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path,
+               bool nullElements) {
     switch (type.kind) {
     case FieldKind::BOOL:
         if (!j.is_boolean())
@@ -136,11 +143,15 @@ void ReadValue(void* field, const FieldType& type, const Json& j, const std::str
         *static_cast<std::int64_t*>(field) = ReadInteger(j, path, std::numeric_limits<std::int64_t>::min(),
                                                          std::numeric_limits<std::int64_t>::max());
         return;
-    case FieldKind::FLOAT:
+    case FieldKind::FLOAT: {
         if (!j.is_number())
             Expected(path, "a number", j);
-        *static_cast<float*>(field) = j.get<float>();
+        const double d = j.get<double>();
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+            Fail(path, "number out of range");
+        *static_cast<float*>(field) = static_cast<float>(d);
         return;
+    }
     case FieldKind::DOUBLE:
         if (!j.is_number())
             Expected(path, "a number", j);
@@ -165,9 +176,12 @@ void ReadValue(void* field, const FieldType& type, const Json& j, const std::str
             Expected(path, "an array", j);
         type.resize(field, 0);
         type.resize(field, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
+        for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_null())
                 ReadValue(type.at(field, i), *type.element, j[i], path + "/" + std::to_string(i));
+            else if (!nullElements)
+                Fail(path + "/" + std::to_string(i), "expected a value, got null");
+        }
         return;
     }
     case FieldKind::RECORD: {
@@ -192,13 +206,18 @@ std::string Write(void* value, const FieldType& type) {
 
 bool Read(std::string_view text, void* value, const FieldType& type, std::string& error) {
     try {
-        const Json j = Json::parse(text.begin(), text.end());
+        Json j;
+        JsonTextError parseError;
+        if (!JsonText::Parse(text, j, parseError)) {
+            error = parseError.path + ": " + parseError.what;
+            return false;
+        }
         ReadValue(value, type, j, "");
         return true;
     } catch (const SerializationError& e) {
         error = e.what();
-    } catch (const Json::exception& e) {
-        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("/: ") + e.what();
     }
     return false;
 }

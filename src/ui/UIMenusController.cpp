@@ -57,7 +57,7 @@ void UIMenusController::PopPopup(UIMenuBase* menu) {
 }
 
 void UIMenusController::Update() {
-    if (Input::Get().GetKeyUp(Key::Escape))
+    if (Input::Get().GetKeyUp(Key::ESCAPE))
         Back();
 }
 

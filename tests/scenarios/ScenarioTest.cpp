@@ -1,4 +1,5 @@
 #include "engine/assets/Json.h"
+#include "engine/platform/FolderLock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -99,6 +100,80 @@ TEST(Scenario, BadContentOrScriptsExitNonZeroWithTheMessage) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_THAT(run.output, ::testing::HasSubstr("script line 1: no object at 'Nowhere'"));
     fs::remove_all(dir);
+}
+
+TEST(Scenario, NumbersThatWouldHangARunAreRefusedWithExitCode2) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sb-scenario-numbers-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto script = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return "--headless --script " + (dir / name).string();
+    };
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--headless --seconds nan", "--seconds"},
+        {"--headless --seconds 1e308", "--seconds"},
+        {"--headless --seconds inf", "--seconds"},
+        {"--headless --frames 99999999999999999999", "--frames"},
+        {"--headless --frames 1e30", "--frames"},
+        {"--headless --frames -1", "--frames"},
+        {"--screenshot x.png --at nan", "--at"},
+        {"--headless --width 1e9", "--width"},
+        {"--headless --script " + (dir / "none.jsonl").string(), "none.jsonl: cannot open the script"},
+        {"--headless --script " + dir.string(), dir.string() + ": cannot open the script"},
+        {script("late.jsonl", "{\"at\": 1e308, \"do\": \"quit\"}\n"),
+         "late.jsonl:1: \"at\" must be a number of seconds from 0 to 86400"},
+        {script("huge.jsonl", "{\"at\": 1e999, \"do\": \"quit\"}\n"),
+         "huge.jsonl:1: /at: number overflow parsing '1e999'"},
+        {script("nul.jsonl", std::string("{\"do\": \"quit\"}\0 trailing\n", 25)),
+         "nul.jsonl:1: /: a NUL byte at offset 14"},
+        {script("finger.jsonl", "{\"do\": \"pointer_down\", \"x\": 1, \"y\": 1, \"finger\": 1e10}\n"),
+         "finger.jsonl:1: \"finger\" must be an integer from 0 to 31"},
+        {script("far.jsonl", "{\"do\": \"pointer_down\", \"x\": 1e39, \"y\": 1}\n"),
+         "far.jsonl:1: \"x\" must be a number of pixels"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_THAT(run.output, ::testing::HasSubstr(c.message)) << c.args;
+    }
+
+    // Texts from a script reach the log escaped, never as terminal control sequences.
+    const GameRun run =
+        RunGame(script("escape.jsonl", "{\"do\": \"dump\", \"path\": \"\\u001b[2JX\\nY\"}\n"));
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_THAT(run.output, ::testing::HasSubstr("no object at '\\x1b[2JX\\nY'"));
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(Scenario, ASecondGameOnTheSameDataFolderSaysSoAndStops) {
+    std::filesystem::create_directories(DataDir());
+    FolderLock first; // as a game already running there holds it
+    std::string error;
+    bool taken = false;
+    ASSERT_TRUE(first.Acquire(DataDir(), error, taken)) << error;
+    GameRun run = RunGame("--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    EXPECT_THAT(run.output, ::testing::HasSubstr("Another game is running on the data folder " + DataDir()));
+    first.Release();
+    run = RunGame("--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(Scenario, VersionIsTheVersionAssetsOwn) {
+    std::ifstream in(std::string(SB_CONTENT_DIR) + "/defs/version.json");
+    const Json asset = Json::parse(in);
+    const std::string expected = "shatterbox " + std::to_string(asset["VersionMajor"].get<int>()) + "." +
+                                 std::to_string(asset["VersionMinor"].get<int>()) + "." +
+                                 std::to_string(asset["VersionBuild"].get<int>()) + "\n";
+    const GameRun run = RunGame("--version");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, expected);
 }
 
 // Pixels of a screenshot taken by the real binary, rows top-down as in the file.

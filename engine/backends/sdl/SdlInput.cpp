@@ -11,29 +11,29 @@ bool MapKey(SDL_Keycode code, Key& out) {
     switch (code) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-        out = Key::Escape;
+        out = Key::ESCAPE;
         return true;
     case SDLK_SPACE:
-        out = Key::Space;
+        out = Key::SPACE;
         return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        out = Key::Return;
+        out = Key::RETURN;
         return true;
     case SDLK_LEFT:
-        out = Key::Left;
+        out = Key::LEFT;
         return true;
     case SDLK_RIGHT:
-        out = Key::Right;
+        out = Key::RIGHT;
         return true;
     case SDLK_UP:
-        out = Key::Up;
+        out = Key::UP;
         return true;
     case SDLK_DOWN:
-        out = Key::Down;
+        out = Key::DOWN;
         return true;
     case SDLK_BACKSPACE:
-        out = Key::Backspace;
+        out = Key::BACKSPACE;
         return true;
     default:
         return false;

@@ -38,7 +38,7 @@ private:
     Vec2 mousePos_{0, 0};
     std::map<std::int64_t, int> fingers_; // SDL finger -> Input finger
     std::map<int, Vec2> fingerPos_;
-    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::array<bool, static_cast<std::size_t>(Key::COUNT)> keys_{};
 };
 
 } // namespace sb

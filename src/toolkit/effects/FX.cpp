@@ -46,7 +46,7 @@ FX* FX::Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound
     if (sfx.IsSet())
         played->sfxInstance_ = Ref<SFXInstance>(sfx.Play(*copy));
     if (!played->cameraTrigger.empty())
-        if (Camera* camera = Camera::Main())
+        if (Camera* camera = copy->GetScene() ? Camera::Main(*copy->GetScene()) : nullptr)
             if (auto* shake = camera->GetComponent<FXCamAnimator>())
                 shake->Trigger(played->cameraTrigger);
     // A parent without a spawner (the caller gave only otherParent) has no place to copy.

@@ -76,7 +76,10 @@ void PauseController::Update() {
         FinishResume();
 }
 
-void PauseController::OnEnable() {
+// Listening lasts from Awake to OnDestroy, not while enabled: a controller disabled while the game
+// is paused must still hear the application come back, or the game would never resume. Pause()
+// itself still does nothing while disabled.
+void PauseController::Awake() {
     Ref<PauseController> self(this);
     pauseListener_ = ApplicationEvents::OnPause().AddListener([self](bool paused) {
         if (PauseController* p = self.Get())
@@ -84,8 +87,9 @@ void PauseController::OnEnable() {
     });
 }
 
-void PauseController::OnDisable() {
-    ApplicationEvents::OnPause().RemoveListener(pauseListener_);
+void PauseController::OnDestroy() {
+    if (pauseListener_)
+        ApplicationEvents::OnPause().RemoveListener(pauseListener_);
     pauseListener_ = 0;
 }
 

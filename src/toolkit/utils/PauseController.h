@@ -37,8 +37,8 @@ public:
     void OnApplicationPause(bool paused);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:

@@ -7,7 +7,7 @@
 namespace sb {
 
 void FacingCamera::Update() {
-    if (Camera* camera = Camera::Main())
+    if (Scene* scene = GetScene(); Camera* camera = scene ? Camera::Main(*scene) : nullptr)
         Owner().SetRotation(camera->Owner().Rotation());
 }
 

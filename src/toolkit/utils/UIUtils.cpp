@@ -53,7 +53,8 @@ bool UIUtils::HasRaycaster() {
 }
 
 void UIUtils::AlignToWorldPosition(const Vec3& worldPosition, SceneObject& ui) {
-    Camera* camera = Camera::Main();
+    Scene* scene = ui.GetScene();
+    Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     if (!camera)
         return;
     const Vec3 viewport = camera->WorldToViewportPoint(worldPosition);

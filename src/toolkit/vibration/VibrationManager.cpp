@@ -1,11 +1,10 @@
 #include "src/toolkit/vibration/VibrationManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "src/toolkit/vibration/AndroidVibrationManager.h"
 
 #include <fmt/format.h>
-
-#include <chrono>
 
 namespace sb::Vibration {
 
@@ -16,9 +15,16 @@ std::function<float()>& TimeSource() {
     return source;
 }
 
+// Without a game clock, seconds on the process clock since the first vibration asked (counted
+// again from a clock put in place since: two clocks' readings do not compare).
 float SecondsSinceStart() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    static const Clock* clock = nullptr;
+    static double start = 0;
+    if (clock != &Clock::Current()) {
+        clock = &Clock::Current();
+        start = clock->RealSeconds();
+    }
+    return static_cast<float>(clock->RealSeconds() - start);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(AnimatorTest, ParametersAreListedWithHashesAndCheckedByType) {
 
     a->SetBool("Show", true);
     a->SetTrigger("Fly");
-    EXPECT_EQ(log.Messages(LogLevel::Warning),
+    EXPECT_EQ(log.Messages(LogLevel::WARNING),
               (std::vector<std::string>{"Animator on Menu: 'Show' is a TRIGGER, not a BOOL",
                                         "Animator on Menu: no parameter 'Fly'"}));
 }

@@ -210,6 +210,16 @@ TEST_F(Content, BadFilesFailWithOneMessageNamingTheFileAndThePath) {
         {R"({"components": [{"type": "Holder", "pokes": 2}]})",
          "templates/bad.json: /components/0/pokes: 'pokes' is run-time state of Holder, not a field"},
         {R"({"componentz": []})", "templates/bad.json: /componentz: unknown key 'componentz'"},
+        {R"({"components": [{"type": "Holder", "speed": 1e39}]})",
+         "templates/bad.json: /components/0/speed: number out of the range of a float"},
+        {R"({"position": [0, -1e39, 0]})",
+         "templates/bad.json: /position/1: number out of the range of a float"},
+        {R"({"components": [{"type": "Holder", "speed": 1e999}]})",
+         "templates/bad.json: /components/0/speed: number overflow parsing '1e999'"},
+        {R"({"name": "a", "children": [{"name": "b", "name": "c"}]})",
+         "templates/bad.json: /children/0/name: duplicate key 'name'"},
+        {R"({"components": [{"type": "Holder", "peer": {"path": ".", "component": "Holder", "type": "Holder"}}]})",
+         "templates/bad.json: /components/0/peer: a reference names its \"component\" once"},
     };
     for (const Case& c : cases) {
         db = std::make_unique<ContentDatabase>(root); // no cache between cases
@@ -219,11 +229,54 @@ TEST_F(Content, BadFilesFailWithOneMessageNamingTheFileAndThePath) {
         EXPECT_EQ(error, c.error) << c.body;
     }
     std::string error;
+    // A NUL byte would end the text early for the parser; the whole file must be read.
+    Write("templates/nul.json", std::string("{\"name\": \"a\0\", \"active\": false}", 31));
+    EXPECT_FALSE(db->LoadTemplate("templates/nul", error));
+    EXPECT_EQ(error, "templates/nul.json: /: a NUL byte at offset 11");
     Write("templates/broken.json", "{\"name\": ");
     EXPECT_FALSE(db->LoadTemplate("templates/broken", error));
-    EXPECT_THAT(error, ::testing::StartsWith("templates/broken.json: /: not valid JSON"));
+    EXPECT_THAT(error, ::testing::StartsWith("templates/broken.json: /name: not valid JSON"));
     EXPECT_FALSE(db->LoadTemplate("../outside", error));
     EXPECT_EQ(error, "../outside.json: /: not a content path");
+}
+
+TEST_F(Content, ReferencesNameTheirComponentInTheDocumentedForm) {
+    Write("templates/pair.json", R"({
+      "components": [{"type": "Holder", "peer": {"path": "Kid", "component": "Holder"},
+                      "link": {"path": "Kid"}}],
+      "children": [{"name": "Kid", "components": [{"type": "Holder", "peer": {"path": "..", "type": "Holder"}}]}]
+    })");
+    std::string error;
+    auto pair = db->LoadTemplate("templates/pair", error);
+    ASSERT_TRUE(pair) << error;
+    SceneObject* kid = pair->Find("Kid");
+    EXPECT_EQ(pair->GetComponent<Holder>()->peer.Get(), kid->GetComponent<Holder>());
+    EXPECT_EQ(pair->GetComponent<Holder>()->link.Get(), kid);
+    EXPECT_EQ(kid->GetComponent<Holder>()->peer.Get(), pair->GetComponent<Holder>());
+}
+
+TEST_F(Content, DeepNestingFailsCleanlyInsteadOfExhaustingTheStack) {
+    std::string deep;
+    for (int i = 0; i < 37000; ++i)
+        deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < 37000; ++i)
+        deep += "]}";
+    Write("templates/deep.json", deep);
+    std::string error;
+    EXPECT_FALSE(db->LoadTemplate("templates/deep", error));
+    EXPECT_THAT(error, ::testing::StartsWith("templates/deep.json: /children/0/children/0/"));
+    EXPECT_THAT(error, ::testing::EndsWith(": nested deeper than 256 levels"));
+
+    // As deep as real content goes still loads.
+    std::string fine;
+    for (int i = 0; i < 100; ++i)
+        fine += R"({"name": "n", "children": [)";
+    fine += "{}";
+    for (int i = 0; i < 100; ++i)
+        fine += "]}";
+    Write("templates/fine.json", fine);
+    EXPECT_TRUE(db->LoadTemplate("templates/fine", error)) << error;
 }
 
 TEST_F(Content, AFailingSceneAddsNothing) {
@@ -254,8 +307,8 @@ TEST_F(Content, DefinitionsLoadStrictlyAndOnce) {
     EXPECT_EQ(a->lives, 2);
     EXPECT_EQ(a, db->Load<SampleDef>("defs/sample"));
     EXPECT_FALSE(db->Load<OtherDef>("defs/sample"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "defs/sample.json: /type: 'SampleDef' is not a OtherDef") ||
-                log.Contains(LogLevel::Error, "defs/sample: not a OtherDef"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "defs/sample.json: /type: 'SampleDef' is not a OtherDef") ||
+                log.Contains(LogLevel::ERROR, "defs/sample: not a OtherDef"));
     EXPECT_EQ(db->List("defs"), (std::vector<std::string>{"defs/sample"}));
 }
 

@@ -51,7 +51,7 @@ TEST_F(MixerContent, ExposedParametersDriveTheirGroupsAndNothingElse) {
     EXPECT_NEAR(sfx->Gain(), 0.5f, 1e-4f);
 
     EXPECT_FALSE(mixer->SetFloat("Nope", 0));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The mixer mixer exposes no parameter 'Nope'"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "The mixer mixer exposes no parameter 'Nope'"));
     EXPECT_FALSE(mixer->GetFloat("Nope", value));
 }
 

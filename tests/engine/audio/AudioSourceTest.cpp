@@ -71,7 +71,7 @@ TEST_F(AudioSourceTest, DisablingStopsAndEnablingReplaysOnlyWithPlayOnAwake) {
     EXPECT_FALSE(s->IsPlaying());
     manual->Play();
     EXPECT_FALSE(manual->IsPlaying());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING,
                              "An audio source cannot play while it is disabled or its object inactive"));
     s->Owner().SetActive(true);
     EXPECT_TRUE(s->IsPlaying());
@@ -82,7 +82,7 @@ TEST_F(AudioSourceTest, NoClipPlaysNothingAndASwappedClipEndsTheOldSound) {
     AudioSource* s = MakeSource(nullptr);
     s->Play();
     EXPECT_FALSE(s->IsPlaying());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 0u);
 
     s->clip = AssetRef<AudioClip>(Constant(0.5f, 1.0f), "a");
     s->Play();

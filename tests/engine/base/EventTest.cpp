@@ -84,7 +84,7 @@ TEST(GameEvent, WiredListenersCallRegisteredMethodsWithConstantOrEventArguments)
     LogCapture log;
     Target other;
     EXPECT_FALSE(Methods::Call(other, "Missing"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No method Missing registered on Target"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "No method Missing registered on Target"));
 }
 
 TEST(GameEvent, CopiesCarryOnlyTheWiredListeners) {

@@ -77,7 +77,7 @@ TEST_F(Bodies, ANonPositiveMassIsRefusedWithAWarning) {
     SceneObject* ball = Ball("Ball", {0, 5, 0}, 0.5f, 3);
     Body(ball).SetMass(0);
     EXPECT_EQ(Body(ball).Mass(), 3.0f);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "RigidBody: a mass must be a positive number; it stays 3"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "RigidBody: a mass must be a positive number; it stays 3"));
 }
 
 TEST_F(Bodies, DragSlowsABodyEveryStep) {
@@ -206,7 +206,7 @@ TEST_F(Bodies, NumbersThatAreNotNumbersAreRefused) {
     Body(ball).SetVelocity({1, 0, 0});
     Body(ball).SetVelocity({std::nanf(""), 0, 0});
     EXPECT_EQ(Body(ball).Velocity(), Vec3(1, 0, 0));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "RigidBody: ignored a velocity that is not a number"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "RigidBody: ignored a velocity that is not a number"));
     Body(ball).AddForce({std::nanf(""), 0, 0}, ForceMode::IMPULSE);
     EXPECT_EQ(Body(ball).Velocity(), Vec3(1, 0, 0));
 
@@ -215,7 +215,7 @@ TEST_F(Bodies, NumbersThatAreNotNumbersAreRefused) {
     ball->SetPosition({std::nanf(""), 0, 0});
     PhysicsStep();
     EXPECT_TRUE(log.Contains(
-        LogLevel::Warning,
+        LogLevel::WARNING,
         "Physics: the position or rotation of Ball is not a number; its body stays where it was"));
     EXPECT_NEAR(ball->Position().x, 0.04f, 1e-4f);
     EXPECT_NEAR(ball->Position().y, 5.0f, 1e-4f);

@@ -179,7 +179,7 @@ TEST_F(Shapes, AMeshColliderReadsItsMeshThroughTheRegisteredReader) {
     mesh->SetMeshAsset(AssetRef<Asset>(std::make_shared<Nameless>(), "meshes/odd"));
     EXPECT_FALSE(Physics::Raycast(*scene, {0, 10, 0}, {0, -1, 0}, hit));
     EXPECT_FALSE(mesh->InWorld());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING,
                              "MeshCollider: no way to read the points of meshes/odd (Nameless); "
                              "the collider stays out of the world"));
 }

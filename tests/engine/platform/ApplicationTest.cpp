@@ -54,7 +54,7 @@ TEST_F(ApplicationTest, AProgramThatNamesNoFolderIsWarnedAbout) {
     LogCapture log;
     EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "app");
     EXPECT_TRUE(
-        log.Contains(LogLevel::Warning, "No folder name was set for the program's data; using 'app'"));
+        log.Contains(LogLevel::WARNING, "No folder name was set for the program's data; using 'app'"));
     Application::SetFolderName("some-game");
     EXPECT_EQ(Application::DataFolder(), temp / "xdg" / "some-game") << "naming the folder resolves it again";
 }
@@ -79,13 +79,18 @@ TEST_F(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
     LogCapture log;
     Application::SetDataFolder(temp / "file" / "below");
     EXPECT_EQ(Application::DataFolder(), temp / "file" / "below");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
     Application::SetDataFolder({});
 }
 
-TEST_F(ApplicationTest, LanguageComesFromLangUnlessOverridden) {
+TEST_F(ApplicationTest, LanguageComesFromTheEnvironmentUnlessOverridden) {
+    ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), list("LANGUAGE", nullptr);
     ScopedEnv lang("LANG", "fr_FR.UTF-8");
     EXPECT_EQ(Application::Language(), SystemLanguage::FRENCH);
+    {
+        ScopedEnv over("LC_MESSAGES", "de_DE.UTF-8");
+        EXPECT_EQ(Application::Language(), SystemLanguage::GERMAN);
+    }
     Application::SetLanguageOverride(SystemLanguage::GERMAN);
     EXPECT_EQ(Application::Language(), SystemLanguage::GERMAN);
     Application::SetLanguageOverride(std::nullopt);
@@ -93,8 +98,21 @@ TEST_F(ApplicationTest, LanguageComesFromLangUnlessOverridden) {
 }
 
 TEST_F(ApplicationTest, NoLangIsUnknown) {
+    ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), list("LANGUAGE", nullptr);
     ScopedEnv lang("LANG", nullptr);
     EXPECT_EQ(Application::Language(), SystemLanguage::UNKNOWN);
+}
+
+TEST_F(ApplicationTest, TheGameSetsTheFrameRateTargetTheWindowPacesTo) {
+    EXPECT_EQ(Application::TargetFrameRate(), -1) << "the platform's default until the game sets one";
+    const std::pair<int, double> cases[] = {{-1, 60}, {0, 60},    {30, 30},
+                                            {60, 60}, {120, 120}, {100000, 1000}};
+    for (auto [target, paced] : cases) {
+        Application::SetTargetFrameRate(target);
+        EXPECT_EQ(Application::TargetFrameRate(), target);
+        EXPECT_EQ(Application::PacedFrameRate(), paced) << target;
+    }
+    Application::SetTargetFrameRate(-1);
 }
 
 TEST_F(ApplicationTest, TheDesktopBuildIsNeitherAndroidNorIos) {

@@ -57,15 +57,21 @@ TEST_F(PreferencesTest, DeletingOneKeyOrAllOfThemReachesTheFile) {
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileReadsAsEmptyWithAWarning) {
-    const char* bad[] = {"{not json", "[1,2]", "\"text\""};
-    for (const char* text : bad) {
+    const std::string bad[] = {"{not json",
+                               "[1,2]",
+                               "\"text\"",
+                               R"({"a": "x", "a": "y"})",
+                               R"({"a": "x", "n": 1e999})",
+                               std::string("{\"a\": \"x\"}\0garbage", 18),
+                               "{\"a\": " + std::string(50000, '[') + std::string(50000, ']') + "}"};
+    for (const std::string& text : bad) {
         std::ofstream(file) << text;
         log.Clear();
         Preferences prefs(file);
-        EXPECT_FALSE(prefs.HasKey("a")) << text;
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << text;
+        EXPECT_FALSE(prefs.HasKey("a")) << text.substr(0, 40);
+        EXPECT_EQ(log.Count(LogLevel::WARNING), 1u) << text.substr(0, 40);
         prefs.SetString("a", "1");
-        EXPECT_EQ(Preferences(file).GetString("a"), "1") << text;
+        EXPECT_EQ(Preferences(file).GetString("a"), "1") << text.substr(0, 40);
     }
 }
 
@@ -80,7 +86,7 @@ TEST_F(PreferencesTest, ValuesThatAreNotTextAreIgnored) {
 TEST_F(PreferencesTest, AFailedWriteIsLoggedAndTheValueStaysForTheRun) {
     Preferences prefs(temp / "no such folder" / "preferences.json");
     prefs.SetString("a", "1");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
     EXPECT_EQ(prefs.GetString("a"), "1");
 }
 

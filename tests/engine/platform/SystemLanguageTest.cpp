@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace sb {
 namespace {
 
@@ -32,6 +35,33 @@ TEST(SystemLanguageTest, LocaleNamesGiveTheirLanguage) {
     };
     for (const LocaleCase& c : cases)
         EXPECT_EQ(LanguageFromLocaleName(c.locale), c.expected) << c.locale;
+}
+
+TEST(SystemLanguageTest, TheEnvironmentIsReadInGettextsOrder) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        SystemLanguage expected;
+    };
+    const Case cases[] = {
+        {{{"LANG", "fr_FR.UTF-8"}}, SystemLanguage::FRENCH},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}, SystemLanguage::GERMAN},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}, {"LC_ALL", "it_IT"}},
+         SystemLanguage::ITALIAN},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", ""}}, SystemLanguage::FRENCH},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "xx:pt_BR:es"}}, SystemLanguage::PORTUGUESE},
+        {{{"LC_ALL", "en_US.UTF-8"}, {"LANGUAGE", "ja"}}, SystemLanguage::JAPANESE},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "ja"}}, SystemLanguage::UNKNOWN},
+        {{{"LANGUAGE", "ja"}}, SystemLanguage::UNKNOWN},
+        {{{"LANG", "nl_NL"}, {"LANGUAGE", "xx:yy"}}, SystemLanguage::DUTCH},
+        {{}, SystemLanguage::UNKNOWN},
+    };
+    for (const Case& c : cases) {
+        const SystemLanguage got = LanguageFromEnvironment([&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(got, c.expected) << ::testing::PrintToString(c.env);
+    }
 }
 
 TEST(SystemLanguageTest, UnknownIs43AndNamesMatchTheEnumeration) {

@@ -107,13 +107,23 @@ TEST(CameraTest, MainIsTheFirstEnabledCamera) {
     Scene scene;
     auto* first = scene.CreateObject("A")->AddComponent<Camera>();
     auto* second = scene.CreateObject("B")->AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(), first);
+    EXPECT_EQ(Camera::Main(scene), first);
     first->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), second);
+    EXPECT_EQ(Camera::Main(scene), second);
     first->SetEnabled(true);
-    EXPECT_EQ(Camera::Main(), second);
+    EXPECT_EQ(Camera::Main(scene), second);
     DestroyImmediate(&second->Owner());
-    EXPECT_EQ(Camera::Main(), first);
+    EXPECT_EQ(Camera::Main(scene), first);
+}
+
+TEST(CameraTest, EachSceneHasItsOwnMainCamera) {
+    Scene preview;
+    auto* elsewhere = preview.CreateObject("Preview")->AddComponent<Camera>();
+    Scene scene;
+    EXPECT_EQ(Camera::Main(scene), nullptr) << "another scene's camera is not this one's";
+    auto* own = scene.CreateObject("Main")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), own);
+    EXPECT_EQ(Camera::Main(preview), elsewhere);
 }
 
 TEST(CameraTest, LayersCanBeHiddenAndShownAgain) {

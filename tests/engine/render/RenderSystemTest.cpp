@@ -273,8 +273,8 @@ TEST_F(RenderSystemTest, AnUnknownShaderIsReportedOnceAndDrawnAsLit) {
     Box({0, 0, 0}, odd);
     Render();
     Render();
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Material odd uses the unknown shader 'Nope': drawn as Lit"));
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Material odd uses the unknown shader 'Nope': drawn as Lit"));
     EXPECT_EQ(System().LastStats().visibleObjects, 1);
 }
 

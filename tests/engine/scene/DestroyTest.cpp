@@ -294,7 +294,7 @@ TEST_F(Destroying, TreeSurgeryDuringTeardownLeavesNothingHalfDead) {
             c.check(*scene, w);
         }
         if (c.error) {
-            EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.what;
+            EXPECT_TRUE(log.Contains(LogLevel::ERROR, c.error)) << c.what;
         }
         scene.reset();
         ExpectEachOnce(Recorder::Journal(), c.what);

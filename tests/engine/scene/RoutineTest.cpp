@@ -109,7 +109,7 @@ TEST_F(Routines, StopOnRequestDeactivationAndDestruction) {
     // An inactive object cannot start one.
     r->Owner().SetActive(false);
     EXPECT_EQ(r->StartRoutine(Forever(*r)), 0u);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
     r->Owner().SetActive(true);
 
     r->StartRoutine(Forever(*r));

@@ -20,11 +20,11 @@ TEST_F(UniqueInstances, FirstInstanceKeepsTheSlotAndLaterOnesAreWarnedAbout) {
     EXPECT_EQ(Controller::Instance(), nullptr);
     auto* first = scene->CreateObject("A")->AddComponent<Controller>();
     EXPECT_EQ(Controller::Instance(), first);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 0u);
 
     auto* second = scene->CreateObject("B")->AddComponent<Controller>();
     EXPECT_EQ(Controller::Instance(), first);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "There is more than one instance of type Controller"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "There is more than one instance of type Controller"));
     EXPECT_EQ(first->awakeInstanceCalls, 1);
     EXPECT_EQ(second->awakeInstanceCalls, 1) << "the newcomer still does its creation work";
 
@@ -33,7 +33,7 @@ TEST_F(UniqueInstances, FirstInstanceKeepsTheSlotAndLaterOnesAreWarnedAbout) {
     log.Clear();
     auto* third = scene->CreateObject("C")->AddComponent<Controller>();
     EXPECT_EQ(Controller::Instance(), third);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "a later instance takes the slot without a warning";
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 0u) << "a later instance takes the slot without a warning";
     scene->DestroyImmediate(&third->Owner());
 }
 

@@ -146,12 +146,12 @@ TEST_F(LayoutTest, BadAnchorsAndNegativeSizesAreLoggedAndFallBack) {
     RectTransform* rt = Rect(o, {0, 0}, {0, 0}, {100, 100}, {50, 50});
     rt->SetAnchorMax({1.5f, -0.2f});
     EXPECT_EQ(rt->AnchorMax(), Vec2(1, 0));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Anchor max (1.5, -0.2) is outside 0..1; using (1, 0)"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "Anchor max (1.5, -0.2) is outside 0..1; using (1, 0)"));
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetSizeDelta({-30, 20});
     EXPECT_EQ(rt->Size(), Vec2(0, 20));
     EXPECT_TRUE(
-        log.Contains(LogLevel::Warning, "The rectangle's size (-30, 20) is negative; it lays out as empty"));
+        log.Contains(LogLevel::WARNING, "The rectangle's size (-30, 20) is negative; it lays out as empty"));
 }
 
 } // namespace

@@ -223,9 +223,9 @@ TEST_F(PointerTest, TextFieldsTakeTypedTextWhileFocused) {
     Input::Get().TypeText("çaé\n");
     Frame();
     EXPECT_EQ(field->Text(), "çaé");
-    Input::Get().KeyDown(Key::Backspace);
+    Input::Get().KeyDown(Key::BACKSPACE);
     Frame();
-    Input::Get().KeyUp(Key::Backspace);
+    Input::Get().KeyUp(Key::BACKSPACE);
     EXPECT_EQ(field->Text(), "ça") << "backspace removes a whole character";
     Input::Get().TypeText("bcdef");
     Frame();

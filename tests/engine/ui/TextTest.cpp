@@ -138,9 +138,9 @@ TEST_F(TextTest, RichTextStylesRunsAndShowsBrokenTagsAsWritten) {
     label->SetText("Oops <wobble>");
     label->Mesh();
     label->Mesh();
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "logged once per text";
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 1u) << "logged once per text";
     EXPECT_TRUE(
-        log.Contains(LogLevel::Warning, "Rich text of 'Note': broken tag '<wobble>' shown as written"));
+        log.Contains(LogLevel::WARNING, "Rich text of 'Note': broken tag '<wobble>' shown as written"));
 }
 
 TEST_F(TextTest, LinksAreFoundUnderAPoint) {
@@ -191,7 +191,7 @@ TEST_F(TextTest, AMissingFontFileIsLoggedAndTextShowsAsBoxes) {
     fonts.SetDirectory("/nonexistent/fonts");
     const TextLayout t = Lay("ok", {0, 0, 200, 50});
     EXPECT_TRUE(log.Contains(
-        LogLevel::Error,
+        LogLevel::ERROR,
         "Cannot load the font /nonexistent/fonts/DejaVuSans.ttf: text in this style shows as boxes"));
     ASSERT_EQ(t.glyphs.size(), 2u);
     EXPECT_TRUE(t.glyphs[0].missing);

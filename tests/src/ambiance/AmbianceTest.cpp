@@ -158,7 +158,7 @@ TEST_F(AmbianceTest, FourBandsSampleAQuarterApart) {
     four->targetsMatCount = 4;
     o->SetActive(true);
     EXPECT_TRUE(
-        log.Contains(LogLevel::Warning, "There is more than one instance of type AmbianceController"));
+        log.Contains(LogLevel::WARNING, "There is more than one instance of type AmbianceController"));
     four->TryAmbiance(Ambiance("grey", Color()));
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(four->TargetsMat()[static_cast<std::size_t>(i)]->GetMainColor().g, 0.25f * i, 1e-4f);
@@ -184,7 +184,7 @@ TEST_F(AmbianceTest, SpecialColourWithoutTextureRestoresTheReferenceTexture) {
     plain->specialColors = {{"tree", Color(0, 1, 0), {}}};
     controller->TryAmbiance(textured);
     EXPECT_EQ(controller->GetSpecialMat("tree")->GetMainTexture(), leaves);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR,
                              "Ambiance autumn is trying to set undefined special material rock. "
                              "Please check ambiance or define it in AmbianceController "));
     controller->TryAmbiance(plain);
@@ -245,7 +245,7 @@ TEST_F(AmbianceTest, BigBossSectionTakesTheVariantAndTheNextLevelDrawsAgain) {
 
 TEST_F(AmbianceTest, EmptyPoolIsLoggedAndChangesNothing) {
     controller->OnLevelChanged();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "AmbianceController has no ambiance to draw from"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "AmbianceController has no ambiance to draw from"));
     EXPECT_EQ(controller->LastAmbiance(), nullptr);
 }
 
@@ -294,7 +294,7 @@ TEST_F(AmbianceTest, ThemedObjectsBindToTheSharedCopies) {
     stone->AddComponent<AmbianceSpecialColor>()->id = "rock";
     Step(1);
     EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "AmbianceSpecialColor failed to find special material id rock"));
+        log.Contains(LogLevel::ERROR, "AmbianceSpecialColor failed to find special material id rock"));
     EXPECT_EQ(stone->GetComponent<MeshRenderer>()->SharedMaterial(), nullptr);
 }
 

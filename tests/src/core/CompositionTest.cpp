@@ -1,6 +1,6 @@
-#include "CompositionFixture.h"
 #include "src/meta/ABFeatures.h"
 #include "src/toolkit/random/SeededRandom.h"
+#include "tests/support/CompositionFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -152,7 +152,7 @@ TEST_F(Composition, WithoutALevelRecordTheCountIsTenAndAnEmptyListIsReported) {
     def->defaultLevels.clear();
     core->SetCurrentLevelIdx(0, 0);
     EXPECT_EQ(core->GetLevelSectionCount(), 10);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
 }
 
 TEST_F(Composition, ANegativeLevelIndexUsesTheFirstRecord) {
@@ -196,7 +196,7 @@ TEST_F(Composition, AWeightZeroEntryIsNeverChosenEvenWhenItIsTheLastOneLeft) {
         EXPECT_EQ(paths[1], "<none>");
     }
     EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "No section template for section 1 of level 0 (basicSections)"));
+        log.Contains(LogLevel::ERROR, "No section template for section 1 of level 0 (basicSections)"));
 }
 
 TEST_F(Composition, ChallengesUseTheirOwnSectionsInOrder) {

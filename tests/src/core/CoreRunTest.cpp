@@ -1,5 +1,5 @@
 #include "src/meta/ABFeatures.h"
-#include "tests/src/core/RunFixture.h"
+#include "tests/support/RunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -308,7 +308,7 @@ TEST_F(CoreRun, BadSectionsAreLoggedAndSkippedWithoutACrash) {
                   MakeSection("templates/test/empty", SectionSpec{.ballCount = 2, .targets = 0})})};
     core->SetCurrentLevelIdx(0, 1);
     core->Warmup();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The section template templates/test/bare has no Section"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "The section template templates/test/bare has no Section"));
     EXPECT_EQ(core->CurrentSection(), nullptr);
     core->Go();
     StepSeconds(1.05);

@@ -6,7 +6,7 @@
 #include "src/core/ThrowedObject.h"
 #include "src/meta/ABFeatures.h"
 #include "src/toolkit/pooling/PoolsManager.h"
-#include "tests/src/core/RunFixture.h"
+#include "tests/support/RunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -301,8 +301,8 @@ TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
         SCOPED_TRACE(c.name);
         log.Clear();
         c.act();
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message))
-            << ::testing::PrintToString(log.Messages(LogLevel::Error));
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, c.message))
+            << ::testing::PrintToString(log.Messages(LogLevel::ERROR));
     }
     Step();
     EXPECT_TRUE(Balls().empty()) << "the bad ball went back";

@@ -107,7 +107,7 @@ TEST_F(ProjectileTest, BombWithoutExplosionDiesAndSaysSo) {
     auto* bomb = Target<Bomb>("Dud", {0, 0, 0}, true, 1, section);
     EXPECT_TRUE(bomb->HandleHit(nullptr));
     EXPECT_TRUE(bomb->Dead());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "The bomb Dud has no explosionDef: it dies without exploding"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "The bomb Dud has no explosionDef: it dies without exploding"));
 }
 
 TEST_F(ProjectileTest, BombThatFallsDiesWithoutExploding) {
@@ -185,7 +185,7 @@ TEST_F(ProjectileTest, PickupWithTooFewWaypointsStaysPut) {
     o->AddComponent<MovingPickup>()->positions = {{5, 5, 5}};
     Step(10);
     EXPECT_EQ(o->Position(), Vec3(1, 2, 3));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "MovingPickup on Pickup needs at least two positions"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "MovingPickup on Pickup needs at least two positions"));
 }
 
 TEST_F(ProjectileTest, BallThatLeavesThePlayAreaIsReclaimed) {
@@ -205,7 +205,7 @@ TEST_F(ProjectileTest, ExplosiveBallWithoutExplosionStillGoesAway) {
     Ref<SceneObject> alive(&ball->Owner());
     StepSeconds(0.5);
     EXPECT_FALSE(alive);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "The explosive ball Ball has no explosionDef"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "The explosive ball Ball has no explosionDef"));
 }
 
 } // namespace

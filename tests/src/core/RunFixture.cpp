@@ -1,4 +1,4 @@
-#include "tests/src/core/RunFixture.h"
+#include "tests/support/RunFixture.h"
 
 #include "src/core/Boss.h"
 #include "src/core/Currency.h"

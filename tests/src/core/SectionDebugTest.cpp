@@ -1,6 +1,6 @@
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
-#include "tests/src/core/RunFixture.h"
+#include "tests/support/RunFixture.h"
 
 namespace sb::testing {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(SectionDebugTest, TestRestartsTheCurrentSectionFromItsTemplate) {
     SceneObject* stray = scene->CreateObject("Stray");
     stray->AddComponent<Section>()->Test();
     EXPECT_TRUE(
-        log.Contains(LogLevel::Warning, "Section Stray is not the current section and cannot be tested"));
+        log.Contains(LogLevel::WARNING, "Section Stray is not the current section and cannot be tested"));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "src/core/LevelPreview.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/ABFeatures.h"
-#include "tests/src/core/CompositionFixture.h"
+#include "tests/support/CompositionFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(CoreContent, TheCoreDefinitionLoadsAndEveryTemplateIsASection) {
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
     std::vector<AssetRef<SceneObject>> all = loaded->GetAllSections();
     for (const auto* list :
          {&loaded->defaultLevels, &loaded->newFirstLevels, &loaded->defautLevelWithDiamond}) {
@@ -88,7 +88,7 @@ TEST_F(CoreContent, NoDrawExhaustsAPoolForAnyAuthoredLevelUnderAnyFlags) {
                             << "level " << level << " seed " << seed;
                     }
             }
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST(LevelPreview, ShowsCountBossBonusAndEveryTemplateTheSameWayTwice) {

@@ -93,8 +93,8 @@ TEST_F(TargetContent, EverySectionIsPlayableAndStandsStillUntilHit) {
         EXPECT_EQ(dead, 0) << "nothing falls off by itself";
         DestroyImmediate(copy);
     }
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u)
-        << (log.Messages(LogLevel::Error).empty() ? "" : log.Messages(LogLevel::Error)[0]);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u)
+        << (log.Messages(LogLevel::ERROR).empty() ? "" : log.Messages(LogLevel::ERROR)[0]);
 }
 
 TEST_F(TargetContent, GlassBreaksIntoPiecesThatFallAndGo) {
@@ -180,7 +180,7 @@ TEST_F(TargetContent, AmbiancesSkinsAndTheControllerTemplateLoad) {
     ASSERT_NE(ambiance, nullptr);
     EXPECT_TRUE(ambiance->spawnCont);
     EXPECT_EQ(ambiance->randomAmbiancesPool.size(), all->ambiances.size());
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 } // namespace

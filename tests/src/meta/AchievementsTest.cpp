@@ -49,7 +49,7 @@ TEST_F(AchievementsTest, ThresholdsOfOneKindAreReachedOneAtATime) {
     EXPECT_EQ(Progress("balls_50"), 10);
     EXPECT_EQ(Progress("balls_100"), 10);
     EXPECT_EQ(Progress("games_2"), -1) << "an untouched kind keeps no state";
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Achievement balls_10 done"));
+    EXPECT_TRUE(log.Contains(LogLevel::INFO, "Achievement balls_10 done"));
 
     for (int i = 0; i < 45; ++i)
         achievements->OnThrowBall();

@@ -55,7 +55,7 @@ TEST_F(AdsTest, WithoutAProviderEveryRequestFailsWithAnError) {
     EXPECT_THAT(results, ::testing::ElementsAre(AdResult::Failed, AdResult::Failed));
     EXPECT_FALSE(ads->RewardedVideoReady());
     EXPECT_FALSE(ads->BannerReady());
-    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>(3, "No video provider defined"));
+    EXPECT_EQ(log.Messages(LogLevel::ERROR), std::vector<std::string>(3, "No video provider defined"));
 }
 
 TEST_F(AdsTest, AProviderWithoutScreensIsNotReadyAndFails) {
@@ -64,9 +64,9 @@ TEST_F(AdsTest, AProviderWithoutScreensIsNotReadyAndFails) {
     ads->ShowRewardedAd(record);
     ads->ShowBanner();
     EXPECT_THAT(results, ::testing::ElementsAre(AdResult::Failed, AdResult::Failed));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Interstitial ad provider not ready"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Rewarded ad provider not ready"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Banner ad provider not ready"));
+    EXPECT_TRUE(log.Contains(LogLevel::INFO, "Interstitial ad provider not ready"));
+    EXPECT_TRUE(log.Contains(LogLevel::INFO, "Rewarded ad provider not ready"));
+    EXPECT_TRUE(log.Contains(LogLevel::INFO, "Banner ad provider not ready"));
 }
 
 TEST_F(AdsTest, TheFakeVideoOffersItsFinishButtonAfterItsDurationOfUnscaledTime) {

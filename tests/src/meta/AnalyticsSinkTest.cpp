@@ -48,8 +48,8 @@ TEST(JsonLinesAnalyticsSink, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoe
     sink.Initialize();
     for (int i = 0; i < 3; ++i)
         sink.DesignEvent("Level:0:Started");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 1u);
 }
 
 } // namespace

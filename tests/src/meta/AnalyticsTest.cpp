@@ -101,7 +101,7 @@ TEST_F(AnalyticsTest, AFailureStopsOnlyItsOwnBlock) {
     Activate();
     app->Go();
     EXPECT_THAT(sink.ids, ElementsAre("SectionStarted:s0", "Level:0:Started"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Analytics run start not sent: no current cannon skin"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Analytics run start not sent: no current cannon skin"));
 }
 
 } // namespace

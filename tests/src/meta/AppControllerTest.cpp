@@ -265,7 +265,7 @@ TEST_F(AppControllerTest, TutorialsSettingsAndDebugOperationsSave) {
         const std::int32_t best = app->GetBestScore();
         app->TestRewarded();
         EXPECT_EQ(app->GetBestScore(), best + (watched ? 1 : 0));
-        EXPECT_TRUE(log.Contains(LogLevel::Info,
+        EXPECT_TRUE(log.Contains(LogLevel::INFO,
                                  std::string("Rewarded ad test result : ") + (watched ? "True" : "False")));
     }
     EXPECT_EQ(sdk.rewardedShown.back(), "norvik_debug_ad");
@@ -315,7 +315,7 @@ TEST_F(AppControllerTest, OutOfRangeSavedCountsAreLoggedAndBroughtBack) {
     EXPECT_EQ(app->GetCurrencies(), 0);
     EXPECT_EQ(app->GetPlayerLevel(), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(app->GetBestScore(), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The saved currency -500 is out of range; using 0"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "The saved currency -500 is out of range; using 0"));
     EXPECT_THAT(RecordText(), ::testing::HasSubstr("\"values\":[0,2147483647,0]"));
     app->IncLevel();
     EXPECT_EQ(app->GetPlayerLevel(), std::numeric_limits<std::int32_t>::max()) << "the level does not wrap";

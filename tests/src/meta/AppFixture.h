@@ -8,7 +8,7 @@
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/MetaTypes.h"
 #include "src/meta/SocialController.h"
-#include "tests/src/core/RunFixture.h"
+#include "tests/support/RunFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <memory>

@@ -99,7 +99,7 @@ TEST_F(ChallengeEventsTest, BadSavedStateFallsBackAndKeepsWhatItCan) {
     ASSERT_TRUE(events->CurrentEventChallenge());
     EXPECT_NE(Saved().currentChallengeId, "retired_challenge");
     EXPECT_EQ(Saved().currentEventStartDate, Now() - 100 * DateTicks::PerSecond) << "the saved start stays";
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING,
                              "The saved challenge retired_challenge no longer exists; drawing another"));
 
     for (std::int64_t start : {std::int64_t{-5}, std::numeric_limits<std::int64_t>::max()}) {

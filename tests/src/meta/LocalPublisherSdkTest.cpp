@@ -142,9 +142,9 @@ TEST(LocalPublisherSdk, PrivacyBannerAndCrossPromotionAreAnsweredHonestlyAndLogg
     EXPECT_TRUE(closed);
     EXPECT_FALSE(displayed); // there is no banner or cross-promotion to show here
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Banner requested (no banner on this platform)"));
+    EXPECT_TRUE(log.Contains(LogLevel::INFO, "Banner requested (no banner on this platform)"));
     EXPECT_TRUE(
-        log.Contains(LogLevel::Info, "Privacy settings requested (no privacy screen on this platform)"));
+        log.Contains(LogLevel::INFO, "Privacy settings requested (no privacy screen on this platform)"));
 }
 
 TEST(LocalPublisherSdk, EveryCallIsRecordedInOrder) {

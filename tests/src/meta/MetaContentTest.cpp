@@ -93,7 +93,7 @@ TEST_F(MetaContent, TheLocalSdkSettingsLoadAndTheCommandLineWins) {
     overrides.rewardedVideoAvailable = false;
     overrides.cohort = "lean";
     auto sdk = LocalPublisherSdk::Create(content, overrides);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
     EXPECT_FALSE(sdk->Settings().rewardedVideoAvailable);
     EXPECT_EQ(sdk->Settings().cohort, "lean");
     EXPECT_GT(sdk->Settings().interstitialMinInterval, 0.0f);

@@ -144,7 +144,7 @@ TEST_F(MetaGameContent, AFreshDataFolderGetsTheFirstLaunchRecordThenTheFirstFram
     EXPECT_EQ(onDisk.consecutiveDays.daysInRow, 1);
     EXPECT_FALSE(onDisk.challengeEvent.currentChallengeId.empty());
     EXPECT_EQ(onDisk.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Messages(LogLevel::ERROR));
     scene.reset();
     Application::SetDataFolder({});
 }
@@ -185,7 +185,7 @@ TEST_F(MetaGameContent, EveryChallengePlaysItsOwnSectionsToAWin) {
     EXPECT_EQ(succeeded, static_cast<int>(app->metaDef->allChallenges.size()));
     EXPECT_TRUE(events->CurrentEventDone());
     EXPECT_EQ(app->GetPlayerLevel(), 0) << "challenges do not advance the career";
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u) << ::testing::PrintToString(log.Messages(LogLevel::ERROR));
     scene.reset();
     Application::SetDataFolder({});
 }

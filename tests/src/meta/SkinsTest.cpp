@@ -85,7 +85,7 @@ TEST_F(SkinsTest, UnlockRules) {
         EXPECT_EQ(target, c.target);
     }
     EXPECT_TRUE(log.Contains(
-        LogLevel::Error,
+        LogLevel::ERROR,
         "Skin canon_broken is linked to undefined achievement id no_such_achievement. Will never "
         "be unlocked."));
 
@@ -151,7 +151,7 @@ TEST_F(SkinsTest, SelectionSavesAndLockedSkinsAreIgnored) {
     EXPECT_EQ(canonChanged, 0);
     app->SetCanonSkin({});
     EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "Can not set null canon skin (and random canon skin not implemented)"));
+        log.Contains(LogLevel::ERROR, "Can not set null canon skin (and random canon skin not implemented)"));
 
     Data().inventory.SetCount(SavedDataTUType::CURRENCY, 500);
     ASSERT_TRUE(app->PurchaseSkin(bought.Get()));
@@ -221,7 +221,7 @@ TEST_F(SkinsTest, ASavedSkinThatIsNotOfferedFallsBackToTheFirst) {
     Activate();
     EXPECT_EQ(app->CurrentCanonSkin(), bought);
     EXPECT_FALSE(app->IsCurrentCanonSkin(bought.Get()));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING,
                              "The saved cannon skin canon_balls is not offered; using canon_gold"));
     EXPECT_TRUE(app->IsCurrentAmbianceSkin(nullptr)) << "an unknown ambiance becomes the random choice";
     EXPECT_EQ(Data().ambianceSkin, "");

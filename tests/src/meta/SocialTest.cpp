@@ -65,7 +65,7 @@ TEST_F(SocialTest, TheDesktopConfigurationGivesTheDesktopALeaderboard) {
     social->ReportScoreToLeaderboard(420, LeaderboardAppId::DEFAULT);
     social->ShowLeaderboard(LeaderboardAppId::DEFAULT);
     EXPECT_THAT(service.calls, ::testing::ElementsAre("score desktop.best 420", "show desktop.best"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Social auth result True"));
+    EXPECT_TRUE(log.Contains(LogLevel::INFO, "Social auth result True"));
 }
 
 TEST_F(SocialTest, WithoutAConfigurationForThisPlatformNothingIsPosted) {
@@ -75,7 +75,7 @@ TEST_F(SocialTest, WithoutAConfigurationForThisPlatformNothingIsPosted) {
     social->ReportScoreToLeaderboard(420, LeaderboardAppId::DEFAULT);
     social->ShowLeaderboard(LeaderboardAppId::DEFAULT);
     EXPECT_TRUE(service.calls.empty());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "ShowLeaderboard no conf, or no active social platform"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "ShowLeaderboard no conf, or no active social platform"));
 }
 
 TEST_F(SocialTest, AnEntryWithAnEmptyIdHidesTheButtonButStillPostsScores) {
@@ -93,7 +93,7 @@ TEST_F(SocialTest, AConfigurationWithoutTheIdWarnsNamingIt) {
     Activate();
     EXPECT_FALSE(social->HasLeaderboard(LeaderboardAppId::DEFAULT));
     EXPECT_TRUE(
-        log.Contains(LogLevel::Warning, "No leaderboard defined for id DEFAULT in platform social_desktop"));
+        log.Contains(LogLevel::WARNING, "No leaderboard defined for id DEFAULT in platform social_desktop"));
 }
 
 TEST_F(SocialTest, AFailedSignInStillAnnouncesTheAttempt) {
@@ -103,7 +103,7 @@ TEST_F(SocialTest, AFailedSignInStillAnnouncesTheAttempt) {
     Activate();
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(social->IsAuthenticated());
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Social auth result False"));
+    EXPECT_TRUE(log.Contains(LogLevel::INFO, "Social auth result False"));
 }
 
 TEST_F(SocialTest, AchievementsAreReportedOnlyOnceLoadedAndFailuresAreLogged) {
@@ -115,7 +115,7 @@ TEST_F(SocialTest, AchievementsAreReportedOnlyOnceLoadedAndFailuresAreLogged) {
     service.reportsSucceed = false;
     social->ReportAchievement("p.first", 100);
     EXPECT_THAT(service.calls, ::testing::ElementsAre("achievement p.first"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Failed to report achievement (p.first) progress (100)"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "Failed to report achievement (p.first) progress (100)"));
 }
 
 TEST_F(SocialTest, WithNoActiveServiceSignInFailsAtOnce) {
@@ -154,7 +154,9 @@ TEST_F(DesktopSocialTest, KeepsTheBestScoresBoundedAndSurvivesARestart) {
     EXPECT_EQ(scores.front(), 1500);
     EXPECT_EQ(scores.back(), 510);
     EXPECT_EQ(again.AchievementProgress().at("p.first"), 100);
-    EXPECT_FALSE(std::filesystem::exists(AtomicTemporaryPath(File())));
+    const std::string prefix = AtomicTemporaryPrefix(File());
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(prefix)) << "no temporary is left behind";
 }
 
 TEST_F(DesktopSocialTest, ABrokenFileIsKeptAsideAndTheBoardStartsEmpty) {
@@ -169,7 +171,7 @@ TEST_F(DesktopSocialTest, ABrokenFileIsKeptAsideAndTheBoardStartsEmpty) {
         log.Clear();
         DesktopSocialService service(File());
         EXPECT_TRUE(service.Scores("best").empty());
-        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
         std::size_t kept = 0;
         for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
             kept += entry.path().filename().string().starts_with("social.json.unreadable-");

@@ -17,12 +17,6 @@ std::shared_ptr<ABCohortsDef> Cohorts(float share, std::vector<std::string> name
     return def;
 }
 
-// Quiet console for the many draws; the capture still sees every message.
-struct QuietConsole {
-    QuietConsole() { Log::SetConsoleLevel(LogLevel::Warning); }
-    ~QuietConsole() { Log::SetConsoleLevel(LogLevel::Info); }
-};
-
 TEST(ToolkitABCohortProvider, EveryCandidateGetsTheSameShareAndTheRestGetNoCohort) {
     struct Case {
         float share;
@@ -32,7 +26,6 @@ TEST(ToolkitABCohortProvider, EveryCandidateGetsTheSameShareAndTheRestGetNoCohor
         {0.25f, {{"Control", 0.25}, {"B", 0.25}, {"C", 0.25}, {"", 0.25}}},
         {0.5f, {{"Control", 0.5}, {"B", 0.5}, {"C", 0.0}, {"", 0.0}}},
     };
-    QuietConsole quiet;
     LogCapture log;
     for (const Case& c : cases) {
         const auto def = Cohorts(c.share, {"B", "C"});
@@ -53,7 +46,7 @@ TEST(ToolkitABCohortProvider, TheDrawIsLogged) {
     const auto def = Cohorts(1.0f, {"B"});
     SeededRandom random(1);
     EXPECT_EQ(ToolkitABCohortProvider::DrawRandomCohort(random, def.get()), "Control");
-    EXPECT_THAT(log.Messages(LogLevel::Info), ElementsAre("Draw cohort result : Control"));
+    EXPECT_THAT(log.Messages(LogLevel::INFO), ElementsAre("Draw cohort result : Control"));
 }
 
 TEST(ToolkitABCohortProvider, AvailableCohortsAreControlThenTheDefinitionsList) {
@@ -75,7 +68,7 @@ protected:
 TEST_F(ToolkitProviderInScene, WithoutSetupThereIsNoCohortAndAnError) {
     EXPECT_EQ(provider->GetPlayerCohort(), "");
     EXPECT_THAT(
-        log.Messages(LogLevel::Error),
+        log.Messages(LogLevel::ERROR),
         ElementsAre("Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate"));
 }
 
@@ -91,24 +84,59 @@ TEST_F(ToolkitProviderInScene, ASavedCohortIsLoadedOnceAndKept) {
     EXPECT_EQ(provider->GetPlayerCohort(), "B");
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(saved.empty());
-    EXPECT_THAT(log.Messages(LogLevel::Info), ElementsAre("Saved cohort was : B"));
+    EXPECT_THAT(log.Messages(LogLevel::INFO), ElementsAre("Saved cohort was : B"));
 }
 
 TEST_F(ToolkitProviderInScene, WithNothingSavedACohortIsDrawnAndSaved) {
     provider->Setup([] { return std::string(); }, [&](const std::string& c) { saved.push_back(c); });
     EXPECT_EQ(provider->GetPlayerCohort(), "Control"); // a share of 1: the first candidate
     EXPECT_THAT(saved, ElementsAre("Control"));
-    EXPECT_THAT(log.Messages(LogLevel::Info),
+    EXPECT_THAT(log.Messages(LogLevel::INFO),
                 ElementsAre("Saved cohort was : ", "Draw cohort result : Control", "New cohort Control set"));
+}
+
+TEST_F(ToolkitProviderInScene, NoCohortIsLearnedOnceLikeAnyOther) {
+    int loads = 0;
+    provider->cohortsDef =
+        AssetRef<ABCohortsDef>(Cohorts(0.0f, {"B"}), "defs/ab_cohorts"); // every draw: none
+    provider->Setup(
+        [&] {
+            ++loads;
+            return std::string();
+        },
+        [&](const std::string& c) { saved.push_back(c); });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(provider->GetPlayerCohort(), "");
+    EXPECT_EQ(loads, 1);
+    EXPECT_THAT(saved, ElementsAre(""));
+    EXPECT_EQ(log.Count(LogLevel::INFO), 3u) << "one load, one draw, one set";
+}
+
+TEST_F(ToolkitProviderInScene, TheGeneratorIsSeededFromTheInjectedClock) {
+    ManualClock fixed;
+    Clock::SetCurrent(&fixed);
+    auto draw = [&] {
+        ToolkitABCohortProvider* p = scene->CreateObject("Other")->AddComponent<ToolkitABCohortProvider>();
+        p->cohortsDef = AssetRef<ABCohortsDef>(Cohorts(0.25f, {"B", "C"}), "defs/ab_cohorts");
+        std::string drawn;
+        p->Setup([] { return std::string(); }, [&](const std::string& c) { drawn += c + ","; });
+        p->GetPlayerCohort();
+        return drawn;
+    };
+    // Four outcomes: eight equal draws from clock-dependent seeds would be a 1-in-16,384 fluke.
+    const std::string first = draw();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(draw(), first) << "the same time, the same draw";
+    Clock::SetCurrent(nullptr);
 }
 
 TEST_F(ToolkitProviderInScene, WithoutASaverTheCohortIsNotSet) {
     provider->Setup([] { return std::string(); }, nullptr);
     EXPECT_EQ(provider->GetPlayerCohort(), "");
     EXPECT_TRUE(log.Contains(
-        LogLevel::Error, "Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate"));
+        LogLevel::ERROR, "Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate"));
     provider->SetCurrentCohort("B");
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 2u);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ SavedData BigRecord(std::int32_t generation) {
 class AtomicSaveTest : public testing::DataFolderFixture {};
 
 TEST_F(AtomicSaveTest, KillingTheGameWhileItSavesNeverLeavesABrokenRecord) {
-    const std::filesystem::path temporary = AtomicTemporaryPath(PathOf(RecordName));
+    const std::string temporary = AtomicTemporaryPrefix(PathOf(RecordName));
     std::mt19937 rng(1234);
     int killedMidWrite = 0;
     for (int round = 0; round < 16; ++round) {
@@ -63,7 +63,7 @@ TEST_F(AtomicSaveTest, KillingTheGameWhileItSavesNeverLeavesABrokenRecord) {
             char done;
             ASSERT_EQ(read(pipeFds[0], &done, 1), 1);
         }
-        for (int polls = 0; !std::filesystem::exists(temporary) && polls < 100'000; ++polls)
+        for (int polls = 0; FilesStartingWith(temporary).empty() && polls < 100'000; ++polls)
             usleep(10);
         usleep(static_cast<useconds_t>(rng() % 500));
         kill(child, SIGKILL);
@@ -71,15 +71,16 @@ TEST_F(AtomicSaveTest, KillingTheGameWhileItSavesNeverLeavesABrokenRecord) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
-        if (std::filesystem::exists(temporary))
+        if (!FilesStartingWith(temporary).empty())
             ++killedMidWrite;
 
         SavedData loaded;
-        ASSERT_TRUE(PersitantDataUtils::LoadData(RecordName, loaded)) << log.Messages(LogLevel::Error).back();
+        ASSERT_TRUE(PersitantDataUtils::LoadData(RecordName, loaded)) << log.Messages(LogLevel::ERROR).back();
         EXPECT_GE(loaded.lastLevelSeed, saves);
         EXPECT_EQ(loaded, BigRecord(loaded.lastLevelSeed));
+        EXPECT_TRUE(FilesStartingWith(temporary).empty()) << "a killed write's temporary is cleaned at load";
     }
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
     EXPECT_TRUE(FilesStartingWith(std::string(RecordName) + ".unreadable-").empty());
     // A kill that never lands inside a write would prove nothing.
     EXPECT_GT(killedMidWrite, 0);

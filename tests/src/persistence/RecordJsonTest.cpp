@@ -92,6 +92,9 @@ TEST(RecordJsonTest, WrongValuesFailWithTheirPath) {
                                                    "are serializable."},
         {R"({"precise":"0.1"})", "/precise: expected a number, got a string"},
         {R"(7)", "/: expected an object, got an integer"},
+        {R"({"inners":[{"ratio":1e39}]})", "/inners/0/ratio: number out of range"},
+        {R"({"dict":{"keys":["a",null],"values":[1,2]}})", "/dict/keys/1: expected a value, got null"},
+        {R"({"dict":{"keys":["a"],"values":[null]}})", "/dict/values/0: expected a value, got null"},
     };
     for (const Case& c : cases) {
         Sample s;

@@ -43,15 +43,15 @@ TEST_F(SavedDataControllerTest, AFirstLaunchWritesTheInitialRecordByteForByte) {
     const SavedData& data = controller->SavedData();
     EXPECT_EQ(data, SavedData{});
     EXPECT_EQ(ReadText(RecordName), Golden("first_launch.json"));
-    EXPECT_EQ(log.Messages(LogLevel::Info), std::vector<std::string>{LoadingMessage()});
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Messages(LogLevel::INFO), std::vector<std::string>{LoadingMessage()});
+    EXPECT_EQ(log.Count(LogLevel::WARNING) + log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(SavedDataControllerTest, TheRecordIsLoadedOnceAndSharedUntilReplaced) {
     auto controller = MakeController();
     controller->SavedData().canonSkin = "golden_canon";
     EXPECT_EQ(controller->SavedData().canonSkin, "golden_canon");
-    EXPECT_EQ(log.Messages(LogLevel::Info).size(), 1u);
+    EXPECT_EQ(log.Messages(LogLevel::INFO).size(), 1u);
 
     SavedData other;
     other.lastLevelSeed = 12;
@@ -140,7 +140,7 @@ TEST_F(SavedDataControllerTest, MembersAreReadByNameWhateverTheirOrderAndUnknown
     // Members the file does not hold keep their initial values.
     EXPECT_TRUE(data.vibrationEnabled);
     EXPECT_EQ(data.challengeEvent, ChallengeEventSavedData{});
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(SavedDataControllerTest, CategoriesThisBuildDoesNotNameAreCarriedThrough) {
@@ -179,6 +179,15 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
         {"a 64-bit value out of range", R"({"consecutiveDays":{"lastDayStartTime":9223372036854775808}})",
          "/consecutiveDays/lastDayStartTime: integer out of range"},
         {"invalid UTF-8", "{\"canonSkin\":\"\xC3\x28\"}", "parse error"},
+        {"a null inventory key", R"({"inventory":{"keys":[null],"values":[7]}})",
+         "/inventory/keys/0: expected a value, got null"},
+        {"a repeated member", R"({"lastLevelSeed":1,"lastLevelSeed":2})", "/lastLevelSeed: duplicate key"},
+        {"a number past a double", R"({"lastLevelSeed":1e999})", "/lastLevelSeed: number overflow"},
+        {"a NUL byte", std::string("{\"lastLevelSeed\":1}\0{}", 21), "/: a NUL byte at offset 19"},
+        // About 100 KB: it used to overflow the stack on every launch, before it could be kept aside.
+        {"a value nested 50,000 deep, then a member",
+         "{\"purchasedSkins\":" + std::string(50000, '[') + std::string(50000, ']') + ",\"lastLevelSeed\":3}",
+         ": nested deeper than 256 levels"},
     };
     for (const BrokenFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +200,7 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
         EXPECT_EQ(controller->SavedData(), SavedData{});
         EXPECT_EQ(ReadText(RecordName), Golden("first_launch.json"));
 
-        const auto errors = log.Messages(LogLevel::Error);
+        const auto errors = log.Messages(LogLevel::ERROR);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(errors[0].starts_with("Cannot load " + RecordPath() + ": ")) << errors[0];
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
@@ -200,9 +209,21 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
         ASSERT_EQ(kept.size(), 1u);
         std::string error;
         EXPECT_EQ(ReadWholeFile(kept[0], error), c.text);
-        EXPECT_EQ(log.Messages(LogLevel::Warning),
+        EXPECT_EQ(log.Messages(LogLevel::WARNING),
                   std::vector<std::string>{"The unreadable record was kept as " + kept[0].string()});
     }
+}
+
+TEST_F(SavedDataControllerTest, TheKeptCopyIsStampedWithTheInjectedClock) {
+    ManualClock clock;
+    clock.SetUtc(DateTime{2026, 3, 9, 23, 59, 58});
+    Clock::SetCurrent(&clock);
+    WriteText(RecordName, "broken");
+    MakeController()->SavedData();
+    Clock::SetCurrent(nullptr);
+    EXPECT_EQ(
+        FilesStartingWith(std::string(RecordName) + ".unreadable-"),
+        std::vector<std::filesystem::path>{PathOf(std::string(RecordName) + ".unreadable-20260309-235958")});
 }
 
 TEST_F(SavedDataControllerTest, RepeatedFailuresKeepEveryUnreadableCopy) {
@@ -218,7 +239,7 @@ TEST_F(SavedDataControllerTest, AFolderInPlaceOfTheRecordIsLeftAlone) {
     auto controller = MakeController();
     EXPECT_EQ(controller->SavedData(), SavedData{});
     EXPECT_TRUE(std::filesystem::is_directory(PathOf(RecordName) / "something"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot load " + RecordPath() + ": not a file"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot load " + RecordPath() + ": not a file"));
     EXPECT_TRUE(FilesStartingWith(std::string(RecordName) + ".unreadable-").empty());
 }
 
@@ -234,7 +255,7 @@ TEST_F(SavedDataControllerTest, SavingRaisesTheUpdateFirstAndAFailingListenerDoe
     log.Clear();
     controller->SaveData();
     EXPECT_EQ(order, std::vector<std::string>{"listener sees 8"});
-    EXPECT_EQ(log.Messages(LogLevel::Error),
+    EXPECT_EQ(log.Messages(LogLevel::ERROR),
               std::vector<std::string>{"A listener of onStoredPlayerDataUpdated failed: listener broke"});
     EXPECT_NE(ReadText(RecordName).find("\"lastLevelSeed\":8"), std::string::npos);
 }
@@ -245,8 +266,8 @@ TEST_F(SavedDataControllerTest, AFailedWriteIsLoggedAndTheNextSaveTriesAgain) {
     controller->SavedData().lastLevelSeed = 3;
     log.Clear();
     controller->SaveData();
-    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Messages(LogLevel::Error)[0].starts_with("Cannot save " +
+    ASSERT_EQ(log.Count(LogLevel::ERROR), 1u);
+    EXPECT_TRUE(log.Messages(LogLevel::ERROR)[0].starts_with("Cannot save " +
                                                              PathOf("missing/player.json").string()));
     EXPECT_EQ(controller->SavedData().lastLevelSeed, 3);
 
@@ -274,13 +295,13 @@ TEST_F(SavedDataControllerTest, PathsAndRemoval) {
     PersitantDataUtils::RemoveData("a.json");
     EXPECT_FALSE(std::filesystem::exists(PathOf("a.json")));
     PersitantDataUtils::RemoveData("a.json");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 
     SavedData out;
     out.lastLevelSeed = 42;
     EXPECT_FALSE(PersitantDataUtils::LoadData("a.json", out));
     EXPECT_EQ(out.lastLevelSeed, 42);
-    EXPECT_EQ(log.Messages(LogLevel::Info), std::vector<std::string>{"Loading " + PathOf("a.json").string()});
+    EXPECT_EQ(log.Messages(LogLevel::INFO), std::vector<std::string>{"Loading " + PathOf("a.json").string()});
 }
 
 TEST_F(SavedDataControllerTest, AScenesControllerNamesItsFileAndExposesItsMethods) {
@@ -297,6 +318,49 @@ TEST_F(SavedDataControllerTest, AScenesControllerNamesItsFileAndExposesItsMethod
     EXPECT_TRUE(Methods::Call(*controller, "SaveData"));
     EXPECT_EQ(ReadText("career.json"), Golden("first_launch.json"));
     EXPECT_NE(Methods::Find(SavedDataController::StaticType(), "ResetData"), nullptr);
+}
+
+} // namespace
+} // namespace sb
+
+namespace sb {
+namespace {
+
+TEST_F(SavedDataControllerTest, ADataPathThatLeavesTheDataFolderIsRefused) {
+    // The data folder sits in a temporary folder of its own; a victim file sits beside it.
+    const std::filesystem::path outside =
+        temp.Path().parent_path() / (temp.Path().filename().string() + "-victim");
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "notes.txt") << "the player's own notes";
+    const std::string victim = "../" + outside.filename().string() + "/notes.txt";
+    for (const std::string& dataPath : {victim, (outside / "notes.txt").string(), std::string("sub/../../x"),
+                                        std::string(""), std::string(".")}) {
+        SCOPED_TRACE(dataPath);
+        log.Clear();
+        auto controller = std::make_unique<SavedDataController>();
+        controller->dataPath = dataPath;
+        EXPECT_EQ(controller->SavedData(), SavedData{});
+        controller->SavedData().lastLevelSeed = 9;
+        controller->SaveData();
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot load " +
+                                                      PersitantDataUtils::GetFullPersitantPath(dataPath) +
+                                                      ": the path leaves the data folder"));
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot save " +
+                                                      PersitantDataUtils::GetFullPersitantPath(dataPath) +
+                                                      ": the path leaves the data folder"));
+    }
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(outside / "notes.txt", error), "the player's own notes");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(outside), std::filesystem::directory_iterator()),
+        1);
+    std::filesystem::remove_all(outside);
+    // A plain sub-folder is fine.
+    std::filesystem::create_directories(PathOf("profiles"));
+    auto controller = std::make_unique<SavedDataController>();
+    controller->dataPath = "profiles/./player.json";
+    controller->SaveData();
+    EXPECT_TRUE(std::filesystem::exists(PathOf("profiles") / "player.json"));
 }
 
 } // namespace

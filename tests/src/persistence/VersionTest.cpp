@@ -63,7 +63,7 @@ TEST(VersionTest, TheGamesVersionAssetLoadsWithTheBuildsBranchAndCommit) {
     LogCapture log;
     const auto version = VersionUtils::GetVersionData(content);
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
     EXPECT_EQ(version->Name(), "version");
     EXPECT_EQ(version->GetVersionLongName(), "0.1.1");
     EXPECT_EQ(version->GetSourceVersion(),
@@ -83,13 +83,13 @@ TEST(VersionTest, AnAuthoredBranchWinsAndAMissingAssetFallsBackToTheBuild) {
     ContentDatabase none(empty.Path());
     LogCapture log;
     EXPECT_EQ(VersionUtils::GetVersionData(none)->GetVersionLongName(), "0.1.1");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
 }
 
 TEST(VersionTest, SavingAVersionOutsideTheEditorOnlyLogs) {
     LogCapture log;
     VersionUtils::SaveVersionData(*Version(1, 0, 0, 0, "main", "abc"));
-    EXPECT_EQ(log.Messages(LogLevel::Error),
+    EXPECT_EQ(log.Messages(LogLevel::ERROR),
               std::vector<std::string>{
                   "SaveVersionData should be called only in editor (nothing done outside editor)"});
 }

@@ -44,9 +44,9 @@ protected:
         return out;
     }
     void Back() {
-        Input::Get().KeyDown(Key::Escape);
+        Input::Get().KeyDown(Key::ESCAPE);
         Frame();
-        Input::Get().KeyUp(Key::Escape);
+        Input::Get().KeyUp(Key::ESCAPE);
         Frame();
     }
 

@@ -240,7 +240,7 @@ TEST_F(WidgetsTest, LinksOpenOnlyAsWebAddresses) {
     Tap(screenOf(layout.glyphs[1]));
     Tap(screenOf(layout.glyphs[5]));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/a"});
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "A link that is not a web address is not opened"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "A link that is not a web address is not opened"));
     DeviceBridges::SetUrlOpener(nullptr);
 }
 
@@ -284,7 +284,7 @@ TEST_F(WidgetsTest, AlignmentFollowsTheCameraAndIgnoresPointsBehindIt) {
     EXPECT_NEAR(rt->AnchoredPosition().x, 0, 1e-3f) << "behind the camera: unchanged";
     UIUtils::AlignToWorldPosition({3, 0, 10}, *marker);
     EXPECT_GT(rt->AnchoredPosition().x, 0);
-    EXPECT_NEAR(rt->WorldCorners()[0].x + 5, Camera::Main()->WorldToScreenPoint({3, 0, 10}).x, 0.5f);
+    EXPECT_NEAR(rt->WorldCorners()[0].x + 5, Camera::Main(*scene)->WorldToScreenPoint({3, 0, 10}).x, 0.5f);
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(GlRenderTest, TheLaneShowsSkyAtTheTopAndGroundLowInTheMiddle) {
         colours.insert(img.rgba[i] | img.rgba[i + 1] << 8 | img.rgba[i + 2] << 16);
     EXPECT_GT(colours.size(), 20u) << "the frame is not one flat colour";
 
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(scene);
     ASSERT_NE(cam, nullptr);
     auto* settings = RenderSettings::Find(scene);
     ASSERT_NE(settings, nullptr);
@@ -197,7 +197,7 @@ TEST_F(GlRenderTest, TransparentAndAdditiveDrawsBlendWithWhatIsBehind) {
     fx->shape = ParticleShape::NONE;
     fx->Emit(1);
 
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(scene);
     const Image img = Draw();
     const Vec3 g = cam->WorldToScreenPoint({-0.6f, 0, 0});
     ExpectColorNear(img.At(static_cast<int>(g.x), static_cast<int>(g.y)), {0.5f, 0, 0.5f, 1}, 2 / 255.0f,
@@ -225,7 +225,7 @@ TEST_F(GlRenderTest, ABoxShadowsTheGroundBelowIt) {
     auto* settings = scene.CreateObject("Lighting")->AddComponent<RenderSettings>();
     settings->ambientColor = {0.2f, 0.2f, 0.2f, 1};
 
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(scene);
     // Under the box (seen past its near side) and well away from it.
     const Vec3 shaded = cam->WorldToScreenPoint({0, 0, 0.35f});
     const Vec3 open = cam->WorldToScreenPoint({3, 0, 0});

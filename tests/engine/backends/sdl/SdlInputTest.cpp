@@ -57,7 +57,7 @@ TEST_F(SdlInputTest, TheLeftButtonIsThePointerInScreenPixelsFromTheBottomLeft) {
     Mouse(SDL_MOUSEMOTION, 110, 40);
     input.BeginFrame();
     EXPECT_TRUE(input.GetMouseButton(0));
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::MOVED);
     EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(20, -20));
 
     Mouse(SDL_MOUSEBUTTONUP, 110, 40);
@@ -103,8 +103,8 @@ TEST_F(SdlInputTest, KeysMapToTheGamesKeysAndRepeatsAreNotPresses) {
         Key key;
     };
     for (const Case c :
-         {Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape}, Case{SDLK_SPACE, Key::Space},
-          Case{SDLK_RETURN, Key::Return}, Case{SDLK_LEFT, Key::Left}, Case{SDLK_DOWN, Key::Down}}) {
+         {Case{SDLK_ESCAPE, Key::ESCAPE}, Case{SDLK_AC_BACK, Key::ESCAPE}, Case{SDLK_SPACE, Key::SPACE},
+          Case{SDLK_RETURN, Key::RETURN}, Case{SDLK_LEFT, Key::LEFT}, Case{SDLK_DOWN, Key::DOWN}}) {
         EXPECT_TRUE(KeyEvent(SDL_KEYDOWN, c.sdl));
         input.BeginFrame();
         EXPECT_TRUE(input.GetKeyDown(c.key));
@@ -131,9 +131,9 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfEverythingHeld) {
     EXPECT_TRUE(sdl.Handle(e, input));
     input.BeginFrame();
     EXPECT_FALSE(input.GetMouseButton(0));
-    EXPECT_FALSE(input.GetKey(Key::Space));
+    EXPECT_FALSE(input.GetKey(Key::SPACE));
     for (const Touch& t : input.Touches())
-        EXPECT_EQ(t.phase, TouchPhase::Ended);
+        EXPECT_EQ(t.phase, TouchPhase::ENDED);
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(SFXTest, InstancesGoWithTheirParentAndAMissingSourceIsReported) {
     broken.customPrefab = Template({}, false);
     SFXInstance* instance = broken.Play(*parent);
     ASSERT_NE(instance, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "SFXInstance on Whoosh has no AudioSource on its object"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "SFXInstance on Whoosh has no AudioSource on its object"));
     Ref<SceneObject> orphan(&instance->Owner());
     EXPECT_EQ(orphan->Name(), "SFX_noclip");
     Step(2);

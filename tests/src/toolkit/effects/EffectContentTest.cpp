@@ -57,8 +57,8 @@ TEST_F(EffectContent, EveryEffectPlaysItsParticlesAndSoundAndGoesBackToItsPool) 
         ASSERT_TRUE(copy) << path << " must be released, not destroyed";
         EXPECT_FALSE(copy->ActiveSelf()) << path << " is still playing after four seconds";
     }
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 0u);
 }
 
 TEST_F(EffectContent, TheExplosionShakesTheCamera) {

@@ -115,7 +115,7 @@ TEST_F(FXTest, TheCameraShakesOnlyForEffectsThatAskForIt) {
 
     fx->PlayInstance(target, nullptr);
     EXPECT_FALSE(shakeAnimator->GetTrigger("Shake"));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "the camera is never asked for anything";
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 0u) << "the camera is never asked for anything";
 
     fx->cameraTrigger = "Shake";
     fx->PlayInstance(target, nullptr);

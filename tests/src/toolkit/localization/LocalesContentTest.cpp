@@ -54,7 +54,7 @@ TEST_F(LocalesContentTest, TheGameShipsEnglishFirstAndFrenchWithTheSameKeys) {
          {"level_title", "nice_0", "nice_4", "challenge_low_balls_title", "challenge_sniper_desc",
           "challenge_machine_gun_title", "skins_count", "skin_unlock_best_score"})
         EXPECT_TRUE(englishKeys.contains(key)) << key;
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 TEST_F(LocalesContentTest, ALocaleWithUnequalListsOrARepeatedKeyDoesNotLoad) {
@@ -66,7 +66,7 @@ TEST_F(LocalesContentTest, ALocaleWithUnequalListsOrARepeatedKeyDoesNotLoad) {
     ContentDatabase content(temp.Path());
     EXPECT_EQ(content.Load<LocaleDef>("uneven"), nullptr);
     EXPECT_EQ(content.Load<LocaleDef>("twice"), nullptr);
-    EXPECT_EQ(log.Messages(LogLevel::Error),
+    EXPECT_EQ(log.Messages(LogLevel::ERROR),
               (std::vector<std::string>{
                   "uneven.json: /: /keys: there are 2 keys and 1 values after deserialization. "
                   "Make sure that both key and value types are serializable.",
@@ -90,7 +90,7 @@ TEST_F(LocalesContentTest, ATranslatedLabelLoadsFromATemplate) {
     Application::SetLanguageOverride(std::nullopt);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<TextLabel>()->Text(), "NIVEAU");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(LocalizationManagerTest, AnUnlistedLanguageFallsBackToTheFirstLocale) {
     EXPECT_EQ(manager->CurrentLocale(), english.get());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(
-        log.Messages(LogLevel::Info),
+        log.Messages(LogLevel::INFO),
         std::vector<std::string>{"No specific locale found for languageGerman. Using default : English"});
 }
 
@@ -64,7 +64,7 @@ TEST_F(LocalizationManagerTest, UnknownMeansTheDeviceLanguage) {
     Application::SetLanguageOverride(SystemLanguage::UNKNOWN);
     manager->SetLanguage(SystemLanguage::UNKNOWN);
     EXPECT_EQ(manager->CurrentLocale(), english.get());
-    EXPECT_TRUE(log.Contains(LogLevel::Info,
+    EXPECT_TRUE(log.Contains(LogLevel::INFO,
                              "No specific locale found for languageUnknown. Using default : English"));
 }
 
@@ -87,7 +87,7 @@ TEST_F(LocalizationManagerTest, NoLocaleDefinedIsAnErrorAndRaisesNothing) {
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(manager->Localize("play"), "#####");
     EXPECT_EQ(manager->Localize(""), "");
-    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"No locale defined"});
+    EXPECT_EQ(log.Messages(LogLevel::ERROR), std::vector<std::string>{"No locale defined"});
 }
 
 TEST_F(LocalizationManagerTest, TestingALocaleShowsItWhateverTheLanguage) {
@@ -107,7 +107,7 @@ TEST_F(LocalizationManagerTest, ASecondManagerIsWarnedAboutAndTheFirstStays) {
     LocalizationManager* second = AddManager();
     EXPECT_EQ(LocalizationManager::Instance(), first);
     EXPECT_NE(second, first);
-    EXPECT_EQ(log.Messages(LogLevel::Warning),
+    EXPECT_EQ(log.Messages(LogLevel::WARNING),
               std::vector<std::string>{"There is more than one instance of type LocalizationManager"});
 }
 

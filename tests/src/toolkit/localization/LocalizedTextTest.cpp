@@ -85,7 +85,7 @@ TEST_F(LocalizedTextTest, ALabelOnAnObjectWithoutWrapperDoesNothing) {
     Step();
     localized->ChangeKey("level_title");
     EXPECT_EQ(localized->Text(), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 class TextWrapperTest : public testing::SceneFixture {};

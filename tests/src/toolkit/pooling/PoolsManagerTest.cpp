@@ -69,7 +69,7 @@ TEST_F(PoolsManagerTest, ReleasingTheSameCopyTwiceWarnsTheSecondTime) {
     PoolsManager::ReleaseObject(copy);
     EXPECT_TRUE(log.Entries().empty());
     PoolsManager::ReleaseObject(copy);
-    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    ASSERT_EQ(log.Count(LogLevel::WARNING), 1u);
     EXPECT_EQ(log.Entries().back().message, "Releasing a non used object");
     EXPECT_EQ(log.Entries().back().context, "Coin_0");
 }
@@ -80,7 +80,7 @@ TEST_F(PoolsManagerTest, ReleasingACopyOfAnUnknownPoolWarnsAndChangesNothing) {
     auto* pooled = stray->AddComponent<PooledObject>();
     pooled->AddToPool(424242);
     PoolsManager::ReleaseObject(stray);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Releasing used object but no pool found"));
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING, "Releasing used object but no pool found"));
     EXPECT_TRUE(stray->ActiveSelf());
     EXPECT_TRUE(pooled->Used());
     pooled->RemoveFromPool();
@@ -114,13 +114,13 @@ TEST_F(PoolsManagerTest, WithoutAManagerPooledTemplatesAreCopiedAfterAWarningAnd
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Parent(), parent);
     EXPECT_THAT(
-        log.Messages(LogLevel::Warning),
+        log.Messages(LogLevel::WARNING),
         ElementsAre("Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene"));
     Ref<SceneObject> ref(copy);
     PoolsManager::ReleaseObject(copy);
     Step();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u); // it belonged to no pool: no destruction warning
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 1u); // it belonged to no pool: no destruction warning
 }
 
 TEST_F(PoolsManagerTest, DestroyingAPooledCopyInsteadOfReleasingItWarns) {
@@ -131,7 +131,7 @@ TEST_F(PoolsManagerTest, DestroyingAPooledCopyInsteadOfReleasingItWarns) {
     scene->Destroy(copy);
     Step();
     EXPECT_THAT(
-        log.Messages(LogLevel::Warning),
+        log.Messages(LogLevel::WARNING),
         ElementsAre("Pooled object Coin_0destroyed whereas not ready. You should not destroy a pooled , "
                     "but use the PoolsManager"));
 }
@@ -239,7 +239,7 @@ TEST_F(PoolsManagerTest, PoolsAskedForByPathCanBeSavedAsPreloading) {
 TEST_F(PoolsManagerTest, AnEmptyTemplateReferenceIsAnErrorNotACrash) {
     AddManager();
     EXPECT_EQ(PoolsManager::InstantiatePrefab(AssetRef<SceneObject>(), scene->CreateObject("P")), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(RandomExtensions, EmptyListsGiveNoElementAndAnError) {
     const std::vector<int> empty;
     EXPECT_EQ(RandomExtensions::ListIndex(random, empty), -1);
     EXPECT_EQ(RandomExtensions::ListElem(random, empty), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "ListIndex needs a non-empty list"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "ListIndex needs a non-empty list"));
 }
 
 TEST(RandomExtensions, ARestoredGeneratorContinuesWhereTheSavedOneWas) {

@@ -72,7 +72,24 @@ TEST_F(PauseTest, NoCountdownResumesAtOnceAndADisabledControllerDoesNotPause) {
     EXPECT_FALSE(pause->Paused());
     EXPECT_TRUE(events.empty());
     AppPause(true);
-    EXPECT_TRUE(events.empty()) << "a disabled controller hears no application pause";
+    EXPECT_TRUE(events.empty()) << "a disabled controller does not pause";
+}
+
+TEST_F(PauseTest, AControllerDisabledWhilePausedStillResumesWhenTheApplicationComesBack) {
+    pause->resumingCountdown = 0;
+    pause->autoResume = true;
+    pause->StartGame();
+    AppPause(true);
+    pause->SetEnabled(false);
+    AppPause(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"paused", "resumed"}));
+    EXPECT_FALSE(pause->Paused());
+
+    // Once destroyed it hears nothing.
+    scene->DestroyImmediate(&pause->Owner());
+    AppPause(true);
+    AppPause(false);
+    EXPECT_EQ(events.size(), 2u);
 }
 
 } // namespace

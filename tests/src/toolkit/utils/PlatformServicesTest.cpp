@@ -38,12 +38,12 @@ TEST_F(RatingTest, OpensTheAddressOfTheRunningPlatform) {
 TEST_F(RatingTest, NoInstanceOrNoEntryForThisPlatformIsAnError) {
     EXPECT_FALSE(RatingManager::TryOpenRating());
     EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "TryOpenRating but there is not RatingManager instance in the scene."));
+        log.Contains(LogLevel::ERROR, "TryOpenRating but there is not RatingManager instance in the scene."));
     const RuntimePlatform other =
         Application::Platform() == RuntimePlatform::IOS ? RuntimePlatform::ANDROID : RuntimePlatform::IOS;
     RatingManager* m = Make({{other, "https://elsewhere.example"}});
     EXPECT_FALSE(m->OpenRating());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "OpenRating called but no conf defined for current platform."));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "OpenRating called but no conf defined for current platform."));
     EXPECT_TRUE(opened.empty());
 }
 
@@ -66,12 +66,34 @@ TEST_F(RatingTest, OnlyWebAddressesAreEverOpened) {
         EXPECT_EQ(opened.size(), ok ? 1u : 0u) << url;
     }
     EXPECT_TRUE(
-        log.Contains(LogLevel::Error,
+        log.Contains(LogLevel::ERROR,
                      "Refusing to open 'https://store.example/?--flag': only http and https addresses are "
                      "opened"));
     Make({{Application::Platform(), "ftp://store.example"}});
     opened.clear();
     EXPECT_FALSE(RatingManager::TryOpenRating()) << "a refused address is not reported as opened";
+}
+
+TEST(StoreAddressTest, EachStoreSchemeOpensOnItsOwnPhoneOnly) {
+    struct Case {
+        const char* url;
+        bool desktop, android, ios;
+    };
+    const Case cases[] = {
+        {"https://store.example/app", true, true, true},
+        {"market://details?id=com.example.game", false, true, false},
+        {"MARKET://details?id=x", false, true, false},
+        {"itms-apps://itunes.apple.com/app/id123?action=write-review", false, false, true},
+        {"market:///details", false, false, false},
+        {"market://details?id=a b", false, false, false},
+        {"itms://itunes.apple.com/app/id1", false, false, false},
+        {"intent://scan#Intent;end", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceBridges::IsOpenableUrl(c.url, RuntimePlatform::DESKTOP), c.desktop) << c.url;
+        EXPECT_EQ(DeviceBridges::IsOpenableUrl(c.url, RuntimePlatform::ANDROID), c.android) << c.url;
+        EXPECT_EQ(DeviceBridges::IsOpenableUrl(c.url, RuntimePlatform::IOS), c.ios) << c.url;
+    }
 }
 
 class AutorotationTest : public SceneFixture {

@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/RecordingAndroidBridge.h"
 #include "src/toolkit/vibration/AndroidVibrationManager.h"
@@ -77,7 +78,7 @@ TEST_F(VibrationTest, EveryDecisionIsLoggedWithTheFixedTexts) {
     VibrationManager::Vibrate(VibrationType::SMALL, 0.5625f);
     VibrationManager::Enabled = false;
     VibrationManager::Vibrate(VibrationType::BIG, 3);
-    EXPECT_EQ(log.Messages(LogLevel::Info),
+    EXPECT_EQ(log.Messages(LogLevel::INFO),
               (std::vector<std::string>{
                   "Vibrate MEDIUM",
                   "Vibration ignored (lower or equal type SMALL / MEDIUM and delay not done 0.0625) ",
@@ -191,7 +192,7 @@ TEST_F(VibrationTest, WithoutAnAndroidRuntimeNothingIsFakedAndTheAbsenceIsLogged
     VibrationManager::Vibrate(VibrationType::SMALL, 1);
     VibrationManager::Vibrate(VibrationType::BIG, 2);
     EXPECT_FALSE(AndroidVibrationManager::HasVibrator());
-    EXPECT_EQ(log.Messages(LogLevel::Info),
+    EXPECT_EQ(log.Messages(LogLevel::INFO),
               std::vector<std::string>{"No Android runtime on this device: vibrations are not played"});
     EXPECT_EQ(VibrationManager::lastVibrationType, VibrationType::BIG) << "the throttle behaves the same";
     EXPECT_FALSE(IosTapticManager::IsSupport());
@@ -208,6 +209,18 @@ TEST_F(VibrationTest, TheTimeSourceGivesTheGameTime) {
     VibrationManager::Vibrate(VibrationType::SMALL);
     EXPECT_EQ(Vibrations().size(), 2u);
     EXPECT_EQ(VibrationManager::lastVibrationFrameTime, 10.2f);
+}
+
+TEST_F(VibrationTest, WithoutATimeSourceTheInjectedClockCounts) {
+    ManualClock clock;
+    Clock::SetCurrent(&clock);
+    VibrationManager::Vibrate(VibrationType::SMALL);
+    VibrationManager::Vibrate(VibrationType::SMALL);
+    clock.AdvanceReal(0.2);
+    VibrationManager::Vibrate(VibrationType::SMALL);
+    Clock::SetCurrent(nullptr);
+    EXPECT_EQ(Vibrations().size(), 2u) << "the second came too soon, the third after 0.2 s of that clock";
+    EXPECT_FLOAT_EQ(VibrationManager::lastVibrationFrameTime, 0.2f);
 }
 
 } // namespace
