@@ -86,9 +86,10 @@ void ReportStats(benchmark::State& state, const RenderStats& s) {
 void BM_SubmitFrameHeadless(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)), state.range(1) != 0);
     RenderSystem& rs = crowd.scene.System<RenderSystem>();
+    RenderFrame frame;
     for (auto _ : state)
-        rs.Render();
-    ReportStats(state, rs.LastStats());
+        rs.BuildFrame(frame);
+    ReportStats(state, frame.stats);
 }
 BENCHMARK(BM_SubmitFrameHeadless)
     ->ArgNames({"objects", "balls"})
@@ -99,14 +100,15 @@ BENCHMARK(BM_SubmitFrameHeadless)
 void BM_SubmitFrameHeadlessMoving(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)), true);
     RenderSystem& rs = crowd.scene.System<RenderSystem>();
+    RenderFrame frame;
     float t = 0;
     for (auto _ : state) {
         t += 0.01f;
         for (SceneObject* o : crowd.objects)
             o->SetLocalEulerAngles({0, t * 90.0f, 0});
-        rs.Render();
+        rs.BuildFrame(frame);
     }
-    ReportStats(state, rs.LastStats());
+    ReportStats(state, frame.stats);
 }
 BENCHMARK(BM_SubmitFrameHeadlessMoving)->ArgName("objects")->Arg(1000)->Unit(benchmark::kMillisecond);
 

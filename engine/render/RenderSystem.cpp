@@ -192,9 +192,11 @@ const ShaderInfo* RenderSystem::ShaderFor(const Material& material) {
 // --- frame
 
 void RenderSystem::Render() {
+    // Without a backend nothing would read the frame: headless runs skip the whole build.
+    if (!backend_)
+        return;
     BuildFrame(frame_);
-    if (backend_)
-        backend_->Execute(frame_);
+    backend_->Execute(frame_);
 }
 
 void RenderSystem::BuildFrame(RenderFrame& frame) {

@@ -20,7 +20,7 @@ class TrailRenderer;
 // The scene's renderer: after LateUpdate it gathers the enabled cameras, lights, mesh renderers,
 // particles and trails, culls and sorts them, batches equal mesh and material pairs into instanced
 // draws, and hands the frame to its backend. Created on first use by any render component;
-// headless until a driver gives it a device backend.
+// builds no frame until a driver gives it a backend (a device, or the headless one that counts).
 class RenderSystem final : public SceneSystem {
 public:
     explicit RenderSystem(Scene& scene);
@@ -32,12 +32,13 @@ public:
     // Called at the end of every frame's build, in the order added.
     void AddContributor(FrameContributor& contributor) { contributors_.push_back(&contributor); }
 
-    // With none (the start), frames are still built and counted, only drawn nowhere.
+    // With none (the start), Render builds nothing: no one would consume the frame.
     void SetBackend(std::shared_ptr<RenderBackend> backend);
     RenderBackend* Backend() const { return backend_.get(); }
 
-    // Builds what the cameras see without drawing it.
+    // Builds what the cameras see without drawing it, with or without a backend.
     void BuildFrame(RenderFrame& frame);
+    // The last frame Render handed to the backend.
     const RenderFrame& LastFrame() const { return frame_; }
     const RenderStats& LastStats() const { return frame_.stats; }
 

@@ -8,12 +8,17 @@
 #include "src/ui/HyperLinkOpener.h"
 #include "src/ui/UIAlignToWorldPosition.h"
 #include "src/ui/UIConfirmPopup.h"
+#include "src/ui/UICoreGame.h"
 #include "src/ui/UIDebugToggle.h"
+#include "src/ui/UIGameOver.h"
 #include "src/ui/UIHoldButton.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIIncrementableGauge.h"
+#include "src/ui/UILevelCleared.h"
+#include "src/ui/UIMainMenu.h"
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIMoveToTarget.h"
+#include "src/ui/UIRootController.h"
 
 namespace sb {
 
@@ -27,6 +32,12 @@ void RegisterGameUiTypes() {
     Types::Register<UIMenu>();
     Types::Register<UIMenusController>();
     Types::Register<UIConfirmPopup>();
+    Types::Register<UIRootController>();
+    Types::Register<UIGameOver>();
+    Types::Register<UILevelCleared>();
+    Types::Register<UIMainMenu>();
+    Types::Register<UICoreGame>();
+    Types::Register<UISectionSlot>();
     Types::Register<UIIncrementableCounter>();
     Types::Register<UIIncrementableGauge>();
     Types::Register<UIMoveToTarget>();
@@ -45,6 +56,27 @@ void RegisterGameUiTypes() {
     Methods::Register<UIMenusController>("Back", &UIMenusController::Back);
     Methods::Register<UIConfirmPopup>("OnConfirm", &UIConfirmPopup::OnConfirm);
     Methods::Register<UIConfirmPopup>("OnCancel", &UIConfirmPopup::OnCancel);
+    Methods::Register<UIGameOver>("Continue", &UIGameOver::Continue);
+    Methods::Register<UIGameOver>("Retry", &UIGameOver::Retry);
+    Methods::Register<UILevelCleared>("Continue", &UILevelCleared::Continue);
+    Methods::Register<UILevelCleared>("DoubleDurrency", &UILevelCleared::DoubleDurrency);
+    Methods::Register<UICoreGame>("QuitGame", &UICoreGame::QuitGame);
+    Methods::Register<UICoreGame>("Skip", &UICoreGame::Skip);
+    Methods::Register<UICoreGame>("OnEnd", &UICoreGame::OnEnd);
+    Methods::Register<UIMainMenu>("StartGame", &UIMainMenu::StartGame);
+    Methods::Register<UIMainMenu>("OpenSkins", &UIMainMenu::OpenSkins);
+    Methods::Register<UIMainMenu>("OpenSagaMenu", &UIMainMenu::OpenSagaMenu);
+    Methods::Register<UIMainMenu>("ShowLeaderboard", &UIMainMenu::ShowLeaderboard);
+    Methods::Register<UIMainMenu>("ShowGdpr", &UIMainMenu::ShowGdpr);
+    Methods::Register<UIMainMenu>("HideLogo", &UIMainMenu::HideLogo);
+    Methods::Add(UIMainMenu::StaticType(), "ToggleMenu",
+                 [](Object& o, const MethodArg&) { static_cast<UIMainMenu&>(o).ToggleMenu(); });
+    Methods::Add(UIMainMenu::StaticType(), "ToggleVibrate", [](Object& o, const MethodArg& a) {
+        static_cast<UIMainMenu&>(o).ToggleVibrate(Methods::Convert<bool>(a));
+    });
+    Methods::Add(UIMainMenu::StaticType(), "ToggleAudio", [](Object& o, const MethodArg& a) {
+        static_cast<UIMainMenu&>(o).ToggleAudio(Methods::Convert<bool>(a));
+    });
     Methods::Add(UIIncrementableCounter::StaticType(), "SetTargetValue", [](Object& o, const MethodArg& a) {
         static_cast<UIIncrementableCounter&>(o).SetTargetValue(Methods::Convert<std::int64_t>(a));
     });

@@ -241,7 +241,7 @@ TEST(Scenario, ALevelOfTheDefaultListIsLostWhenEveryBallMisses) {
     EXPECT_EQ(Core(run, 0)["CurrentLevelIdx"], 0);
     EXPECT_EQ(Core(run, 1)["CurrentState"], "STARTED");
     EXPECT_EQ(Core(run, 1)["RemainingBallCount"], 0);
-    EXPECT_EQ(Core(run, 1)["Score"], 0) << "every ball went into the canyon";
+    EXPECT_EQ(Core(run, 1)["Score"], 0) << "every ball went into the sky";
     EXPECT_EQ(Core(run, 2)["CurrentState"], "GAME_OVER");
     EXPECT_EQ(Core(run, 2)["CurrentSectionIdx"], 0);
 }

@@ -243,12 +243,14 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     if (!resolved && !geometryChanged && !kindChanged && !materialChanged)
         return; // the usual case: nothing about it changed
     if (geometryChanged) {
+        // Resized only (a shrinking piece): the hull of the same points serves again.
+        const bool resized = c.built && c.hasShape && hasShape && desc == c.desc;
         Retire(std::move(c.shape));
         c.desc = desc;
         c.scale = scale;
         c.hasShape = hasShape;
         if (hasShape) {
-            c.geometry = MakeGeometry(desc, scale);
+            c.geometry = MakeGeometry(desc, scale, resized ? &c.geometry : nullptr);
             c.shape = MakeShape(c.geometry);
         }
     }

@@ -3,18 +3,68 @@
 #include "engine/physics/internal/Conversions.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace sb::physics {
 
 namespace {
 constexpr float kBoxMargin = 0.04f;
 constexpr float kHullMargin = 0.01f;
+// Distinct point sets kept; past this the cache starts over rather than grow without end.
+constexpr std::size_t kMaxCachedHulls = 512;
+
+struct CachedHull {
+    std::vector<Vec3> points;
+    Vec3 mirror;
+    std::shared_ptr<const std::vector<btVector3>> vertices;
+};
+
+std::size_t HashPoints(const std::vector<Vec3>& points, const Vec3& mirror) {
+    static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    const std::size_t h = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(Vec3)));
+    return h ^ (static_cast<std::size_t>(mirror.x < 0) | static_cast<std::size_t>(mirror.y < 0) << 1 |
+                static_cast<std::size_t>(mirror.z < 0) << 2);
+}
+
+// The hull's vertices of `points` mirrored by `mirror` (each axis 1 or -1). Every piece of a
+// shattered object shares one mesh, and shrinking pieces change scale every frame: the hull is
+// computed once per point set and scaled by Bullet, not computed again for each collider and size.
+std::shared_ptr<const std::vector<btVector3>> HullOf(const std::vector<Vec3>& points, const Vec3& mirror) {
+    static std::mutex mutex;
+    static std::unordered_multimap<std::size_t, CachedHull> cache;
+    const std::size_t key = HashPoints(points, mirror);
+    {
+        const std::lock_guard lock(mutex);
+        const auto [first, last] = cache.equal_range(key);
+        for (auto it = first; it != last; ++it)
+            if (it->second.mirror == mirror && it->second.points == points)
+                return it->second.vertices;
+    }
+    std::vector<btVector3> input;
+    input.reserve(points.size());
+    for (const Vec3& p : points)
+        input.push_back(ToBt(p * mirror));
+    btConvexHullComputer computer;
+    computer.compute(&input[0].getX(), sizeof(btVector3), static_cast<int>(input.size()), 0, 0);
+    auto vertices = std::make_shared<std::vector<btVector3>>(computer.vertices.size());
+    for (int i = 0; i < computer.vertices.size(); ++i)
+        (*vertices)[static_cast<std::size_t>(i)] = computer.vertices[i];
+    const std::lock_guard lock(mutex);
+    if (cache.size() >= kMaxCachedHulls)
+        cache.clear();
+    cache.emplace(key, CachedHull{points, mirror, vertices});
+    return vertices;
+}
 } // namespace
 
-Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale) {
+Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale, const Geometry* same) {
     const Vec3 scale = glm::abs(signedScale);
     Geometry g;
     g.kind = s.kind;
@@ -50,11 +100,10 @@ Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale) {
         if (s.points)
             for (const Vec3& p : *s.points) {
                 const btVector3 q = ToBt(p * signedScale);
-                g.points.push_back(q);
                 lo.setMin(q);
                 hi.setMax(q);
             }
-        if (g.points.empty()) {
+        if (!s.points || s.points->empty()) {
             g.volume = 0;
             g.inscribed = 0;
             break;
@@ -67,6 +116,12 @@ Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale) {
                                                        : extent.z(),
                                kMinExtent) *
                       0.5f;
+        const Vec3 mirror(signedScale.x < 0 ? -1 : 1, signedScale.y < 0 ? -1 : 1, signedScale.z < 0 ? -1 : 1);
+        const bool reuse =
+            same && same->kind == ShapeKind::CONVEX && same->hull && same->hullMirror == mirror;
+        g.hull = reuse ? same->hull : HullOf(*s.points, mirror);
+        g.hullScale = ToBt(scale);
+        g.hullMirror = mirror;
         break;
     }
     }
@@ -91,10 +146,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const Geometry& g) {
         return std::make_unique<btCapsuleShape>(g.radius, 2 * g.halfLength);
     case ShapeKind::CONVEX: {
         auto hull = std::make_unique<btConvexHullShape>();
-        for (const btVector3& p : g.points)
-            hull->addPoint(p, false);
-        hull->recalcLocalAabb();
-        hull->optimizeConvexHull();
+        if (g.hull)
+            for (const btVector3& p : *g.hull)
+                hull->addPoint(p, false);
+        hull->setLocalScaling(g.hullScale); // recomputes the box
         hull->setMargin(kHullMargin);
         return hull;
     }

@@ -22,12 +22,17 @@ struct Geometry {
     btScalar radius = 0.5f;           // SPHERE, CAPSULE
     btScalar halfLength = 0;          // CAPSULE: half of the straight part
     int axis = 1;                     // CAPSULE
-    std::vector<btVector3> points;    // CONVEX
+    // CONVEX: the vertices of the points' hull, mirrored where the scale is negative, shared by every
+    // collider of the same points; Bullet applies the scale's size.
+    std::shared_ptr<const std::vector<btVector3>> hull;
+    btVector3 hullScale{1, 1, 1};
+    Vec3 hullMirror{1, 1, 1};
     btScalar volume = 1;
     btScalar inscribed = 0.5f; // radius of a sphere that fits inside, for sweeps
 };
 
-Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale);
+// `same`: the geometry of the same shape at another scale, whose hull is taken when it fits.
+Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale, const Geometry* same = nullptr);
 std::unique_ptr<btCollisionShape> MakeShape(const Geometry& g);
 // The point of a shape posed at `frame` nearest to `p`.
 btVector3 ClosestOn(const Geometry& g, const btCollisionShape* shape, const btTransform& frame,

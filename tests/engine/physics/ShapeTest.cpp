@@ -1,6 +1,9 @@
 #include "PhysicsFixture.h"
+#include "engine/physics/internal/Shapes.h"
 
 #include <gmock/gmock.h>
+
+#include <random>
 
 namespace sb::testing {
 namespace {
@@ -147,6 +150,47 @@ TEST_F(Shapes, AMeshColliderIsTheHullOfItsPoints) {
     ASSERT_TRUE(Physics::Raycast(*scene, {0, 10, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider.Get(), wedge->GetComponent<Collider>());
     EXPECT_NEAR(hit.point.y, wedge->Position().y + 1.5f, 0.03f);
+}
+
+TEST(HullShapes, OneHullPerPointSetServesEveryScaleAndMirror) {
+    // A cloud whose inside points the hull drops, as a fragment mesh's vertices would be.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> along(-1, 1);
+    std::vector<Vec3> cloud(300);
+    for (Vec3& p : cloud)
+        p = {along(random), along(random) * 0.5f + 0.3f, along(random) * 2};
+    ColliderShape desc;
+    desc.kind = ShapeKind::CONVEX;
+    desc.points = &cloud;
+    const physics::Geometry unit = physics::MakeGeometry(desc, Vec3(1));
+    ASSERT_TRUE(unit.hull);
+    EXPECT_LT(unit.hull->size(), cloud.size());
+    EXPECT_EQ(physics::MakeGeometry(desc, Vec3(0.5f), &unit).hull, unit.hull);
+    EXPECT_NE(physics::MakeGeometry(desc, Vec3(-0.5f, 1, 1), &unit).hull, unit.hull)
+        << "a mirror is another hull";
+    for (const Vec3 scale : {Vec3(1), Vec3(0.37f), Vec3(2, 1, 0.5f), Vec3(1, -1, 1), Vec3(-0.5f, 2, -1)}) {
+        SCOPED_TRACE(::testing::Message() << scale.x << " " << scale.y << " " << scale.z);
+        const physics::Geometry g = physics::MakeGeometry(desc, scale);
+        if (scale.x > 0 && scale.y > 0 && scale.z > 0) {
+            EXPECT_EQ(g.hull, unit.hull) << "shrinking a piece must not compute its hull again";
+        }
+        const auto shape = physics::MakeShape(g);
+        const auto* hull = dynamic_cast<const btConvexHullShape*>(shape.get());
+        ASSERT_NE(hull, nullptr);
+        EXPECT_FLOAT_EQ(hull->getMargin(), 0.01f);
+        // Bullet rounds the hull's vertices to a grid of about 1e-4 of the shape's size (4 here).
+        const float tolerance =
+            1e-3f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        for (int i = 0; i < 64; ++i) {
+            const btVector3 dir = btVector3(along(random), along(random), along(random)).normalized();
+            const btVector3 a = hull->localGetSupportingVertexWithoutMargin(dir);
+            float truth = -1e30f;
+            for (const Vec3& p : cloud)
+                truth = std::max(truth,
+                                 p.x * scale.x * dir.x() + p.y * scale.y * dir.y() + p.z * scale.z * dir.z());
+            EXPECT_NEAR(a.dot(dir), truth, tolerance) << "direction " << i;
+        }
+    }
 }
 
 // A stand-in for a renderer's mesh asset.

@@ -67,6 +67,22 @@ TEST_F(RenderSystemTest, AThousandCopiesOfOneMeshAndMaterialAreOneDraw) {
     EXPECT_EQ(headless->FrameCount(), 1);
 }
 
+TEST_F(RenderSystemTest, WithoutABackendNoFrameIsBuiltUnlessAsked) {
+    Box({0, 0, 0});
+    System().SetBackend(nullptr);
+    System().Render();
+    EXPECT_TRUE(System().LastFrame().views.empty());
+    EXPECT_EQ(System().LastStats().drawCalls, 0);
+    RenderFrame frame;
+    System().BuildFrame(frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    EXPECT_EQ(frame.stats.drawCalls, 1);
+    System().SetBackend(headless);
+    Render();
+    EXPECT_EQ(System().LastStats().drawCalls, 1);
+    EXPECT_EQ(headless->FrameCount(), 1);
+}
+
 TEST_F(RenderSystemTest, EachMeshAndMaterialPairIsItsOwnBatch) {
     auto red = Material::Copy(*lit);
     for (int i = 0; i < 5; ++i) {

@@ -1,6 +1,6 @@
 #include "src/meta/ABFeatures.h"
 #include "src/toolkit/random/SeededRandom.h"
-#include "tests/support/CompositionFixture.h"
+#include "tests/support/core/CompositionFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 #include "src/meta/ABFeatures.h"
-#include "tests/support/RunFixture.h"
+#include "tests/support/core/RunFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "src/core/HitTarget.h"
 #include "src/core/TargetsGroup.h"
-#include "tests/support/RunFixture.h"
+#include "tests/support/core/RunFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "src/core/FireModeButton.h"
 #include "src/core/Canon.h"
-#include "tests/support/RunFixture.h"
+#include "tests/support/core/RunFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "src/core/ThrowedObject.h"
 #include "src/meta/ABFeatures.h"
 #include "src/toolkit/pooling/PoolsManager.h"
-#include "tests/support/RunFixture.h"
+#include "tests/support/core/RunFixture.h"
 
 #include <gtest/gtest.h>
 

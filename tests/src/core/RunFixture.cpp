@@ -1,4 +1,4 @@
-#include "tests/support/RunFixture.h"
+#include "tests/support/core/RunFixture.h"
 
 #include "src/core/Boss.h"
 #include "src/core/Currency.h"

@@ -1,6 +1,6 @@
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
-#include "tests/support/RunFixture.h"
+#include "tests/support/core/RunFixture.h"
 
 namespace sb::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "src/core/LevelPreview.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/ABFeatures.h"
-#include "tests/support/CompositionFixture.h"
+#include "tests/support/core/CompositionFixture.h"
 
 #include <gmock/gmock.h>
 

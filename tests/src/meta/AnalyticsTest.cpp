@@ -1,7 +1,7 @@
 #include "src/meta/ABFeatures.h"
 #include "src/meta/AnalyticsController.h"
 #include "src/meta/AnalyticsSink.h"
-#include "tests/src/meta/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>
 

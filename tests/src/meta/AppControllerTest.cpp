@@ -2,7 +2,7 @@
 #include "src/meta/ABFeatures.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/persistence/PersitantDataUtils.h"
-#include "tests/src/meta/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "src/ambiance/AmbianceController.h"
 #include "src/meta/ABFeatures.h"
-#include "tests/src/meta/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 
 #include "src/core/CoreController.h"
 #include "src/meta/PublisherSdk.h"
-#include "tests/support/CompositionFixture.h"
+#include "tests/support/core/CompositionFixture.h"
 
 #include <functional>
 #include <map>

@@ -8,8 +8,8 @@
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/MetaTypes.h"
 #include "src/meta/SocialController.h"
-#include "tests/support/RunFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/core/RunFixture.h"
 
 #include <memory>
 #include <string>

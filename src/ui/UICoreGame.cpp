@@ -1,0 +1,546 @@
+#include "src/ui/UICoreGame.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "src/core/CoreController.h"
+#include "src/core/Section.h"
+#include "src/meta/ABFeatures.h"
+#include "src/meta/ABFeaturesController.h"
+#include "src/meta/AppController.h"
+#include "src/meta/PublisherSdk.h"
+#include "src/toolkit/localization/LocalizationManager.h"
+#include "src/toolkit/pooling/PoolsManager.h"
+#include "src/toolkit/utils/UIUtils.h"
+#include "src/ui/UILevelCleared.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace sb {
+
+namespace {
+
+bool FlagOn(const char* id) {
+    return ABTests::ABFeaturesController::IsActive(id);
+}
+void SetShown(SceneObject* o, bool shown) {
+    if (o && o->ActiveSelf() != shown)
+        o->SetActive(shown);
+}
+template <class T>
+void SetShown(const Ref<T>& c, bool shown) {
+    if (T* t = c.Get())
+        SetShown(&t->Owner(), shown);
+}
+void SetShown(const Ref<SceneObject>& o, bool shown) {
+    SetShown(o.Get(), shown);
+}
+std::string Localized(const std::string& key) {
+    Localization::LocalizationManager* loc = Localization::LocalizationManager::Instance();
+    return loc ? loc->Localize(key) : key;
+}
+// What the pools do not own under the container, once they have taken theirs back.
+void DestroyChildren(SceneObject& container) {
+    std::vector<SceneObject*> left;
+    for (const auto& child : container.Children())
+        if (child && !child->GetComponent<Pooling::PooledObject>())
+            left.push_back(child.get());
+    if (Scene* scene = container.GetScene())
+        for (SceneObject* child : left)
+            scene->Destroy(child);
+}
+std::string Seconds(double s) {
+    return fmt::format("{:.1f}s", std::max(s, 0.0));
+}
+
+// The fire-mode buttons ask their tutorial state of the application controller.
+class TutorialLink final : public IFireModeTutorial {
+public:
+    explicit TutorialLink(AppController* app) : app_(app) {}
+    bool WasFireModeTutoSeen() const override { return app_ && app_->WasFireModeTutoSeen(); }
+    void SetFireModeTutoSeen() override {
+        if (app_)
+            app_->SetFireModeTutoSeen();
+    }
+
+private:
+    AppController* app_;
+};
+
+} // namespace
+
+void UISectionSlot::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("image", image);
+    r.Field("notDoneColor", notDoneColor);
+    r.Field("doingColor", doingColor);
+    r.Field("doneColor", doneColor);
+}
+
+void UISectionSlot::Refresh(std::int32_t thisIndex, std::int32_t currentSectionIdx) {
+    if (Image* i = image.Get())
+        i->SetColor(thisIndex == currentSectionIdx  ? doingColor
+                    : thisIndex < currentSectionIdx ? doneColor
+                                                    : notDoneColor);
+}
+
+void UICoreGame::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("maxBallCount", maxBallCount);
+    r.Field("ballCount", ballCount);
+    r.Field("extraBallCount", extraBallCount);
+    r.Field("unlimitedBalls", unlimitedBalls);
+    r.Field("score", score);
+    r.Field("playerLevel", playerLevel);
+    r.Field("playerLevelNext", playerLevelNext);
+    r.Field("challengeTitle", challengeTitle);
+    r.Field("challengeComplete", challengeComplete);
+    r.Field("bossHP", bossHP);
+    r.Field("spawnContainer", spawnContainer);
+    r.Field("sectionCont", sectionCont);
+    r.Field("sectionSlotPrefab", sectionSlotPrefab);
+    r.Field("bossSectionSlotPrefab", bossSectionSlotPrefab);
+    r.Field("bonusSectionSlotPrefab", bonusSectionSlotPrefab);
+    r.Field("levelClearedPrefab", levelClearedPrefab);
+    r.Field("levelClearedCurrencyPrefab", levelClearedCurrencyPrefab);
+    r.Field("outOfBallsLbl", outOfBallsLbl);
+    r.Field("bossPrefab", bossPrefab);
+    r.Field("bonusStagePrefab", bonusStagePrefab);
+    r.Field("niceMessages", niceMessages);
+    r.Field("nicePrefab", nicePrefab);
+    r.Field("levelStartPrefab", levelStartPrefab);
+    r.Field("scorePrefab", scorePrefab);
+    r.Field("poppingScoreDelta", poppingScoreDelta);
+    r.Field("sectionTimer", sectionTimer);
+    r.Field("levelTitle", levelTitle);
+    r.Field("defaultLevelTitleLoc", defaultLevelTitleLoc);
+    r.Field("backNotif", backNotif);
+    r.Field("confirmBack", confirmBack);
+    r.Field("shootTuto", shootTuto);
+    r.Field("shootTutoReappearDelay", shootTutoReappearDelay);
+    r.Field("machineGunTuto", machineGunTuto);
+    r.Field("endGameTimer", endGameTimer);
+    r.Field("endGameMask", endGameMask);
+    r.Field("endGameMaskFullSize", endGameMaskFullSize);
+    r.Field("maskImage", maskImage);
+    r.Field("maskEndColor", maskEndColor);
+    r.Field("maskStartColor", maskStartColor);
+    r.Field("fireModeButtonA", fireModeButtonA);
+    r.Field("fireModeButtonNoExtra", fireModeButtonNoExtra);
+    r.Field("skipButton", skipButton);
+}
+
+CoreController* UICoreGame::Core() const {
+    return appController ? appController->coreGame.Get() : nullptr;
+}
+
+void UICoreGame::Awake() {
+    SetShown(shootTuto, false);
+    SetShown(machineGunTuto, false);
+    SetShown(fireModeButtonA, false);
+    SetShown(fireModeButtonNoExtra, false);
+}
+
+void UICoreGame::OnSetup() {
+    for (auto* c : {maxBallCount.Get(), ballCount.Get(), score.Get()})
+        if (c)
+            c->Init(0);
+    Unsubscribe();
+    AppController* app = appController.Get();
+    if (CoreController* core = Core()) {
+        subscribedCore_ = Ref<CoreController>(core);
+        handles_.emplace_back(0, core->onGameStarted.AddListener([this] { OnGameStart(); }));
+        handles_.emplace_back(1, core->onSectionEnded.AddListener([this] { OnSectionEnded(); }));
+        handles_.emplace_back(2, core->onSectionStarted.AddListener([this] { OnSectionStarted(); }));
+        handles_.emplace_back(3, core->onScore.AddListener([this](std::int32_t s, SceneObject* at,
+                                                                  bool bonus) { OnScore(s, at, bonus); }));
+        handles_.emplace_back(4, core->onThrowBall.AddListener([this] { OnThrowBall(); }));
+    }
+    if (app) {
+        subscribedApp_ = appController;
+        handles_.emplace_back(5, app->onLevelCleared.AddListener([this] { OnLevelCleared(); }));
+        handles_.emplace_back(6, app->onNewSkinsListChanged.AddListener([this] { UpdateBackNotif(); }));
+    }
+    TutorialLink link(app);
+    for (const Ref<FireModeButton>& b : {fireModeButtonA, fireModeButtonNoExtra})
+        if (FireModeButton* button = b.Get())
+            button->Setup(&link);
+    SetShown(machineGunTuto, false);
+}
+
+void UICoreGame::Unsubscribe() {
+    CoreController* core = subscribedCore_.Get();
+    AppController* app = subscribedApp_.Get();
+    for (const auto& [which, h] : handles_) {
+        switch (which) {
+        case 0:
+            if (core)
+                core->onGameStarted.RemoveListener(h);
+            break;
+        case 1:
+            if (core)
+                core->onSectionEnded.RemoveListener(h);
+            break;
+        case 2:
+            if (core)
+                core->onSectionStarted.RemoveListener(h);
+            break;
+        case 3:
+            if (core)
+                core->onScore.RemoveListener(h);
+            break;
+        case 4:
+            if (core)
+                core->onThrowBall.RemoveListener(h);
+            break;
+        case 5:
+            if (app)
+                app->onLevelCleared.RemoveListener(h);
+            break;
+        case 6:
+            if (app)
+                app->onNewSkinsListChanged.RemoveListener(h);
+            break;
+        default:
+            break;
+        }
+    }
+    handles_.clear();
+}
+
+void UICoreGame::OnDestroy() {
+    Unsubscribe();
+}
+
+SceneObject* UICoreGame::Spawn(const AssetRef<SceneObject>& prefab, SceneObject* parent) {
+    if (!prefab || !parent)
+        return nullptr;
+    return Pooling::PoolsManager::InstantiatePrefab(prefab, parent);
+}
+
+void UICoreGame::Show() {
+    UIMenu::Show();
+    skipping_ = false;
+    quitting_ = false;
+    Clear();
+    CreateSections();
+    RefreshSlots();
+}
+
+void UICoreGame::Clear() {
+    SceneObject* container = spawnContainer.Get();
+    if (!container)
+        return;
+    Pooling::PoolsManager::ReleaseAllPooledChildren(*container);
+    DestroyChildren(*container);
+}
+
+void UICoreGame::CreateSections() {
+    CoreController* core = Core();
+    SceneObject* cont = sectionCont.Get();
+    if (!core || !cont)
+        return;
+    Pooling::PoolsManager::ReleaseAllPooledChildren(*cont);
+    DestroyChildren(*cont);
+    sectionSlots.clear();
+    slotsMade_ = true;
+    const std::int32_t count = core->GetLevelSectionCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const AssetRef<SceneObject>& prefab = i == core->BonusSectionIdx()  ? bonusSectionSlotPrefab
+                                              : i == core->BossSectionIdx() ? bossSectionSlotPrefab
+                                                                            : sectionSlotPrefab;
+        SceneObject* slot = Spawn(prefab, cont);
+        if (!slot)
+            continue;
+        slot->SetActive(true);
+        sectionSlots.emplace_back(slot->GetComponent<UISectionSlot>());
+    }
+}
+
+void UICoreGame::RefreshSlots() {
+    CoreController* core = Core();
+    if (!slotsMade_ || !core)
+        return;
+    for (std::size_t i = 0; i < sectionSlots.size(); ++i)
+        if (UISectionSlot* slot = sectionSlots[i].Get())
+            slot->Refresh(static_cast<std::int32_t>(i), core->CurrentSectionIdx());
+}
+
+void UICoreGame::OnGameStart() {
+    CreateSections();
+    RefreshSlots();
+    UpdateBackNotif();
+    UI::TextWrapper* title = levelTitle.Get();
+    if (!title)
+        return;
+    CoreController* core = Core();
+    const ChallengeTypeDef* type = nullptr;
+    if (core && core->CurrentChallenge() && appController && appController->metaDef)
+        type = appController->metaDef->GetChallengeTypeDef(core->CurrentChallenge()->type);
+    title->SetText(Localized(type ? type->titleLocKey : defaultLevelTitleLoc));
+}
+
+void UICoreGame::OnSectionStarted() {
+    CoreController* core = Core();
+    if (!core)
+        return;
+    if (core->IsBossSection()) {
+        if (SceneObject* o = Spawn(bossPrefab, spawnContainer.Get()))
+            o->SetActive(true);
+    } else {
+        SetShown(bossHP, false);
+    }
+    if (core->IsBonusSection())
+        if (SceneObject* o = Spawn(bonusStagePrefab, spawnContainer.Get()))
+            o->SetActive(true);
+    const std::int32_t level = appController ? appController->GetPlayerLevel() : 0;
+    if (core->CurrentSectionIdx() != 0) {
+        RefreshSlots();
+    } else {
+        if (SceneObject* o = Spawn(levelStartPrefab, spawnContainer.Get())) {
+            if (auto* counter = o->GetComponentInChildren<UI::UIIncrementableCounter>(true))
+                counter->SetTargetValue(level + 1);
+            o->SetActive(true);
+        }
+        CreateSections();
+    }
+    SetShown(shootTuto, FlagOn(ABFeatures::FEAT_ONBOARDING) && level == 0 && core->CurrentSectionIdx() == 0);
+}
+
+void UICoreGame::OnSectionEnded() {
+    RefreshSlots();
+    CoreController* core = Core();
+    if (!core || core->RemainingBallCount() <= 0 || niceMessages.empty())
+        return;
+    SceneObject* o = Spawn(nicePrefab, spawnContainer.Get());
+    if (!o)
+        return;
+    const std::size_t index =
+        std::min<std::size_t>(static_cast<std::size_t>(core->RemainingBallCount()), niceMessages.size() - 1);
+    if (auto* text = o->GetComponentInChildren<UI::TextWrapper>(true))
+        text->SetText(Localized(niceMessages[index]));
+    if (auto* counter = o->GetComponentInChildren<UI::UIIncrementableCounter>(true)) {
+        counter->Owner().SetActive(core->LastBonusScore() > 0);
+        if (core->LastBonusScore() > 0)
+            counter->Init(core->LastBonusScore());
+    }
+    o->SetActive(true);
+}
+
+void UICoreGame::OnThrowBall() {
+    SceneObject* tuto = shootTuto.Get();
+    if (!tuto || !tuto->ActiveSelf())
+        return;
+    tuto->SetActive(false);
+    if (reactivateTutoRoutine)
+        StopRoutine(reactivateTutoRoutine);
+    reactivateTutoRoutine = StartRoutine(ReactivateTuto());
+}
+
+Routine UICoreGame::ReactivateTuto() {
+    co_await WaitForSeconds{shootTutoReappearDelay};
+    reactivateTutoRoutine = 0;
+    SetShown(shootTuto, true);
+}
+
+void UICoreGame::OnScore(std::int32_t points, SceneObject* at, bool bonus) {
+    if (reactivateTutoRoutine) {
+        StopRoutine(reactivateTutoRoutine);
+        reactivateTutoRoutine = 0;
+    }
+    if (SceneObject* tuto = machineGunTuto.Get(); tuto && tuto->ActiveSelf()) {
+        if (appController)
+            appController->SetMachineGunTutoSeen();
+        tuto->SetActive(false);
+    }
+    SetShown(shootTuto, false);
+    SceneObject* o = Spawn(scorePrefab, spawnContainer.Get());
+    if (!o)
+        return;
+    if (auto* counter = o->GetComponentInChildren<UI::UIIncrementableCounter>(true))
+        counter->Init(points);
+    if (at)
+        UIUtils::AlignToWorldObject(*at, *o);
+    const Vec3 p = o->LocalPosition();
+    o->SetLocalPosition(Vec3(p.x * poppingScoreDelta, 0, 0));
+    o->SetActive(true);
+    if (Animator* a = o->GetComponentInChildren<Animator>(true))
+        a->SetBool("Bonus", bonus);
+}
+
+void UICoreGame::OnLevelCleared() {
+    const AssetRef<SceneObject>& prefab =
+        FlagOn(ABFeatures::FEAT_CURRENCIES) ? levelClearedCurrencyPrefab : levelClearedPrefab;
+    SceneObject* o = Spawn(prefab, spawnContainer.Get());
+    if (!o)
+        return;
+    o->SetActive(true);
+    if (auto* panel = o->GetComponent<UILevelCleared>()) {
+        if (!panel->appController)
+            panel->appController = appController;
+        panel->Setup();
+    }
+}
+
+void UICoreGame::UpdateBackNotif() {
+    SetShown(backNotif, appController && appController->HasAnythingNew());
+}
+
+void UICoreGame::SetMask(float ratio) {
+    if (SceneObject* mask = endGameMask.Get())
+        if (auto* rect = mask->GetComponent<RectTransform>())
+            rect->SetSizeDelta(Vec2(endGameMaskFullSize * ratio, endGameMaskFullSize * ratio));
+    if (Image* image = maskImage.Get()) {
+        const float t = std::clamp(ratio, 0.0f, 1.0f);
+        image->SetColor(Color{maskStartColor.r + (maskEndColor.r - maskStartColor.r) * t,
+                              maskStartColor.g + (maskEndColor.g - maskStartColor.g) * t,
+                              maskStartColor.b + (maskEndColor.b - maskStartColor.b) * t,
+                              maskStartColor.a + (maskEndColor.a - maskStartColor.a) * t});
+    }
+}
+
+void UICoreGame::Update() {
+    CoreController* core = Core();
+    AppController* app = appController.Get();
+    if (!core || !app)
+        return;
+    Section* sec = core->CurrentSection();
+    const double now = Time().Time();
+
+    SetShown(extraBallCount, core->ExtraBallCount() > 0);
+    if (auto* c = extraBallCount.Get())
+        c->SetTargetValue(core->ExtraBallCount());
+    if (auto* c = maxBallCount.Get())
+        c->SetTargetValue(core->MaxBallCount());
+    if (auto* c = ballCount.Get())
+        c->SetTargetValue(core->RemainingBallCount());
+
+    const bool challenge = static_cast<bool>(core->CurrentChallenge());
+    SetShown(playerLevel, !challenge);
+    SetShown(playerLevelNext, !challenge);
+    SetShown(challengeTitle, challenge);
+    SetShown(challengeComplete, challenge);
+    if (challenge) {
+        if (auto* t = challengeTitle.Get())
+            if (t->Text() != core->CurrentChallenge()->displayName)
+                t->SetText(core->CurrentChallenge()->displayName);
+    } else {
+        const std::int32_t level = app->GetPlayerLevel();
+        if (auto* c = playerLevel.Get())
+            c->SetTargetValue(level + 1);
+        if (auto* c = playerLevelNext.Get())
+            c->SetTargetValue(level + 2);
+    }
+    if (auto* c = score.Get())
+        c->SetTargetValue(core->Score());
+
+    const std::int32_t secBalls = sec ? sec->ballCount : 0;
+    const bool outOfBalls = core->RemainingBallCount() <= 0 && secBalls > 0;
+    const bool started = core->CurrentState() == GameState::STARTED;
+    const bool timed = sec && sec->durationMax > 0;
+    SetShown(endGameTimer, started && outOfBalls);
+    SetShown(endGameMask, started && (outOfBalls || (timed && !sec->winOnTimeout)));
+    SetShown(ballCount, secBalls > 0 && !outOfBalls);
+    SetShown(outOfBallsLbl, outOfBalls);
+    SetShown(unlimitedBalls, secBalls < 0);
+    if (started && outOfBalls && core->coreDef) {
+        const double delay = core->coreDef->lastBallDelay;
+        const double left = delay - (now - core->LastBallThrowTime());
+        if (auto* t = endGameTimer.Get())
+            t->SetText(Seconds(left));
+        SetMask(delay > 0 ? static_cast<float>(std::clamp(left / delay, 0.0, 1.0)) : 0.0f);
+    }
+    SetShown(sectionTimer, timed && started);
+    if (timed) {
+        double c = sec->durationMax;
+        if (core->FirstBallTime() > 0)
+            c = std::clamp(sec->durationMax - (now - core->FirstBallTime()), 0.0,
+                           static_cast<double>(sec->durationMax));
+        if (auto* t = sectionTimer.Get())
+            t->SetText(Seconds(c));
+        SetMask(static_cast<float>(c / sec->durationMax));
+    }
+    Boss* boss = sec ? sec->GetBoss() : nullptr;
+    SetShown(bossHP, boss != nullptr);
+    if (boss && bossHP)
+        bossHP->SetHp(boss->CurrentLife(), boss->MaxLife());
+
+    const bool fireModeOn = FlagOn(ABFeatures::FEAT_FIRE_MODE_BUTTON);
+    const bool onboardingHides = FlagOn(ABFeatures::FEAT_ONBOARDING) && core->CurrentLevelIdx() == 0;
+    const bool extra = FlagOn(ABFeatures::FEAT_EXTRA_BALLS);
+    const bool showA = fireModeOn && !onboardingHides && extra;
+    const bool showNoExtra = fireModeOn && !onboardingHides && !extra;
+    SetShown(fireModeButtonA, showA);
+    SetShown(fireModeButtonNoExtra, showNoExtra);
+    TutorialLink link(app);
+    if (showA && fireModeButtonA)
+        fireModeButtonA->Refresh(&link);
+    if (showNoExtra && fireModeButtonNoExtra)
+        fireModeButtonNoExtra->Refresh(&link);
+    if (fireModeOn && !app->WasMachineGunTutoSeen() && core->coreDef &&
+        core->MachineGunBallCount() >= core->coreDef->machineGunBallCount)
+        SetShown(machineGunTuto, true);
+
+    SetShown(skipButton, CanSkip());
+}
+
+bool UICoreGame::CanSkip() const {
+    CoreController* core = Core();
+    if (!core || core->CurrentState() != GameState::STARTED)
+        return false;
+    if (!FlagOn(ABFeatures::FEAT_SKIP_SECTION) && !FlagOn(ABFeatures::FEAT_SKIP_LEVEL))
+        return false;
+    PublisherSdk* sdk = PublisherSdk::Current();
+    return sdk && sdk->IsRewardedVideoAvailable(false);
+}
+
+void UICoreGame::Skip() {
+    // One skip per tap: a second tap while the video plays would end two sections.
+    if (skipping_ || !CanSkip())
+        return;
+    skipping_ = true;
+    Ref<UICoreGame> self(this);
+    PublisherSdk::Current()->ShowRewardedVideo(
+        [self](bool) {
+            if (!self)
+                return;
+            self->skipping_ = false;
+            CoreController* core = self->Core();
+            if (!core || core->CurrentState() != GameState::STARTED)
+                return;
+            if (FlagOn(ABFeatures::FEAT_SKIP_LEVEL))
+                core->ForceLevelWinOnSectionEnd = true;
+            core->SectionEnded();
+        },
+        std::nullopt);
+}
+
+void UICoreGame::QuitGame() {
+    UIConfirmPopup* popup = confirmBack.Get();
+    if (!popup)
+        return;
+    Ref<UICoreGame> self(this);
+    popup->Show(
+        [self] {
+            if (!self || self->quitting_)
+                return;
+            self->quitting_ = true;
+            auto quit = [self] {
+                if (self && self->appController)
+                    self->appController->Quit();
+            };
+            if (PublisherSdk* sdk = PublisherSdk::Current())
+                sdk->ShowInterstitial(quit, false, std::nullopt);
+            else
+                quit();
+        },
+        {});
+}
+
+void UICoreGame::OnEnd() {
+    Hide();
+}
+
+} // namespace sb

@@ -1,0 +1,123 @@
+#include "src/ui/UILevelCleared.h"
+
+#include "engine/scene/SceneObject.h"
+#include "src/core/CoreController.h"
+#include "src/meta/ABFeatures.h"
+#include "src/meta/ABFeaturesController.h"
+#include "src/meta/AppController.h"
+#include "src/meta/PublisherSdk.h"
+#include "src/toolkit/localization/LocalizationManager.h"
+#include "src/toolkit/pooling/PoolsManager.h"
+
+namespace sb {
+
+void UILevelCleared::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("appController", appController);
+    r.Field("challengeName", challengeName);
+    r.Field("scoreCounter", scoreCounter);
+    r.Field("newLevelCounter", newLevelCounter);
+    r.Field("doubleCurrencyButton", doubleCurrencyButton);
+    r.Field("currencyWon", currencyWon);
+    r.Field("animator", animator);
+}
+
+void UILevelCleared::Setup() {
+    continued_ = false;
+    doubling_ = false;
+    AppController* app = appController.Get();
+    if (UI::UIIncrementableCounter* c = currencyWon.Get()) {
+        c->Init(0);
+        c->SetTargetValue(app ? app->PendingCurrency() : 0);
+    }
+    RefreshDoubleButton();
+    if (Animator* a = animator.Get())
+        a->SetBool("AutoClose", false);
+    CoreController* core = app ? app->coreGame.Get() : nullptr;
+    if (UI::UIIncrementableCounter* c = scoreCounter.Get()) {
+        c->Owner().SetActive(true);
+        c->Init(0);
+        c->SetTargetValue(core ? core->Score() : 0);
+    }
+    const std::shared_ptr<ChallengeDef>& challenge = core ? core->CurrentChallenge() : nullptr;
+    if (UI::UIIncrementableCounter* c = newLevelCounter.Get()) {
+        c->Owner().SetActive(!challenge);
+        if (!challenge && app) {
+            // Read before the application controller raises the level: the one just cleared.
+            const std::int32_t level = app->GetPlayerLevel();
+            c->Init(level);
+            c->SetTargetValue(level + 1);
+        }
+    }
+    if (UI::TextWrapper* name = challengeName.Get()) {
+        name->Owner().SetActive(static_cast<bool>(challenge));
+        if (challenge && app && app->metaDef)
+            if (const ChallengeTypeDef* type = app->metaDef->GetChallengeTypeDef(challenge->type)) {
+                Localization::LocalizationManager* loc = Localization::LocalizationManager::Instance();
+                name->SetText(loc ? loc->Localize(type->titleLocKey) : type->titleLocKey);
+            }
+    }
+}
+
+void UILevelCleared::RefreshDoubleButton() {
+    SceneObject* button = doubleCurrencyButton.Get();
+    if (!button)
+        return;
+    const bool canDouble = appController && appController->CanDoublePendingCurrency();
+    button->SetActive(canDouble);
+    if (canDouble)
+        if (PublisherSdk* sdk = PublisherSdk::Current())
+            sdk->OnRewardedVideoButtonShown(DoublePlacement);
+}
+
+void UILevelCleared::DoubleDurrency() {
+    // One video at a time: a double tap would otherwise ask for two.
+    if (!appController || doubling_ || continued_)
+        return;
+    doubling_ = true;
+    Ref<UILevelCleared> self(this);
+    appController->DoublePendingCurrency([self](bool) {
+        if (!self)
+            return;
+        self->doubling_ = false;
+        if (UI::UIIncrementableCounter* c = self->currencyWon.Get())
+            c->SetTargetValue(self->appController ? self->appController->PendingCurrency() : 0);
+        self->RefreshDoubleButton();
+    });
+}
+
+void UILevelCleared::Continue() {
+    AppController* app = appController.Get();
+    if (!app || continued_)
+        return;
+    continued_ = true;
+    const bool backToMenu = ABTests::ABFeaturesController::IsActive(ABFeatures::FEAT_LEVEL_DONE_TO_MAIN) ||
+                            app->CheckShouldShowMap();
+    if (app->PendingCurrencyDoubled()) {
+        Apply(backToMenu);
+        return;
+    }
+    Ref<UILevelCleared> self(this);
+    auto apply = [self, backToMenu] {
+        if (self)
+            self->Apply(backToMenu);
+    };
+    if (PublisherSdk* sdk = PublisherSdk::Current())
+        sdk->ShowInterstitial(apply, false, std::nullopt);
+    else
+        apply();
+}
+
+void UILevelCleared::Apply(bool backToMenu) {
+    AppController* app = appController.Get();
+    if (!app)
+        return;
+    app->ApplyPendingCurrency();
+    Pooling::PoolsManager::ReleaseObject(&Owner());
+    if (backToMenu)
+        app->Quit();
+    else
+        app->Restart();
+}
+
+} // namespace sb
