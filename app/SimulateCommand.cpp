@@ -1,11 +1,10 @@
 #include "app/SimulateCommand.h"
 
 #include "engine/base/Log.h"
-#include "src/playtest/SimulateRun.h"
 
 namespace sb {
 
-CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& s) {
+CLI::App* AddSimulateCommand(CLI::App& app, SimulatePlan& s) {
     CLI::App* command = app.add_subcommand(
         "simulate",
         "Let the playtest bot play levels headless, as fast as the CPU allows: one JSON line a run "
@@ -29,19 +28,8 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulateOptions& s) {
     return command;
 }
 
-int RunSimulate(const SimulateOptions& s, const Options& options, std::ostream& out) {
-    SimulatePlan plan;
+int RunSimulate(SimulatePlan plan, const Options& options, std::ostream& out) {
     plan.contentDir = options.contentDir.empty() ? std::string(SB_DEFAULT_CONTENT_DIR) : options.contentDir;
-    plan.level = s.level;
-    plan.levels = s.levels;
-    plan.seed = s.seed;
-    plan.cohort = s.cohort;
-    plan.runs = s.runs;
-    plan.botSeed = s.botSeed;
-    plan.section = s.section;
-    plan.report = s.report;
-    plan.record = s.record;
-    plan.replay = s.replay;
     return RunSimulatePlan(plan, out);
 }
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     AddWindowOptions(app, window);
     ComposeOptions compose;
     CLI::App* composeCommand = AddComposeCommand(app, compose);
-    SimulateOptions simulate;
+    SimulatePlan simulate;
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
     app.footer(
         "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "

@@ -65,15 +65,8 @@ void CoreController::Awake() {
 void CoreController::Warmup() {
     if (SceneObject* cont = canonCont.Get())
         cont->SetActive(true);
-    currentState = GameState::WARMUP;
-    currentSectionIdx = 0;
-    nextIsExplosing = false;
-    machineGunBallCount = 0;
-    nextAutofireTime = 0;
-    currentSectionPrefab = {};
-    currentSection = {};
-    Cleanup();
-    InitCanonPos();
+    // The same reset as leaving a run: warm-up state, an empty play area, the cannon in place.
+    Quit();
     score = 0;
     if (!IsFeatureOn(ABFeatures::FEAT_FIRE_MODE_NO_RESET))
         fireModeScore = 0;
