@@ -72,6 +72,9 @@ void TapToPlayLoop::Update() {
         const double now = Time().Time();
         if (endedAt < 0) {
             endedAt = now;
+            // Until the level-cleared panel takes over, a won level's currency is banked as it ends.
+            if (AppController* a = app.Get(); a && c->CurrentState() == GameState::LEVEL_TRANSITION)
+                a->ApplyPendingCurrency();
         } else if (now - endedAt >= restartDelay) {
             if (c->CurrentState() == GameState::LEVEL_TRANSITION)
                 level += 1;
