@@ -18,7 +18,9 @@
 
 using namespace sb;
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     Options options;
     CLI::App app{"Shatterbox: aim the cannon, break the glass, knock the targets off their platforms."};
     app.set_version_flag("--version", std::string("shatterbox ") + SB_VERSION);
@@ -89,4 +91,19 @@ int main(int argc, char** argv) {
     if (!options.headless)
         return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout);
     return RunHeadless(game, options.script.empty() ? nullptr : &script, std::cout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Loaders and commands report their own failures; anything that still escapes ends the process
+    // with a line in the log and its own exit code, never as an uncaught exception.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Unexpected failure: ") + e.what());
+    } catch (...) {
+        Log::Error("Unexpected failure");
+    }
+    return 6;
 }

@@ -10,7 +10,6 @@
 #include "engine/ui/UiLookup.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace sb {
 
@@ -21,7 +20,7 @@ CanvasSystem*& ActiveSystem() {
 }
 
 std::uint32_t Pack(const Color& c) {
-    auto b = [](float v) { return static_cast<std::uint32_t>(math::Clamp01(v) * 255.0f + 0.5f); };
+    auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(math::Clamp01(v) * 255.0f)); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 

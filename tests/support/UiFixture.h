@@ -9,6 +9,7 @@
 #include "engine/ui/UiTypes.h"
 #include "tests/support/SceneFixture.h"
 
+#include <cmath>
 #include <string>
 
 namespace sb::testing {
@@ -80,7 +81,7 @@ protected:
         }
     }
     void StepSeconds(double seconds, double delta = 1.0 / 60.0) {
-        Step(static_cast<int>(seconds / delta + 0.5), delta);
+        Step(static_cast<int>(std::lround(seconds / delta)), delta);
     }
     void Frame() { Step(); }
 

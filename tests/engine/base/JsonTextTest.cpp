@@ -28,7 +28,7 @@ TEST(JsonTextTest, RefusesWhatThePlainParserLetsThroughOrCannotSurvive) {
         {R"({"a": 1, "b": {"c": 2, "c": 3}})", "/b/c", "duplicate key 'c'"},
         {R"([{"x": 1}, {"y": [0, 1e999]}])", "/1/y/1", "number overflow parsing '1e999'"},
         {R"({"at": -1e400})", "/at", "number overflow parsing '-1e400'"},
-        {std::string("{\"do\": \"quit\"}\0{\"do\": \"x\"}", 27), "/", "a NUL byte at offset 14"},
+        {std::string("{\"do\": \"quit\"}\0{\"do\": \"x\"}", 26), "/", "a NUL byte at offset 14"},
         // About 100 KB of record: a value nested 50,000 deep, then another member.
         {"{\"v\": " + Nested(50000, "[", "]") + ", \"w\": 2}",
          "/v" +

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <deque>
 
 namespace sb::testing {
@@ -56,7 +57,7 @@ TEST_P(SleepOfMovingBodies, NeverFreezesInMidMotion) {
         body.SetAngularVelocity({c.velocity.z / 0.5f, 0, -c.velocity.x / 0.5f});
     body.SetVelocity(c.velocity);
     std::deque<Vec3> lastHalfSecond;
-    const int steps = static_cast<int>(c.seconds / 0.02 + 0.5);
+    const int steps = static_cast<int>(std::lround(c.seconds / 0.02));
     for (int s = 0; s < steps; ++s) {
         lastHalfSecond.push_back(o->Position());
         if (lastHalfSecond.size() > 25)
