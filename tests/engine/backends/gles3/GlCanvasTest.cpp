@@ -1,7 +1,5 @@
 // Draws a canvas with OpenGL ES 3 offscreen and checks what must be there: text inside its label's
 // rectangle, a mask clipping its child, an inverted mask showing only outside, the whole in few draws.
-#include "engine/backends/gles3/GlBackend.h"
-#include "engine/backends/sdl/GlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
@@ -12,43 +10,25 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTypes.h"
 
+#include "tests/engine/backends/gles3/OffscreenGlTest.h"
+
 #include <gtest/gtest.h>
 
 namespace sb {
 namespace {
 
-constexpr int Width = 540, Height = 960;
-
-class GlCanvasTest : public testing::Test {
+class GlCanvasTest : public OffscreenGlTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = Width;
-        settings.height = Height;
-        settings.offscreen = true;
-        window = GlWindow::Open(settings, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(window, nullptr) << "no GL ES 3 context offscreen: " << openError;
-        Screen::SetSize(Width, Height);
+        OffscreenGlTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterUiTypes();
-        backend = std::make_shared<GlBackend>(std::filesystem::path(SB_CONTENT_DIR) / "shaders");
-        ASSERT_TRUE(backend->Ready()) << backend->Error();
-        backend->SetTargetSize(Width, Height);
         SceneObject* cam = scene.CreateObject("Camera");
         cam->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
         canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        if (RenderSystem* rs = scene.FindSystem<RenderSystem>())
-            rs->SetBackend(nullptr);
-        backend.reset();
     }
     template <class G = sb::Image>
     G* Add(SceneObject* parent, const char* name, Vec2 centre, Vec2 size, Color color) {
@@ -75,17 +55,9 @@ protected:
         ASSERT_EQ(w, Width);
     }
 
-    static GlWindow* window;
-    static std::string openError;
-    ManualClock clock;
-    Scene scene{&clock};
-    std::shared_ptr<GlBackend> backend;
     SceneObject* canvas = nullptr;
     std::vector<std::uint8_t> pixels;
 };
-
-GlWindow* GlCanvasTest::window = nullptr;
-std::string GlCanvasTest::openError;
 
 TEST_F(GlCanvasTest, TextShowsInsideItsLabelsRectangle) {
     auto* label = Add<TextLabel>(canvas, "Title", {270, 480}, {400, 80}, {1, 1, 1, 1});

@@ -1,7 +1,5 @@
 // Draws real frames with OpenGL ES 3 offscreen (SDL's offscreen driver on Mesa) and checks pixels.
 #include "engine/assets/ContentDatabase.h"
-#include "engine/backends/gles3/GlBackend.h"
-#include "engine/backends/sdl/GlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,14 +11,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
 
+#include "tests/engine/backends/gles3/OffscreenGlTest.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace sb {
 namespace {
-
-constexpr int Width = 540, Height = 960;
 
 struct Image {
     std::vector<std::uint8_t> rgba;
@@ -40,31 +38,13 @@ void ExpectColorNear(const Color& got, const Color& want, float eps, const char*
     EXPECT_NEAR(got.b, want.b, eps) << what;
 }
 
-class GlRenderTest : public testing::Test {
+class GlRenderTest : public OffscreenGlTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = Width;
-        settings.height = Height;
-        settings.offscreen = true;
-        window = GlWindow::Open(settings, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(window, nullptr) << "no GL ES 3 context offscreen: " << openError;
-        Screen::SetSize(Width, Height);
+        OffscreenGlTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterRenderTypes();
-        backend = std::make_shared<GlBackend>(std::filesystem::path(SB_CONTENT_DIR) / "shaders");
-        ASSERT_TRUE(backend->Ready()) << backend->Error();
-        backend->SetTargetSize(Width, Height);
-    }
-    void TearDown() override {
-        if (RenderSystem* rs = scene.FindSystem<RenderSystem>())
-            rs->SetBackend(nullptr);
-        backend.reset();
     }
     Image Draw(int frames = 1) {
         scene.System<RenderSystem>().SetBackend(backend);
@@ -85,16 +65,7 @@ protected:
         cam->backgroundColor = background;
         return cam;
     }
-
-    static GlWindow* window;
-    static std::string openError;
-    ManualClock clock;
-    Scene scene{&clock};
-    std::shared_ptr<GlBackend> backend;
 };
-
-GlWindow* GlRenderTest::window = nullptr;
-std::string GlRenderTest::openError;
 
 // The scenery the main scene shows: sky at the top, ground low in the middle, the boxes between.
 TEST_F(GlRenderTest, TheLaneShowsSkyAtTheTopAndGroundLowInTheMiddle) {

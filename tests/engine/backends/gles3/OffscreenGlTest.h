@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/backends/gles3/GlBackend.h"
+#include "engine/backends/sdl/GlWindow.h"
+#include "engine/base/Clock.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace sb {
+
+// One offscreen GL ES 3 context per test suite (SDL's offscreen driver on Mesa), and a fresh backend
+// and scene for every test.
+class OffscreenGlTest : public testing::Test {
+protected:
+    static constexpr int Width = 540, Height = 960;
+
+    static void SetUpTestSuite() {
+        WindowSettings settings;
+        settings.width = Width;
+        settings.height = Height;
+        settings.offscreen = true;
+        window = GlWindow::Open(settings, openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window, nullptr) << "no GL ES 3 context offscreen: " << openError;
+        Screen::SetSize(Width, Height);
+        backend = std::make_shared<GlBackend>(std::filesystem::path(SB_CONTENT_DIR) / "shaders");
+        ASSERT_TRUE(backend->Ready()) << backend->Error();
+        backend->SetTargetSize(Width, Height);
+    }
+    void TearDown() override {
+        if (RenderSystem* rs = scene.FindSystem<RenderSystem>())
+            rs->SetBackend(nullptr);
+        backend.reset();
+    }
+
+    static inline GlWindow* window = nullptr;
+    static inline std::string openError;
+    ManualClock clock;
+    Scene scene{&clock};
+    std::shared_ptr<GlBackend> backend;
+};
+
+} // namespace sb
