@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -237,6 +238,12 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
         line["type"] = component->GetType().name;
         line["active"] = component->Owner().ActiveInHierarchy();
         line["fields"] = DumpFields(*component, true);
+        // Where an interface object sits in a screenshot: left, top, right, bottom in picture pixels.
+        if (auto* rect = component->Owner().GetComponent<RectTransform>()) {
+            const auto corners = rect->WorldCorners();
+            const float h = static_cast<float>(Screen::Height());
+            line["screenRect"] = {corners[0].x, h - corners[1].y, corners[2].x, h - corners[0].y};
+        }
         out << line.dump() << "\n" << std::flush;
         return true;
     }
