@@ -28,3 +28,15 @@ def call(target, comp, method, arg=None):
     if arg is not None: c["argument"]=arg
     return c
 
+
+# --- building blocks every screen uses (their look may change here; their signatures stay)
+def panel(name, r, children=(), color=PANEL, comps=()):
+    """A panel behind a group of controls."""
+    return obj(name, [r, {"type":"Image","color":color,"raycastTarget":False}]+list(comps), list(children))
+def backdrop():
+    """The dimmed, touch-catching layer under a popup, as components for its root."""
+    return [{"type":"Image","color":[0.02,0.03,0.09,0.72]},{"type":"UIInputBlocker"}]
+def menu(name, component, children, dim=False, active=None):
+    """A full-screen menu or popup root carrying its UIMenuBase-derived component (a dict)."""
+    comps=[full()]+(backdrop() if dim else [])+[component]
+    return obj(name, comps, children, active)
