@@ -1,12 +1,14 @@
 # Writes the interface templates under content/templates/ui from the screen modules in scripts/ui (one
-# look for every screen, in scripts/ui/style.py). Run from the repository root after editing; the JSON
+# look for every screen, in scripts/ui/style.py). Run it after editing a module; the JSON
 # files are what the game loads, so commit them with the change.
 import importlib
 import json
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
 from ui.style import full, obj, rect  # noqa: E402
 
 # Children of the menus root, drawn in this order (a later menu covers an earlier one).
@@ -25,7 +27,21 @@ files["menus"] = obj("UI", [rect(), {"type": "Canvas", "sortingOrder": 0, "refer
                      [obj("Menus", [full(), {"type": "UIMenusController"},
                                     {"type": "UIRootController", "mainMenu": "MainMenu", "coreGame": "CoreGame",
                                      "gameOver": "GameOver"}], menus)])
+# --check (the test suite) says which written file no longer matches its module, and writes nothing.
+check = "--check" in sys.argv[1:]
+stale = []
 for name, template in files.items():
-    with open("content/templates/ui/%s.json" % name, "w") as fh:
-        json.dump(template, fh, ensure_ascii=False, indent=1)
-        fh.write("\n")
+    path = os.path.join(ROOT, "content/templates/ui/%s.json" % name)
+    text = json.dumps(template, ensure_ascii=False, indent=1) + "\n"
+    if check:
+        try:
+            with open(path, encoding="utf-8") as fh:
+                if fh.read() != text:
+                    stale.append(path)
+        except OSError:
+            stale.append(path)
+    else:
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(text)
+if stale:
+    sys.exit("out of date, run scripts/gen_ui_templates.py: " + ", ".join(stale))
