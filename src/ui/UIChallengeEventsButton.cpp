@@ -75,7 +75,8 @@ void UIChallengeEventsButton::UpdateState() {
         a->SetBool("Done", events->CurrentEventDone());
     const MetaDef* meta = app ? app->metaDef.Get() : nullptr;
     const ChallengeDef* challenge = events->CurrentEventChallenge().Get();
-    if (const ChallengeTypeDef* type = meta && challenge ? meta->GetChallengeTypeDef(challenge->type) : nullptr)
+    if (const ChallengeTypeDef* type =
+            meta && challenge ? meta->GetChallengeTypeDef(challenge->type) : nullptr)
         if (Image* image = icon.Get())
             image->SetTexture(type->icon.Shared());
     SetShown(notif, !events->CurrentEventSeen());

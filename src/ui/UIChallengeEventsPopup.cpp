@@ -15,7 +15,8 @@ void UIChallengeEventsPopup::Reflect(Reflector& r) {
 void UIChallengeEventsPopup::Show(AppController* app, const ChallengeDef* challenge,
                                   std::function<void()> onClickPlay) {
     const MetaDef* meta = app ? app->metaDef.Get() : nullptr;
-    if (const ChallengeTypeDef* type = meta && challenge ? meta->GetChallengeTypeDef(challenge->type) : nullptr) {
+    if (const ChallengeTypeDef* type =
+            meta && challenge ? meta->GetChallengeTypeDef(challenge->type) : nullptr) {
         if (Localization::LocalizedText* t = title.Get())
             t->ChangeKey(type->titleLocKey);
         if (Localization::LocalizedText* d = description.Get())

@@ -86,7 +86,8 @@ void UISagaMap::Refresh() {
             if (!zone)
                 continue;
             for (std::int32_t n = 0; n < zone->Def().levelCount; ++n)
-                if (UISagaMapButton* button = zone->CreateButton(controller, *prefab, n, transition, *content))
+                if (UISagaMapButton* button =
+                        zone->CreateButton(controller, *prefab, n, transition, *content))
                     allButtons.emplace_back(button);
         }
     }
@@ -151,8 +152,9 @@ void UISagaMap::GotoToButton(std::int32_t index) {
     SceneObject* view = content->Owner().Parent();
     if (!buttonRect || !view)
         return;
-    const Vec3 viewWorld = view->GetComponent<RectTransform>() ? SagaMapLayout::WorldPivot(*view->GetComponent<RectTransform>())
-                                                                : view->Position();
+    const Vec3 viewWorld = view->GetComponent<RectTransform>()
+                               ? SagaMapLayout::WorldPivot(*view->GetComponent<RectTransform>())
+                               : view->Position();
     const Vec3 buttonWorld = SagaMapLayout::WorldPivot(*buttonRect);
     Vec3 containerWorld = SagaMapLayout::WorldPivot(*content);
     containerWorld.y += viewWorld.y - buttonWorld.y;

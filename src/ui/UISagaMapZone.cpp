@@ -22,13 +22,16 @@ void UISagaMapZone::Setup(const SagaMapZoneDef& zoneDef, std::int32_t startLevel
 }
 
 UISagaMapButton* UISagaMapZone::CreateButton(AppController* app, const SceneObject& buttonTemplate,
-                                             std::int32_t indexInZone, bool transition, RectTransform& parent) {
-    RectTransform* position = indexInZone >= 0 && static_cast<std::size_t>(indexInZone) < buttonsPositions.size()
-                                  ? buttonsPositions[static_cast<std::size_t>(indexInZone)].Get()
-                                  : nullptr;
+                                             std::int32_t indexInZone, bool transition,
+                                             RectTransform& parent) {
+    RectTransform* position =
+        indexInZone >= 0 && static_cast<std::size_t>(indexInZone) < buttonsPositions.size()
+            ? buttonsPositions[static_cast<std::size_t>(indexInZone)].Get()
+            : nullptr;
     if (!position) {
-        Log::Error(fmt::format("Missing button position for index {0} in map zone {1}", indexInZone, Owner().Name()),
-                   this);
+        Log::Error(
+            fmt::format("Missing button position for index {0} in map zone {1}", indexInZone, Owner().Name()),
+            this);
         return nullptr;
     }
     Scene* scene = GetScene();

@@ -23,8 +23,8 @@ public:
     void Setup(const SagaMapZoneDef& zoneDef, std::int32_t startLevelIdx);
     // The button of the zone's n-th level, placed at its authored position and then moved under
     // `parent` where it stays; none (logged) when the zone has no position for it.
-    UISagaMapButton* CreateButton(AppController* app, const SceneObject& buttonTemplate, std::int32_t indexInZone,
-                                  bool transition, RectTransform& parent);
+    UISagaMapButton* CreateButton(AppController* app, const SceneObject& buttonTemplate,
+                                  std::int32_t indexInZone, bool transition, RectTransform& parent);
 
     const SagaMapZoneDef& Def() const { return def_; }
     std::int32_t StartLevelIdx() const { return startLevelIdx_; }
