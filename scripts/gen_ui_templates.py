@@ -12,7 +12,7 @@ sys.path.insert(0, HERE)
 from ui.style import full, obj, rect  # noqa: E402
 
 # Children of the menus root, drawn in this order (a later menu covers an earlier one).
-SCREENS = ["main_menu", "core_game", "end_of_run", "confirm"]
+SCREENS = ["main_menu", "core_game", "end_of_run", "saga_map", "challenge", "confirm"]
 
 menus, files = [], {}
 for name in SCREENS:
@@ -26,7 +26,8 @@ files["menus"] = obj("UI", [rect(), {"type": "Canvas", "sortingOrder": 0, "refer
                                      "matchWidthOrHeight": 0.5}],
                      [obj("Menus", [full(), {"type": "UIMenusController"},
                                     {"type": "UIRootController", "mainMenu": "MainMenu", "coreGame": "CoreGame",
-                                     "gameOver": "GameOver"}], menus)])
+                                     "gameOver": "GameOver",
+                                     "sagaMap": "SagaMapMenu"}], menus)])
 # --check (the test suite) says which written file no longer matches its module, and writes nothing.
 check = "--check" in sys.argv[1:]
 stale = []

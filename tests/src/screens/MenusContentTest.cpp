@@ -1,6 +1,8 @@
 // The shipped menu root over a real run: the templates load, every screen is found and set up, and
 // the road of a run goes through the screens' own buttons.
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/ContentDatabase.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiTypes.h"
@@ -18,6 +20,8 @@ class MenusContentTest : public ScreensTest {
 protected:
     MenusContentTest() : content(SB_CONTENT_DIR) {
         RegisterUiTypes();
+        RegisterAnimTypes();
+        RegisterRenderLoaders(content);
         RegisterLocalizationTypes();
         RegisterToolkitUtilsTypes();
         ContentDatabase::SetCurrent(&content);
