@@ -1,7 +1,10 @@
 // The saga map: zones built from the meta definition's list (repeated past its end), level buttons at
 // their zones' authored places with their looks, centring on a level, and the map menu around it.
 #include "engine/anim/AnimatorController.h"
+#include "engine/assets/ContentDatabase.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
+#include "src/game/GameTypes.h"
 #include "src/ui/UIChallengeEventsButton.h"
 #include "src/ui/UISagaMap.h"
 #include "src/ui/UISagaMapButton.h"
@@ -314,6 +317,53 @@ TEST_F(SagaMapTest, BackClosesTheMapOverTheMainMenu) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Main"}));
     Back();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Main"})) << "the main menu stays";
+}
+
+// The shipped map: every zone template has a place for each of its zone's levels, and the whole
+// round of zones builds without a complaint.
+class SagaMapContentTest : public ScreensTest {
+protected:
+    SagaMapContentTest() : content(SB_CONTENT_DIR) {
+        RegisterAllTypes();
+        RegisterRenderLoaders(content);
+        ContentDatabase::SetCurrent(&content);
+    }
+    ~SagaMapContentTest() override { ContentDatabase::SetCurrent(nullptr); }
+    ContentDatabase content;
+};
+
+TEST_F(SagaMapContentTest, EveryZoneOfTheMetaDefinitionHasAPlaceForEachOfItsLevels) {
+    auto shipped = content.Load<MetaDef>("defs/meta");
+    ASSERT_TRUE(shipped);
+    meta->mapZones = shipped->mapZones;
+    meta->allChallenges = shipped->allChallenges;
+    meta->challengeTypesDef = shipped->challengeTypesDef;
+    std::int32_t round = 0;
+    for (const SagaMapZoneDef& zone : shipped->mapZones) {
+        ASSERT_TRUE(zone.prefab) << "zone " << zone.ambianceSkin.Path();
+        round += zone.levelCount;
+    }
+    std::string error;
+    auto menus = content.LoadTemplate("templates/ui/menus", error);
+    ASSERT_TRUE(menus) << error;
+    InstantiateParams params;
+    params.active = false;
+    SceneObject* ui = scene->Instantiate(*menus, params);
+    ui->Find("Menus")->GetComponent<UIRootController>()->appController = Ref<AppController>(app);
+    ui->SetActive(true);
+    Data().inventory.SetCount(SavedDataTUType::LEVEL_IDX, round - 1);
+    Activate();
+    auto* menu = ui->Find("Menus/SagaMapMenu")->GetComponent<UISagaMapMenu>();
+    log.Clear();
+    menu->Show();
+    Step();
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u)
+        << (log.Messages(LogLevel::ERROR).empty() ? "" : log.Messages(LogLevel::ERROR)[0]);
+    const UISagaMap& map = *menu->map;
+    // The last level of the round, three more into the first zone again, and the second above them.
+    EXPECT_EQ(map.Zones().size(), shipped->mapZones.size() + 2);
+    EXPECT_EQ(map.AllButtons().size(), static_cast<std::size_t>(round + shipped->mapZones[0].levelCount +
+                                                                shipped->mapZones[1].levelCount));
 }
 
 } // namespace
