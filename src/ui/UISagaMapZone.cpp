@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace sb {
 
 void UISagaMapZone::Reflect(Reflector& r) {
@@ -59,6 +61,8 @@ UISagaMapButton* UISagaMapZone::CreateButton(AppController* app, const SceneObje
         DestroyImmediate(copy);
         return nullptr;
     }
+    // Named by level, so scripts and dumps can tell the buttons apart.
+    copy->SetName(buttonTemplate.Name() + "_" + std::to_string(startLevelIdx_ + indexInZone));
     button->Setup(app, startLevelIdx_ + indexInZone, transition);
     return button;
 }
