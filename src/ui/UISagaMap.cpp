@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScrollRect.h"
 #include "src/meta/AppController.h"
 #include "src/ui/UISagaMapButton.h"
 #include "src/ui/UISagaMapLayout.h"
@@ -160,6 +161,9 @@ void UISagaMap::GotoToButton(std::int32_t index) {
     containerWorld.y += viewWorld.y - buttonWorld.y;
     SagaMapLayout::MoveTo(*content, containerWorld);
     content->SetAnchoredPosition(content->AnchoredPosition() + Vec2(0, gotoDeltaY));
+    // A flick left over from the last showing would carry the map away from the button.
+    if (auto* scroll = view->GetComponent<ScrollRect>())
+        scroll->StopMovement();
 }
 
 } // namespace sb
