@@ -141,7 +141,7 @@ def event_button():
                    label("Timer", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (0, 30)), None, "00h 00m 00s", 22, WHITE, True),
                    obj("DoneMark", [full()], [panel("Veil", full(), color=[0.05, 0.08, 0.2, 0.72]),
                                               label("Done", center(0, 0, 200, 60), "event_done", "Challenge won", 24, GREEN, True)]),
-                   obj("Notif", [rect((0, 1), (0, 1), (0.5, 0.5), (0, 0), (40, 40))], [
+                   obj("Notif", [rect((0, 1), (0, 1), (0, 1), (6, -6), (36, 36))], [
                        sprite("Dot", full(), "disk", ORANGE), label("Mark", full(), None, "!", 30, WHITE, True)]),
                    obj("Tuto", [rect((0.5, 0), (0.5, 0), (0.5, 1), (0, -4), (84, 84))], [
                        sprite("Hand", full(), "hand", WHITE)]),
