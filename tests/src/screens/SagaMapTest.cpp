@@ -329,31 +329,50 @@ protected:
         ContentDatabase::SetCurrent(&content);
     }
     ~SagaMapContentTest() override { ContentDatabase::SetCurrent(nullptr); }
+
+    // The shipped zones and challenges, and the shipped menus over the run, at a player level.
+    UISagaMapMenu* LoadMenus(int level) {
+        shipped = content.Load<MetaDef>("defs/meta");
+        EXPECT_TRUE(shipped);
+        if (!shipped)
+            return nullptr;
+        meta->mapZones = shipped->mapZones;
+        meta->allChallenges = shipped->allChallenges;
+        meta->challengeTypesDef = shipped->challengeTypesDef;
+        std::string error;
+        auto menus = content.LoadTemplate("templates/ui/menus", error);
+        EXPECT_TRUE(menus) << error;
+        if (!menus)
+            return nullptr;
+        InstantiateParams params;
+        params.active = false;
+        ui = scene->Instantiate(*menus, params);
+        ui->Find("Menus")->GetComponent<UIRootController>()->appController = Ref<AppController>(app);
+        ui->SetActive(true);
+        Data().inventory.SetCount(SavedDataTUType::LEVEL_IDX, level);
+        Activate();
+        return ui->Find("Menus/SagaMapMenu")->GetComponent<UISagaMapMenu>();
+    }
+    SceneObject* Button(int level) {
+        return ui->Find("Menus/SagaMapMenu/Viewport/Container/LevelButton_" + std::to_string(level));
+    }
+    static Color DiskColour(SceneObject* button) {
+        return button->Find("Disk")->GetComponent<Image>()->color;
+    }
+
     ContentDatabase content;
+    std::shared_ptr<MetaDef> shipped;
+    SceneObject* ui = nullptr;
 };
 
 TEST_F(SagaMapContentTest, EveryZoneOfTheMetaDefinitionHasAPlaceForEachOfItsLevels) {
-    auto shipped = content.Load<MetaDef>("defs/meta");
-    ASSERT_TRUE(shipped);
-    meta->mapZones = shipped->mapZones;
-    meta->allChallenges = shipped->allChallenges;
-    meta->challengeTypesDef = shipped->challengeTypesDef;
     std::int32_t round = 0;
-    for (const SagaMapZoneDef& zone : shipped->mapZones) {
-        ASSERT_TRUE(zone.prefab) << "zone " << zone.ambianceSkin.Path();
+    for (const SagaMapZoneDef& zone : content.Load<MetaDef>("defs/meta")->mapZones)
         round += zone.levelCount;
-    }
-    std::string error;
-    auto menus = content.LoadTemplate("templates/ui/menus", error);
-    ASSERT_TRUE(menus) << error;
-    InstantiateParams params;
-    params.active = false;
-    SceneObject* ui = scene->Instantiate(*menus, params);
-    ui->Find("Menus")->GetComponent<UIRootController>()->appController = Ref<AppController>(app);
-    ui->SetActive(true);
-    Data().inventory.SetCount(SavedDataTUType::LEVEL_IDX, round - 1);
-    Activate();
-    auto* menu = ui->Find("Menus/SagaMapMenu")->GetComponent<UISagaMapMenu>();
+    UISagaMapMenu* menu = LoadMenus(round - 1);
+    ASSERT_NE(menu, nullptr);
+    for (const SagaMapZoneDef& zone : shipped->mapZones)
+        ASSERT_TRUE(zone.prefab) << "zone " << zone.ambianceSkin.Path();
     log.Clear();
     menu->Show();
     Step();
@@ -364,6 +383,30 @@ TEST_F(SagaMapContentTest, EveryZoneOfTheMetaDefinitionHasAPlaceForEachOfItsLeve
     EXPECT_EQ(map.Zones().size(), shipped->mapZones.size() + 2);
     EXPECT_EQ(map.AllButtons().size(), static_cast<std::size_t>(round + shipped->mapZones[0].levelCount +
                                                                 shipped->mapZones[1].levelCount));
+}
+
+// The shipped button's animator: ahead, current, finished, and the level just won turning finished
+// and then frozen there.
+TEST_F(SagaMapContentTest, TheShippedButtonsShowAheadCurrentFinishedAndTheLevelJustWon) {
+    UISagaMapMenu* menu = LoadMenus(4);
+    ASSERT_NE(menu, nullptr);
+    Data().inventory.SetCount(SavedDataTUType::LEVEL_IDX, 5); // level index 4 won since the map's set-up
+    menu->Show();
+    StepSeconds(1.5);
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.05f;
+    };
+    const Color gold{1, 213 / 255.0f, 74 / 255.0f, 1}, orange{1, 138 / 255.0f, 61 / 255.0f, 1};
+    EXPECT_TRUE(near(DiskColour(Button(3)), gold));
+    EXPECT_TRUE(near(DiskColour(Button(4)), gold)) << "the level just won ends finished";
+    EXPECT_FALSE(Button(4)->GetComponent<Animator>()->Enabled()) << "and frozen there";
+    EXPECT_TRUE(Button(4)->Find("Star")->ActiveSelf());
+    EXPECT_TRUE(near(DiskColour(Button(5)), orange)) << "the current level";
+    EXPECT_TRUE(Button(5)->Find("Halo")->ActiveSelf());
+    EXPECT_FALSE(near(DiskColour(Button(6)), gold));
+    EXPECT_FALSE(near(DiskColour(Button(6)), orange));
+    EXPECT_FALSE(Button(6)->Find("Star")->ActiveSelf()) << "a level ahead";
+    EXPECT_TRUE(Button(3)->GetComponent<Animator>()->Enabled());
 }
 
 } // namespace
