@@ -153,12 +153,9 @@ void UISagaMap::GotoToButton(std::int32_t index) {
     SceneObject* view = content->Owner().Parent();
     if (!buttonRect || !view)
         return;
-    const Vec3 viewWorld = view->GetComponent<RectTransform>()
-                               ? SagaMapLayout::WorldPivot(*view->GetComponent<RectTransform>())
-                               : view->Position();
-    const Vec3 buttonWorld = SagaMapLayout::WorldPivot(*buttonRect);
+    // Bringing the container's layout up to date places the viewport above it too.
     Vec3 containerWorld = SagaMapLayout::WorldPivot(*content);
-    containerWorld.y += viewWorld.y - buttonWorld.y;
+    containerWorld.y += view->Position().y - SagaMapLayout::WorldPivot(*buttonRect).y;
     SagaMapLayout::MoveTo(*content, containerWorld);
     content->SetAnchoredPosition(content->AnchoredPosition() + Vec2(0, gotoDeltaY));
     // A flick left over from the last showing would carry the map away from the button.
