@@ -138,7 +138,8 @@ void CanonSkinThumbnails::Update() {
         spentSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
         if (!picture) {
             Log::Warning(fmt::format(
-                "No thumbnail for the cannon skin {}: its template shows nothing to draw", skin->Name()));
+                "No thumbnail for the cannon skin {}: it has no cannon template with anything to draw",
+                skin->Name()));
             continue;
         }
         skin->thumbnail = AssetRef<Texture>(std::move(picture), std::string());
