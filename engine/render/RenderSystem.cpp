@@ -272,7 +272,7 @@ bool RenderSystem::RenderToTexture(const Camera& camera, Texture& target, int wi
     const std::shared_ptr<RenderBackend>& backend = TextureBackend();
     const int n = std::clamp(supersample, 1, 4);
     if (!backend || !backend->CanRenderToPixels() || width <= 0 || height <= 0 ||
-        width * n > Texture::MaxSize || height * n > Texture::MaxSize)
+        width > Texture::MaxSize / n || height > Texture::MaxSize / n)
         return false;
     RenderFrame frame;
     BuildCameraFrame(camera, width * n, height * n, frame);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace sb {
 namespace {
 
@@ -102,6 +104,20 @@ TEST_F(GlPictureTest, ARedCubeFillsTheMiddleAndTheBackgroundTheCorners) {
                 }
             EXPECT_GE(soft, 1) << what << ": no soft edge";
         }
+    }
+}
+
+// A size out of range is refused before anything is drawn, the texture left as it was.
+TEST_F(GlPictureTest, APictureOfNoSizeOrTooLargeIsRefused) {
+    auto picture = Texture::Create(2, 2, {0, 0, 1, 1});
+    RenderSystem& rs = scene.System<RenderSystem>();
+    struct Case {
+        int width, height, supersample;
+    };
+    for (const Case c : {Case{0, 16, 1}, Case{16, -1, 1}, Case{Texture::MaxSize + 1, 16, 1},
+                         Case{Texture::MaxSize, 16, 2}, Case{std::numeric_limits<int>::max(), 1, 4}}) {
+        EXPECT_FALSE(rs.RenderToTexture(*camera, *picture, c.width, c.height, c.supersample)) << c.width;
+        EXPECT_EQ(picture->Width(), 2);
     }
 }
 
