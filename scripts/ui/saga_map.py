@@ -154,12 +154,13 @@ def event_button():
 
 saga_map_menu = menu("SagaMapMenu", {"type": "UISagaMapMenu", "hideOnBack": True, "map": "Viewport",
                                      "challengeEventButton": "EventButton"}, [
-    obj("Viewport", [full(), {"type": "Image", "color": NAVY},
+    # The map scrolls in the space under the top bar.
+    obj("Viewport", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -76), (0, -152)), {"type": "Image", "color": NAVY},
                      {"type": "ScrollRect", "content": "Container", "viewport": ".", "horizontal": False,
                       "vertical": True, "movementType": "ELASTIC"},
                      {"type": "UISagaMap", "container": "Container", "levelsAfter": 3, "gotoDeltaY": -100,
                       "buttonPrefab": "templates/ui/saga_map_button", "clouds": "templates/ui/saga_map_clouds",
-                      "topCloudsAnchor": [0, -150], "refWidth": WIDTH, "marginTop": 150}],
+                      "topCloudsAnchor": [0, -110], "refWidth": WIDTH, "marginTop": 340}],
         [obj("Container", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (WIDTH, 0))])]),
     panel("TopBar", top(0, 152), [
         label("Title", rect((0, 0), (1, 1), (0, 0.5), (158, 0), (-380, 0)), "map_title", "Saga map", 34, GOLD, True),

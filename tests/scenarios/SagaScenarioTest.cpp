@@ -119,11 +119,11 @@ TEST(SagaScenario, TheMapAndAChallengeEventFromTheTitleAndBack) {
     ASSERT_EQ(RunGame(dir, (dir / "seed.jsonl").string(), dumps, output), 0) << output;
 
     ASSERT_EQ(RunGame(dir, std::string(SB_SCENARIO_DIR) + "/saga_walk.jsonl", dumps, output), 0) << output;
-    ASSERT_EQ(dumps.size(), 13u) << output;
-    const Json &mapButton = dumps[0], &map = dumps[1], &mapTitle = dumps[2], &current = dumps[3],
-               &timer = dumps[4], &popupTitle = dumps[5], &play = dumps[6], &core = dumps[7],
-               &score = dumps[8], &mainBack = dumps[9], &mapBack = dumps[10], &mapClosed = dumps[11],
-               &mainClosed = dumps[12];
+    ASSERT_EQ(dumps.size(), 14u) << output;
+    const Json &mapButton = dumps[0], &map = dumps[1], &viewport = dumps[2], &mapTitle = dumps[3],
+               &current = dumps[4], &timer = dumps[5], &popupTitle = dumps[6], &play = dumps[7],
+               &core = dumps[8], &score = dumps[9], &mainBack = dumps[10], &mapBack = dumps[11],
+               &mapClosed = dumps[12], &mainClosed = dumps[13];
 
     const Picture title = Load(dir / "saga_title.png");
     ASSERT_EQ(title.w, 540) << output;
@@ -136,8 +136,12 @@ TEST(SagaScenario, TheMapAndAChallengeEventFromTheTitleAndBack) {
     EXPECT_EQ(map["active"], true) << "the map button opened the map";
     EXPECT_GT(shown.Near(mapTitle["screenRect"], Gold), 300) << "the map's title drawn in its label";
     // Centred on the current level: the button of index 14 stands at the viewport's middle plus the offset.
-    const Json& at = current["screenRect"];
-    EXPECT_NEAR((at[1].get<double>() + at[3].get<double>()) / 2, 480 + 100, 2);
+    // (Pictures count y downwards, the interface upwards.)
+    const Json &at = current["screenRect"], &view = viewport["screenRect"];
+    EXPECT_NEAR((at[1].get<double>() + at[3].get<double>()) / 2,
+                (view[1].get<double>() + view[3].get<double>()) / 2 -
+                    viewport["fields"]["gotoDeltaY"].get<double>(),
+                2);
     EXPECT_GT(shown.Near(at, Orange), 2500) << "the current level's disk";
     EXPECT_TRUE(
         std::regex_match(timer["fields"]["text"].get<std::string>(), std::regex(R"(\d\dh \d\dm \d\ds)")))
