@@ -409,5 +409,20 @@ TEST_F(SagaMapContentTest, TheShippedButtonsShowAheadCurrentFinishedAndTheLevelJ
     EXPECT_TRUE(Button(3)->GetComponent<Animator>()->Enabled());
 }
 
+TEST_F(SagaMapContentTest, TheShippedEventButtonIsVeiledOnceTheEventIsWon) {
+    SetFlag(ABFeatures::FEAT_CHALLENGES_EVENTS, true);
+    SetFlag(ABFeatures::FEAT_CHALLENGES_EVENTS_LATER, false);
+    UISagaMapMenu* menu = LoadMenus(6);
+    ASSERT_NE(menu, nullptr);
+    SceneObject* veil = ui->Find("Menus/SagaMapMenu/EventButton/DoneMark");
+    for (const bool done : {false, true, false}) {
+        SCOPED_TRACE(done);
+        Data().challengeEvent.currentEventDone = done;
+        menu->Show();
+        StepSeconds(0.2);
+        EXPECT_EQ(veil->ActiveSelf(), done);
+    }
+}
+
 } // namespace
 } // namespace sb::testing
