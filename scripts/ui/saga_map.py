@@ -199,9 +199,15 @@ def disk_colour(c, t=0):
     return [track("Disk", "color." + ch, [key(t, v)], "Image") for ch, v in zip("rgb", rgba(c))]
 
 
+def taps(on):
+    # Every tap plays the current level, so only the current level's button answers one.
+    return [track("", "interactable", [key(0, 1 if on else 0)], "Button")]
+
+
 def look(disk, star, halo):
     return (disk_colour(disk) + [track("Star", "active", [key(0, star)]), track("Halo", "active", [key(0, halo)]),
-                                 track("", "localScale.x", [key(0, 1)]), track("", "localScale.y", [key(0, 1)])])
+                                 track("", "localScale.x", [key(0, 1)]), track("", "localScale.y", [key(0, 1)])]
+            + taps(False))
 
 
 def pulse(path, lo, hi, period):
@@ -211,13 +217,14 @@ def pulse(path, lo, hi, period):
 ANIMS = {
     "saga_map_button_ahead": clip(look("#5A6694", 0, 0)),
     "saga_map_button_current": clip(disk_colour(ORANGE) + [track("Star", "active", [key(0, 0)]),
-                                                          track("Halo", "active", [key(0, 1)])]
+                                                          track("Halo", "active", [key(0, 1)])] + taps(True)
                                      + pulse("", 1, 1.08, 1.2) + pulse("Halo", 0.85, 1.1, 1.2), loop=True),
     "saga_map_button_finished": clip(look(GOLD, 1, 0)),
     # The level just won: from the current look to the finished one, with a hop; then frozen there.
     "saga_map_button_won": clip([track("Disk", "color." + ch, [key(0, a), key(0.5, b)], "Image")
                                   for ch, a, b in zip("rgb", rgba(ORANGE), rgba(GOLD))]
                                  + [track("Halo", "active", [key(0, 0)]), track("Star", "active", [key(0, 0), key(0.45, 1)])]
+                                 + taps(False)
                                  + [track("", "localScale." + a, [key(0, 1), key(0.3, 1.3), key(0.6, 1)]) for a in "xy"]
                                  + [track("Star", "localScale." + a, [key(0.45, 0.2), key(0.65, 1.3), key(0.8, 1)]) for a in "xy"],
                                  events=[{"time": 0.8, "function": "StopAnim"}], length=0.8),

@@ -407,6 +407,10 @@ TEST_F(SagaMapContentTest, TheShippedButtonsShowAheadCurrentFinishedAndTheLevelJ
     EXPECT_FALSE(near(DiskColour(Button(6)), orange));
     EXPECT_FALSE(Button(6)->Find("Star")->ActiveSelf()) << "a level ahead";
     EXPECT_TRUE(Button(3)->GetComponent<Animator>()->Enabled());
+    // Every tap plays the current level: only its button takes taps.
+    for (const auto& [level, taps] :
+         {std::pair{3, false}, std::pair{4, false}, std::pair{5, true}, std::pair{6, false}})
+        EXPECT_EQ(Button(level)->GetComponent<sb::Button>()->IsInteractable(), taps) << level;
 }
 
 TEST_F(SagaMapContentTest, TheShippedEventButtonIsVeiledOnceTheEventIsWon) {
