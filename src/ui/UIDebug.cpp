@@ -70,16 +70,16 @@ void UIDebug::Reflect(Reflector& r) {
 }
 
 void UIDebug::Awake() {
+    const Color black{0, 0, 0, 1};
     if (InputField* field = bgHex.Get()) {
         bgHexHandle_ = field->onEndEdit.AddListener([this](const std::string& text) { onEditBgColor(text); });
         subscribedBgHex_ = bgHex;
-        const Color black{0, 0, 0, 1};
         field->SetText(UI::ToHtmlRgb(black));
-        if (Image* preview = bgColorImg.Get())
-            preview->SetColor(black);
-        if (Camera* camera = cam.Get())
-            camera->backgroundColor = black;
     }
+    if (Image* preview = bgColorImg.Get())
+        preview->SetColor(black);
+    if (Camera* camera = cam.Get())
+        camera->backgroundColor = black;
     // The search runs from its button only: ending the edit does nothing.
     if (InputField* field = sectionInput.Get()) {
         sectionHandle_ = field->onEndEdit.AddListener([](const std::string&) {});
