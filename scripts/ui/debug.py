@@ -56,7 +56,7 @@ password = obj("Password", [full()], [
     panel("Box", center(0, 120, 460, 300), [
         label("Title", top(-20, 50), "debug_password_title", "Debug panel", 34, GOLD, True),
         label("Hint", top(-76, 40), "debug_password_hint", "Enter the password", 24, MUTED),
-        field("Input", rect((0, 0), (1, 0), (0.5, 0), (0, 124), (-48, 64)), "\u2022\u2022\u2022\u2022", 32, True),
+        field("Input", rect((0, 0), (1, 0), (0.5, 0), (0, 124), (-48, 64)), "", 32, True),
         button("Submit", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 24), (220, 84)), GREEN,
                [call("/Toggle", "UIDebugToggle", "SubmitPassword")], "debug_password_submit", "Unlock", 30)])])
 

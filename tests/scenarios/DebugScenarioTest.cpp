@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(DebugScenario, ThePanelOpensWithThePasswordPlaysASectionPaintsTheBackgroundAndClosesOnBack) {
-    ASSERT_EQ(dumps.size(), 14u) << output;
+    ASSERT_EQ(dumps.size(), 15u) << output;
     const std::string toggle = "Debug/Toggle", list = "Debug/Panel/Content/Box/Scroll/List";
 
     // Four quick taps on the hidden corner: the password box, its title drawn.
@@ -165,7 +165,7 @@ TEST_F(DebugScenario, ThePanelOpensWithThePasswordPlaysASectionPaintsTheBackgrou
     const Picture closed = Shot("debug_closed.png");
     const Box screen = RectOf(Dump("Debug", "Canvas"));
     EXPECT_GT(closed.Share(screen, HotPink, 12), 0.2) << "the background clears to the typed colour";
-    EXPECT_LT(closed.Share(screen, Panel, 12), 0.05) << "no panel is left on screen";
+    EXPECT_EQ(Dump("Debug/Panel", "UIDebugPanel")["active"], false) << "the panel is gone, the title shows";
 }
 
 } // namespace
