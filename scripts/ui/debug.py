@@ -102,10 +102,12 @@ content = obj("Content", [full(), debug_component], [
             action("Ambiances", "Ambiances", [debug_call("OpenAmbiances")]),
             obj("CreativeOn", [rect(), {"type": "VerticalLayoutGroup", "spacing": 8, "childControlWidth": True,
                                         "childControlHeight": True},
-                               {"type": "LayoutElement", "preferredHeight": 3 * ROW + 16}], [
+                               {"type": "LayoutElement", "preferredHeight": 4 * ROW + 24}], [
                 action("Balls", "Capture: ball looks", [debug_call("OpenCABalls")], ORANGE),
                 action("BallPrefabs", "Capture: ball templates", [debug_call("OpenCABallsPrefabs")], ORANGE),
-                action("TargetSkins", "Capture: target looks", [debug_call("OpenCATargetTextures")], ORANGE)]),
+                action("TargetSkins", "Capture: target looks", [debug_call("OpenCATargetTextures")], ORANGE),
+                action("ShotSound", "Capture: shot sound", [debug_call("OpenSfxOverride", "templates/fx/shot_flash")],
+                       ORANGE)]),
             obj("CreativeOff", [rect(), {"type": "LayoutElement", "preferredHeight": ROW}], [
                 label("Label", full(), None, "Capture mode not available", 24, MUTED)]),
         ]),
