@@ -111,7 +111,7 @@ content = obj("Content", [full(), debug_component], [
             obj("CreativeOff", [rect(), {"type": "LayoutElement", "preferredHeight": ROW}], [
                 label("Label", full(), None, "Capture mode not available", 24, MUTED)]),
         ]),
-        button("Close", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 16), (240, 76)), PANEL,
+        button("Close", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 16), (240, 76)), NAVY,
                [call("/Toggle", "UIDebugToggle", "ToggleClicked")], None, "Close", 28)])])
 
 # The panel both the password and the switches sit in: shown while the toggle is open, closed by back.
@@ -122,7 +122,7 @@ results = menu("Results", {"type": "UIMenuBase", "hideOnBack": True}, [
     panel("Box", center(0, 0, 480, 820), [
         label("Title", top(-14, 50), None, "Results", 32, GOLD, True),
         scroll_list("Scroll", rect((0, 0), (1, 1), (0.5, 0.5), (0, 8), (-24, -184)), "List"),
-        button("Close", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 16), (240, 76)), PANEL, [call("/Results", "UIMenuBase", "Hide")],
+        button("Close", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 16), (240, 76)), NAVY, [call("/Results", "UIMenuBase", "Hide")],
                None, "Close", 28)])], dim=True, active=False)
 
 # The hidden corner: invisible until the panel opens, then the way to close it.
