@@ -8,9 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "src/toolkit/utils/UIUtils.h"
 #include "src/ui/HyperLinkOpener.h"
+#include "src/ui/SagaUiTypes.h"
 #include "src/ui/UIAlignToWorldPosition.h"
-#include "src/ui/UIChallengeEventsButton.h"
-#include "src/ui/UIChallengeEventsPopup.h"
 #include "src/ui/UIConfirmPopup.h"
 #include "src/ui/UICoreGame.h"
 #include "src/ui/UIDebug.h"
@@ -25,10 +24,6 @@
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIMoveToTarget.h"
 #include "src/ui/UIRootController.h"
-#include "src/ui/UISagaMap.h"
-#include "src/ui/UISagaMapButton.h"
-#include "src/ui/UISagaMapMenu.h"
-#include "src/ui/UISagaMapZone.h"
 
 namespace sb {
 
@@ -100,12 +95,6 @@ void RegisterGameUiTypes() {
     Types::Register<UIDebugPanel>();
     Types::Register<UIDebug>();
     Types::Register<HyperLinkOpener>();
-    Types::Register<UISagaMap>();
-    Types::Register<UISagaMapZone>();
-    Types::Register<UISagaMapButton>();
-    Types::Register<UISagaMapMenu>();
-    Types::Register<UIChallengeEventsButton>();
-    Types::Register<UIChallengeEventsPopup>();
 
     Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
     Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);
@@ -146,16 +135,6 @@ void RegisterGameUiTypes() {
     Methods::Add(UIIncrementableGauge::StaticType(), "SetRawValue", [](Object& o, const MethodArg& a) {
         static_cast<UIIncrementableGauge&>(o).SetRawValue(Methods::Convert<float>(a));
     });
-    Methods::Register<UISagaMap>("DebugRefresh", &UISagaMap::DebugRefresh);
-    Methods::Register<UISagaMap>("GoTo0", &UISagaMap::GoTo0);
-    Methods::Register<UISagaMap>("GoTo50", &UISagaMap::GoTo50);
-    Methods::Register<UISagaMap>("GoTo99", &UISagaMap::GoTo99);
-    Methods::Add(UISagaMap::StaticType(), "GotoToButton", [](Object& o, const MethodArg& a) {
-        static_cast<UISagaMap&>(o).GotoToButton(Methods::Convert<std::int32_t>(a));
-    });
-    Methods::Register<UISagaMapButton>("StopAnim", &UISagaMapButton::StopAnim);
-    Methods::Register<UIChallengeEventsButton>("StartEvent", &UIChallengeEventsButton::StartEvent);
-    Methods::Register<UIChallengeEventsButton>("Refresh", &UIChallengeEventsButton::Refresh);
     Methods::Register<UIMoveToTarget>("StartMove", &UIMoveToTarget::StartMove);
     Methods::Register<UIAlignToWorldPosition>("AlignNow", &UIAlignToWorldPosition::AlignNow);
     Methods::Register<UIAlignToWorldTarget>("AlignNow", &UIAlignToWorldTarget::AlignNow);
@@ -163,6 +142,8 @@ void RegisterGameUiTypes() {
     Methods::Register<UIDebugToggle>("SubmitPassword", &UIDebugToggle::SubmitPassword);
     Methods::Register<UIDebugToggle>("SetEnabled", &UIDebugToggle::SetEnabled);
     RegisterDebugMethods();
+
+    RegisterSagaUiTypes();
 
     UIUtils::AddButtonType(Button::StaticType());
     UIUtils::SetRaycaster([](const Vec2& point) {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace sb {
+
+// Registers the saga map's and the challenge event's screens with their wired methods.
+void RegisterSagaUiTypes();
+
+} // namespace sb
