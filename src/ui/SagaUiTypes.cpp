@@ -2,6 +2,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
+#include "src/ui/IconTexture.h"
 #include "src/ui/UIChallengeEventsButton.h"
 #include "src/ui/UIChallengeEventsPopup.h"
 #include "src/ui/UISagaMap.h"
@@ -14,6 +15,7 @@
 namespace sb {
 
 void RegisterSagaUiTypes() {
+    Types::Register<IconTexture>();
     Types::Register<UISagaMap>();
     Types::Register<UISagaMapZone>();
     Types::Register<UISagaMapButton>();

@@ -1,7 +1,6 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/render/Texture.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/AppController.h"
 #include "src/meta/ChallengeEventsController.h"
@@ -26,7 +25,6 @@ class MetaGameContent : public testing::SceneFixture {
 protected:
     MetaGameContent() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        RegisterRenderLoaders(content); // the saga zones' and the challenge icons' pictures
         ContentDatabase::SetCurrent(&content);
     }
     ~MetaGameContent() override { ContentDatabase::SetCurrent(nullptr); }

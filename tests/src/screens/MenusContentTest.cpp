@@ -1,13 +1,10 @@
 // The shipped menu root over a real run: the templates load, every screen is found and set up, and
 // the road of a run goes through the screens' own buttons.
-#include "engine/anim/AnimTypes.h"
 #include "engine/assets/ContentDatabase.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiTypes.h"
-#include "src/toolkit/localization/LocalizationTypes.h"
-#include "src/toolkit/utils/ToolkitUtilsTypes.h"
+#include "src/game/GameTypes.h"
 #include "src/ui/UICoreGame.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UIMainMenu.h"
@@ -19,11 +16,7 @@ namespace {
 class MenusContentTest : public ScreensTest {
 protected:
     MenusContentTest() : content(SB_CONTENT_DIR) {
-        RegisterUiTypes();
-        RegisterAnimTypes();
-        RegisterRenderLoaders(content);
-        RegisterLocalizationTypes();
-        RegisterToolkitUtilsTypes();
+        RegisterAllTypes();
         ContentDatabase::SetCurrent(&content);
     }
     ~MenusContentTest() override { ContentDatabase::SetCurrent(nullptr); }

@@ -3,8 +3,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/ContentDatabase.h"
 #include "engine/input/Input.h"
-#include "engine/render/Texture.h"
 #include "src/game/GameTypes.h"
+#include "src/ui/IconTexture.h"
 #include "src/ui/UIChallengeEventsButton.h"
 #include "src/ui/UISagaMap.h"
 #include "src/ui/UISagaMapButton.h"
@@ -325,7 +325,6 @@ class SagaMapContentTest : public ScreensTest {
 protected:
     SagaMapContentTest() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        RegisterRenderLoaders(content);
         ContentDatabase::SetCurrent(&content);
     }
     ~SagaMapContentTest() override { ContentDatabase::SetCurrent(nullptr); }
@@ -426,6 +425,45 @@ TEST_F(SagaMapContentTest, TheShippedEventButtonIsVeiledOnceTheEventIsWon) {
         StepSeconds(0.2);
         EXPECT_EQ(veil->ActiveSelf(), done);
     }
+}
+
+// Icons are drawn from their pieces: covered where a piece lies, clear elsewhere, a cut piece taking
+// its area back, smoothed along the edges.
+TEST(IconTextureTest, PiecesCoverTheirAreaAndCutsTakeItBack) {
+    IconTexture icon;
+    icon.size = 64;
+    IconShape disk;
+    disk.radius = 0.51f; // the edge crosses a pixel: x from 0.5 to 0.53
+    IconShape hole;
+    hole.shape = IconShapeKind::BOX;
+    hole.min = {-0.1f, -0.1f};
+    hole.max = {0.1f, 0.1f};
+    hole.cut = true;
+    IconShape star;
+    star.shape = IconShapeKind::STAR;
+    star.center = {0.6f, 0.6f};
+    star.radius = 0.3f;
+    star.innerRadius = 0.12f;
+    icon.shapes = {disk, hole, star};
+    std::string error;
+    ASSERT_TRUE(icon.OnLoaded(error)) << error;
+    ASSERT_EQ(icon.Width(), 64);
+    // Pixel centres of points of the square (-1, -1)..(1, 1).
+    auto alpha = [&](float x, float y) {
+        return icon.GetPixel(static_cast<int>((x + 1) / 2 * 64), static_cast<int>((y + 1) / 2 * 64)).a;
+    };
+    struct Case {
+        float x, y, alpha;
+    };
+    for (const Case& c : {Case{0.3f, 0, 1}, Case{0, 0, 0}, Case{-0.8f, -0.8f, 0}, Case{0.6f, 0.65f, 1},
+                          Case{0.6f + 0.25f, 0.6f - 0.25f, 0}})
+        EXPECT_NEAR(alpha(c.x, c.y), c.alpha, 0.01f) << c.x << ", " << c.y;
+    const float edge = alpha(0.5f, 0.0f);
+    EXPECT_GT(edge, 0.1f);
+    EXPECT_LT(edge, 0.9f) << "a smoothed edge";
+    EXPECT_EQ(icon.GetPixel(10, 10).r, 1.0f) << "white, for the interface to tint";
+    icon.size = 0;
+    EXPECT_FALSE(icon.OnLoaded(error));
 }
 
 } // namespace
