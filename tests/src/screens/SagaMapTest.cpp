@@ -350,6 +350,7 @@ protected:
         ui->SetActive(true);
         Data().inventory.SetCount(SavedDataTUType::LEVEL_IDX, level);
         Activate();
+        StepSeconds(0.5); // the menus' first hiding plays out, as it does before a player can tap
         return ui->Find("Menus/SagaMapMenu")->GetComponent<UISagaMapMenu>();
     }
     SceneObject* Button(int level) {
