@@ -135,7 +135,7 @@ def event_button():
     """The challenge event's way in: its type's icon, the time left, the unseen mark, the tutorial hand."""
     b = button("EventButton", rect((1, 1), (1, 1), (1, 1), (-12, -10), (200, 132)), BLUE,
                [call(MENU + "/EventButton", "UIChallengeEventsButton", "StartEvent")], None, "", 1, [
-                   label("Caption", top(-6, 30), "event_title", "Challenge event", 17, WHITE, True),
+                   label("Caption", rect((0, 1), (1, 1), (0, 1), (44, -6), (-52, 30)), "event_title", "Challenge event", 15, WHITE, True),
                    obj("Icon", [center(0, 4, 54, 54), {"type": "Image", "texture": "textures/challenges/low_balls",
                                                       "color": GOLD, "raycastTarget": False, "preserveAspect": True}]),
                    label("Timer", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (0, 30)), None, "00h 00m 00s", 22, WHITE, True),
