@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "src/toolkit/utils/UIUtils.h"
 #include "src/ui/HyperLinkOpener.h"
+#include "src/ui/SkinsUiTypes.h"
 #include "src/ui/UIAlignToWorldPosition.h"
 #include "src/ui/UIConfirmPopup.h"
 #include "src/ui/UICoreGame.h"
@@ -47,6 +48,7 @@ void RegisterGameUiTypes() {
     Types::Register<UIDebugToggle>();
     Types::Register<UIToggleOffGraphic>();
     Types::Register<HyperLinkOpener>();
+    RegisterSkinsUiTypes();
 
     Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
     Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);
