@@ -19,12 +19,14 @@ void UISkinsSelection::Reflect(Reflector& r) {
 void UISkinsSelection::Awake() {
     // The menu root hands out the application controller before any menu is first shown.
     allPanels.clear();
-    for (const auto& child : Owner().Children()) {
-        if (!child->ActiveSelf())
-            continue;
-        std::vector<UISkinsSubPanelBase*> found;
-        child->GetComponentsInChildren(found, false);
-        for (UISkinsSubPanelBase* panel : found)
+    std::vector<UISkinsSubPanelBase*> found;
+    Owner().GetComponentsInChildren(found, true);
+    for (UISkinsSubPanelBase* panel : found) {
+        // Panels authored inactive are left out (a tab kept for later).
+        bool active = true;
+        for (const SceneObject* o = &panel->Owner(); o && o != &Owner(); o = o->Parent())
+            active = active && o->ActiveSelf();
+        if (active)
             allPanels.emplace_back(panel);
     }
     if (AppController* app = appController.Get())
