@@ -33,6 +33,7 @@ public:
     Ref<Animator> animator;
     Ref<RectTransform> gauge;
     Ref<SceneObject> notif;
+    Ref<SceneObject> randomMark; // shown instead of the pictures on the slot without skin
     AssetRef<TSkin> skinDef;
 
     void Reflect(Reflector& r) override {
@@ -41,6 +42,7 @@ public:
         r.Field("animator", animator);
         r.Field("gauge", gauge);
         r.Field("notif", notif);
+        r.Field("randomMark", randomMark);
         r.State("skinDef", skinDef);
     }
 
@@ -51,9 +53,14 @@ public:
                std::function<void(const AssetRef<TSkin>&)> onClick) {
         (void)app;
         skinDef = std::move(skin);
+        // Slots come back from the pool: a reused one may have been the slot without skin.
+        for (const Ref<Image>& ref : thumbnails)
+            if (Image* image = ref.Get())
+                image->Owner().SetActive(static_cast<bool>(skinDef));
+        SetShown(randomMark, !skinDef);
         ShowThumbnail();
         if (Button* button = Owner().template GetComponent<Button>()) {
-            // Slots come back from the pool: a reused one must not keep its previous skin's click.
+            // Nor may it keep its previous skin's click.
             if (clickHandle_)
                 button->onClick.RemoveListener(clickHandle_);
             clickHandle_ = button->onClick.AddListener([this, onClick = std::move(onClick)] {
