@@ -113,6 +113,7 @@ def sub_panel(name, kind, tab_name, slot_template, extra):
         comps=[component])
 
 skins = menu("Skins", {"type": "UISkinsSelection", "hideOnBack": True, "ambianceSkinsButton": "Tabs/Ambiances"}, [
+    panel("Background", full(), color=NAVY),
     panel("TopBar", top(0, 152), [
         label("Title", rect((0, 0), (1, 1), (0, 0.5), (158, 0), (-316, 0)), "skins_title", "Skins", 40, GOLD, True),
         button("Back", rect((0, 0.5), (0, 0.5), (0, 0.5), (16, 0), (130, 96)), ORANGE, [call(MENU, "UISkinsSelection", "Hide")],

@@ -38,6 +38,18 @@ void UILockedSkin::ShowSkin(const AssetRef<SkinBase>& skin) {
     currentSkin = skin;
     if (!skin || !app)
         return;
+    // Shown first: a label's text only reaches it once its object has been active.
+    Show();
+    if (SceneObject* o = achievementCont.Get())
+        o->SetActive(!skin->unlockAchievementId.empty());
+    if (SceneObject* o = purchaseCont.Get()) {
+        const bool forSale = skin->purchaseCost > 0 &&
+                             ABTests::ABFeaturesController::IsActive(ABFeatures::FEAT_SKINS_PURCHASE);
+        o->SetActive(forSale);
+        if (forSale)
+            if (UI::UIIncrementableCounter* price = purchaseCost.Get())
+                price->Init(skin->purchaseCost);
+    }
     if (Image* image = thumb.Get()) {
         image->texture = skin->thumbnail;
         image->SetVerticesDirty();
@@ -51,17 +63,6 @@ void UILockedSkin::ShowSkin(const AssetRef<SkinBase>& skin) {
     if (UI::TextWrapper* label = ratio.Get())
         if (auto text = SkinsText::Format("{0}/{1}", current, target, "the unlock ratio"))
             label->SetText(*text);
-    if (SceneObject* o = achievementCont.Get())
-        o->SetActive(!skin->unlockAchievementId.empty());
-    if (SceneObject* o = purchaseCont.Get()) {
-        const bool forSale = skin->purchaseCost > 0 &&
-                             ABTests::ABFeaturesController::IsActive(ABFeatures::FEAT_SKINS_PURCHASE);
-        o->SetActive(forSale);
-        if (forSale)
-            if (UI::UIIncrementableCounter* price = purchaseCost.Get())
-                price->Init(skin->purchaseCost);
-    }
-    Show();
 }
 
 void UILockedSkin::Purchase() {

@@ -106,6 +106,8 @@ public:
         TSlot* slot = Pooling::PoolsManager::InstantiatePrefab<TSlot>(slotPrefab, parent);
         if (!slot)
             return;
+        // Named after its skin, so logs, dumps and scripts can tell the slots apart.
+        slot->Owner().SetName(skin ? skin->Name() : std::string("Random"));
         slot->Owner().SetActive(true);
         slot->Setup(*controller, skin, [this](const AssetRef<TSkin>& s) { OnSlotClick(s); });
         slots.emplace_back(slot);
