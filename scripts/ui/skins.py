@@ -63,7 +63,8 @@ def frame(thickness=5):
         panel("Bottom", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, t)), color=GOLD),
         panel("Left", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (t, 0)), color=GOLD),
         panel("Right", rect((1, 0), (1, 1), (1, 0.5), (0, 0), (t, 0)), color=GOLD),
-        label("Check", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 2), (60, 30)), None, "\u2713", 26, GOLD, True)])
+        panel("Check", rect((0, 1), (0, 1), (0, 1), (0, 0), (34, 34)), [
+            label("Label", full(), None, "\u2713", 24, NAVY, True)], color=GOLD)])
 
 def slot(kind):
     thumb_rect = rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (140, 140))
