@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace sb {
@@ -141,6 +143,27 @@ std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
     return Finish(px);
 }
 
+AssetRef<Texture> PictureOf(const AssetRef<SkinBase>& skin) {
+    if (!skin || skin->thumbnail)
+        return skin ? skin->thumbnail : AssetRef<Texture>{};
+    // Keyed by the skin itself, not its address: a definition freed and another loaded in its place
+    // must not inherit its swatch.
+    static std::map<std::weak_ptr<SkinBase>, AssetRef<Texture>, std::owner_less<std::weak_ptr<SkinBase>>>
+        made;
+    std::erase_if(made, [](const auto& entry) { return entry.first.expired(); });
+    AssetRef<Texture>& picture = made[skin.Shared()];
+    if (!picture) {
+        std::shared_ptr<Texture> drawn;
+        if (const auto* canon = dynamic_cast<const CanonSkinDef*>(skin.Get()))
+            drawn = Canon(*canon);
+        else if (const auto* ambiance = dynamic_cast<const AmbianceSkinDef*>(skin.Get()))
+            drawn = Ambiance(*ambiance);
+        if (drawn)
+            picture = AssetRef<Texture>(std::move(drawn), "generated/thumbnails/" + skin->Name());
+    }
+    return picture;
+}
+
 } // namespace SkinSwatches
 
 void UISkinThumbnails::Reflect(Reflector& r) {
@@ -159,23 +182,12 @@ int UISkinThumbnails::FillMissing() {
             controller = root->appController.Get();
     if (!controller || !controller->metaDef)
         return 0;
-    MetaDef& meta = *controller->metaDef;
     int made = 0;
-    auto fill = [&made](SkinBase& skin, std::shared_ptr<Texture> (*draw)(SkinBase&)) {
-        if (skin.thumbnail)
-            return;
-        skin.thumbnail = AssetRef<Texture>(draw(skin), "generated/thumbnails/" + skin.Name());
-        ++made;
-    };
-    auto canon = [](SkinBase& s) { return SkinSwatches::Canon(static_cast<CanonSkinDef&>(s)); };
-    auto ambiance = [](SkinBase& s) { return SkinSwatches::Ambiance(static_cast<AmbianceSkinDef&>(s)); };
-    for (auto* list : {&meta.canonSkins, &meta.canonSkinsLess})
-        for (const AssetRef<CanonSkinDef>& skin : *list)
-            if (skin)
-                fill(*skin.Get(), canon);
-    for (const AssetRef<AmbianceSkinDef>& skin : meta.ambiancesSkins)
-        if (skin)
-            fill(*skin.Get(), ambiance);
+    for (const AssetRef<AmbianceSkinDef>& skin : controller->metaDef->ambiancesSkins)
+        if (skin && !skin->thumbnail) {
+            skin->thumbnail = SkinSwatches::PictureOf(skin);
+            ++made;
+        }
     return made;
 }
 

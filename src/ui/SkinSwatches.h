@@ -17,10 +17,18 @@ namespace SkinSwatches {
 inline constexpr int Size = 128;
 std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin);
 std::shared_ptr<Texture> Canon(const CanonSkinDef& skin);
+// The skin's picture, or while it has none a swatch of its look (made once per skin), so a cannon
+// waiting for its rendered picture is never a blank square.
+AssetRef<Texture> PictureOf(const AssetRef<SkinBase>& skin);
+template <class TSkin>
+AssetRef<Texture> PictureOf(const AssetRef<TSkin>& skin) {
+    return PictureOf(AssetRef<SkinBase>(skin.Shared(), skin.Path()));
+}
 } // namespace SkinSwatches
 
-// Gives every skin of the meta game that has no picture a swatch of its own look on its first frame,
-// so no slot is ever a blank square. Pictures made elsewhere (a render of the cannon) are kept.
+// Gives every ambiance skin of the meta game that has no picture a swatch of its own look on its first
+// frame. Cannon skins keep theirs empty for the render of the cannon, which comes a few frames later;
+// until then the screens show them through PictureOf.
 class UISkinThumbnails : public Component {
     SB_OBJECT(UISkinThumbnails, Component)
 public:

@@ -4,6 +4,7 @@
 #include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/KadoAchievementsController.h"
+#include "src/ui/SkinSwatches.h"
 #include "src/ui/SkinsText.h"
 
 namespace sb {
@@ -51,7 +52,7 @@ void UILockedSkin::ShowSkin(const AssetRef<SkinBase>& skin) {
                 price->Init(skin->purchaseCost);
     }
     if (Image* image = thumb.Get()) {
-        image->texture = skin->thumbnail;
+        image->texture = SkinSwatches::PictureOf(skin);
         image->SetVerticesDirty();
     }
     std::int32_t current = 0, target = 0;

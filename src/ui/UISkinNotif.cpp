@@ -1,6 +1,7 @@
 #include "src/ui/UISkinNotif.h"
 
 #include "engine/scene/SceneObject.h"
+#include "src/ui/SkinSwatches.h"
 #include "src/ui/UIRootController.h"
 
 namespace sb {
@@ -25,12 +26,12 @@ void UISkinNotif::Awake() {
     subscribed_ = app;
     canonHandle_ = controller->onNewCanonSkinUnlocked.AddListener([this](const AssetRef<CanonSkinDef>& skin) {
         if (skin)
-            Announce(*skin, true);
+            Announce(AssetRef<SkinBase>(skin.Shared(), skin.Path()), true);
     });
     ambianceHandle_ =
         controller->onNewAmbianceSkinUnlocked.AddListener([this](const AssetRef<AmbianceSkinDef>& skin) {
             if (skin)
-                Announce(*skin, false);
+                Announce(AssetRef<SkinBase>(skin.Shared(), skin.Path()), false);
         });
 }
 
@@ -41,9 +42,9 @@ void UISkinNotif::OnDestroy() {
     }
 }
 
-void UISkinNotif::Announce(const SkinBase& skin, bool canon) {
+void UISkinNotif::Announce(const AssetRef<SkinBase>& skin, bool canon) {
     if (Image* image = thumb.Get()) {
-        image->texture = skin.thumbnail;
+        image->texture = SkinSwatches::PictureOf(skin);
         image->SetVerticesDirty();
     }
     if (SceneObject* o = canonTitle.Get())

@@ -25,7 +25,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Announce(const SkinBase& skin, bool canon);
+    void Announce(const AssetRef<SkinBase>& skin, bool canon);
 
     Ref<AppController> subscribed_;
     GameEvent<>::Handle canonHandle_ = 0, ambianceHandle_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "src/ambiance/SkinBase.h"
 #include "src/meta/AppController.h"
+#include "src/ui/SkinSwatches.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -114,7 +115,7 @@ private:
     void ShowThumbnail() {
         if (!skinDef)
             return;
-        const AssetRef<Texture>& picture = skinDef->thumbnail;
+        const AssetRef<Texture> picture = SkinSwatches::PictureOf(skinDef);
         for (const Ref<Image>& ref : thumbnails)
             if (Image* image = ref.Get(); image && image->texture.Get() != picture.Get()) {
                 image->texture = picture;

@@ -96,6 +96,9 @@ public:
         for (std::int32_t i = 0; i < addEmptySlots; ++i)
             if (Scene* scene = parent->GetScene())
                 scene->CreateObject("Spacer", parent)->template AddComponent<RectTransform>();
+        // Rebuilt while open (a cohort change): the new slots show their states at once.
+        if (Owner().ActiveInHierarchy())
+            Refresh(*controller);
     }
 
     void CreateSlot(const AssetRef<TSkin>& skin) {

@@ -401,18 +401,23 @@ TEST(SkinSwatches, CannonSwatchesDifferByTheirColours) {
     EXPECT_NE(r->Pixels(), b->Pixels());
 }
 
-TEST_F(SkinsScreenTest, EverySkinWithoutPictureGetsASwatchAndMadePicturesAreKept) {
+TEST_F(SkinsScreenTest, SkinsWithoutPictureShowSwatchesAndOnlyAmbiancesGetOneForGood) {
     const Texture* rendered = canonFree->thumbnail.Get();
     canonGames->thumbnail = {};
     ambGames->thumbnail = {};
-    SceneObject* o = Obj("Thumbnails", root);
-    auto* thumbnails = o->AddComponent<UISkinThumbnails>();
+    auto* thumbnails = Obj("Thumbnails", root)->AddComponent<UISkinThumbnails>();
     Open(); // the component takes the menu root's controller on its first frame
-    EXPECT_EQ(canonFree->thumbnail.Get(), rendered);
-    ASSERT_TRUE(canonGames->thumbnail);
+    EXPECT_EQ(canonFree->thumbnail.Get(), rendered) << "a picture made elsewhere is kept";
     ASSERT_TRUE(ambGames->thumbnail);
     EXPECT_EQ(ambGames->thumbnail->Width(), SkinSwatches::Size);
-    EXPECT_EQ(SlotOf(canons, canonGames.Get())->thumbnails[0]->texture.Get(), canonGames->thumbnail.Get());
+    EXPECT_FALSE(canonGames->thumbnail) << "left for the render of the cannon";
+    Image* slotPicture = SlotOf(canons, canonGames.Get())->thumbnails[0].Get();
+    ASSERT_NE(slotPicture->texture.Get(), nullptr) << "never a blank square";
+    EXPECT_EQ(slotPicture->texture.Get(), SkinSwatches::PictureOf(canonGames).Get()) << "made once";
+    // The render arrives: the next refresh shows it.
+    canonGames->thumbnail = AssetRef<Texture>(Texture::Create(8, 8), "rendered");
+    app->onSkinChanged.Invoke();
+    EXPECT_EQ(slotPicture->texture.Get(), canonGames->thumbnail.Get());
     EXPECT_EQ(thumbnails->FillMissing(), 0) << "nothing left to make";
 }
 
