@@ -54,11 +54,11 @@ def switch(name, y, key, text, method):
             panel("On", rect((0.5, 0), (1, 1), (0.5, 0.5), (0, 0), (-6, -6)), color=GREEN),
             panel("Off", rect((0, 0), (0.5, 1), (0.5, 0.5), (0, 0), (-6, -6)), color=MUTED)], color=PANEL)])
 
-settings = obj("Settings", [rect((1, 1), (1, 1), (1, 1), (-16, -16), (380, 96)),
+settings = obj("Settings", [rect((1, 1), (1, 1), (1, 1), (-12, -6), (380, 80)),
                             {"type": "Animator", "controller": ANIM + "settings"}], [
-    button("Gear", rect((1, 1), (1, 1), (1, 1), (0, 0), (96, 96)), BLUE, [call(MENU, "UIMainMenu", "ToggleMenu")],
-           None, "\u2699", 52),
-    panel("Body", rect((0, 1), (1, 1), (0.5, 1), (0, -108), (0, 316)), [
+    button("Gear", rect((1, 1), (1, 1), (1, 1), (0, 0), (80, 80)), BLUE, [call(MENU, "UIMainMenu", "ToggleMenu")],
+           None, "\u2699", 46),
+    panel("Body", rect((0, 1), (1, 1), (0.5, 1), (0, -90), (0, 316)), [
         label("Title", top(-10, 44), "menu_settings", "Settings", 28, GOLD, True),
         switch("Sound", -60, "settings_sound", "Sound", "ToggleAudio"),
         switch("Haptics", -152, "settings_vibrations", "Vibrations", "ToggleVibrate"),
@@ -85,7 +85,7 @@ if HAS_SAGA_MAP:
 
 main_menu = obj("MainMenu", [full(), component], [
     button("PlayArea", rect((0,0),(1,1),(0.5,0.5),(0,0),(0,0)), [0,0,0,0], [call(MENU,"UIMainMenu","StartGame")]),
-    obj("Banner",[top(-124,170,480),{"type":"Image","color":PANEL,"raycastTarget":False}],[
+    obj("Banner",[top(-90,170,480),{"type":"Image","color":PANEL,"raycastTarget":False}],[
         label("Title", top(-12,90), None, "Shatterbox", 72, GOLD, True),
         label("Tagline", top(-104,50), "menu_tap_to_play", "Tap to play", 30, WHITE, False)]),
     obj("Stats",[center(0,-200,440,150),{"type":"Image","color":PANEL,"raycastTarget":False}],[
