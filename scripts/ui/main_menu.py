@@ -1,5 +1,6 @@
 # The title screen shown between runs: play area, best score and level, the skins, map and ranking
 # buttons, and the folding settings panel with the sound and haptics switches and the privacy button.
+# The settings gear takes the top-left corner: the hidden debug toggle has the top-right one.
 import importlib.util
 
 from ui.style import *
@@ -54,9 +55,9 @@ def switch(name, y, key, text, method):
             panel("On", rect((0.5, 0), (1, 1), (0.5, 0.5), (0, 0), (-6, -6)), color=GREEN),
             panel("Off", rect((0, 0), (0.5, 1), (0.5, 0.5), (0, 0), (-6, -6)), color=MUTED)], color=PANEL)])
 
-settings = obj("Settings", [rect((1, 1), (1, 1), (1, 1), (-12, -6), (380, 80)),
+settings = obj("Settings", [rect((0, 1), (0, 1), (0, 1), (12, -6), (380, 80)),
                             {"type": "Animator", "controller": ANIM + "settings"}], [
-    button("Gear", rect((1, 1), (1, 1), (1, 1), (0, 0), (80, 80)), BLUE, [call(MENU, "UIMainMenu", "ToggleMenu")],
+    button("Gear", rect((0, 1), (0, 1), (0, 1), (0, 0), (80, 80)), BLUE, [call(MENU, "UIMainMenu", "ToggleMenu")],
            None, "\u2699", 46),
     panel("Body", rect((0, 1), (1, 1), (0.5, 1), (0, -90), (0, 316)), [
         label("Title", top(-10, 44), "menu_settings", "Settings", 28, GOLD, True),

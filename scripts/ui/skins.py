@@ -50,11 +50,12 @@ toast_shown = clip([shown("Box", True)] + scale("Box", (0, 0.2), (0.18, 1.08), (
 
 # --- the slots
 def lock_icon():
-    return obj("Lock", [rect((0.5, 1), (0.5, 1), (0.5, 0.5), (0, -78), (60, 70))], [
-        panel("Left", rect((0, 0), (0, 0), (0, 0), (12, 34), (8, 28)), color=MUTED),
-        panel("Right", rect((1, 0), (1, 0), (1, 0), (-12, 34), (8, 28)), color=MUTED),
-        panel("Top", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (44, 8)), color=MUTED),
-        panel("Body", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 40)), color=GOLD)])
+    """A padlock in the picture's lower corner: the skin stays visible above it."""
+    return obj("Lock", [rect((1, 1), (1, 1), (1, 1), (-14, -100), (40, 46))], [
+        panel("Left", rect((0, 0), (0, 0), (0, 0), (7, 22), (6, 18)), color=MUTED),
+        panel("Right", rect((1, 0), (1, 0), (1, 0), (-7, 22), (6, 18)), color=MUTED),
+        panel("Top", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -2), (32, 6)), color=MUTED),
+        panel("Body", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 26)), color=GOLD)])
 
 def frame(thickness=5):
     t = thickness

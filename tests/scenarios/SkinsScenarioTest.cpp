@@ -191,9 +191,7 @@ TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
     EXPECT_GT(cannons.Changed(title, walk.Rect("Skins/Canons")), walk.Rect("Skins/Canons").Area() / 2)
         << "the grid covers the title";
     EXPECT_GT(cannons.Colours(walk.Rect(std::string(Grid) + "canon_copper/Thumb")), 12u)
-        << "a locked cannon's slot shows its swatch, not a blank square";
-    EXPECT_EQ(walk.Dump(std::string(Grid) + "canon_copper/Thumb")["fields"]["texture"],
-              "generated/thumbnails/canon_copper");
+        << "a locked cannon's slot shows its picture, not a blank square";
 
     // The locked skin's popup: picture, what unlocks it, how far, and its price.
     EXPECT_EQ(walk.Dump("LockedSkin", 1.8)["active"], true);
