@@ -163,11 +163,11 @@ locked = menu("LockedSkin", {"type": "UILockedSkin", "hideOnBack": True, "thumb"
 notif = obj("SkinNotif", [full(), {"type": "UISkinNotif", "canonTitle": "Box/CanonTitle", "ambianceTitle": "Box/AmbianceTitle",
                                    "thumb": "Box/Thumb", "animator": "."},
                           {"type": "Animator", "controller": ANIM + "toast"}], [
-    panel("Box", top(-176, 128, 460), [
+    panel("Box", top(-290, 128, 460), [
         obj("Thumb", [rect((0, 0.5), (0, 0.5), (0, 0.5), (14, 0), (104, 104)), {"type": "Image", "color": WHITE, "raycastTarget": False}]),
         label("CanonTitle", rect((0, 0), (1, 1), (0, 0.5), (132, 0), (-146, 0)), "skin_new_cannon", "New cannon!", 36, GOLD, True),
         label("AmbianceTitle", rect((0, 0), (1, 1), (0, 0.5), (132, 0), (-146, 0)), "skin_new_world", "New world!", 36, GOLD, True)],
-        color=PANEL)], active=True)
+        color=BLUE)], active=True)
 
 
 # --- the privacy screen the local publisher SDK shows from the title's settings

@@ -248,6 +248,15 @@ TEST(SkinsScenario, WithoutTheSagaMapTheWorldsTabShowsEachWorldsSwatch) {
     EXPECT_GT(worlds.TextPixels(walk.Rect(grid + "Random/Random/Mark")), 300) << "the random slot's mark";
     EXPECT_GT(worlds.TextPixels(walk.Rect("Skins/Ambiances/Count")), 150);
     EXPECT_EQ(walk.Dump("MainMenu")["active"], true) << "Escape went back to the title";
+
+    // Every achievement done at once: the toast shows the last skin unlocked, a cannon, then goes.
+    EXPECT_EQ(walk.Dump("SkinNotif/Box", 2.3)["active"], true);
+    EXPECT_EQ(walk.Dump("SkinNotif/Box/CanonTitle")["active"], true);
+    EXPECT_EQ(walk.Dump("MainMenu/Skins/Mark")["active"], true) << "the skins button marks the new cannons";
+    const Picture toast = walk.Shot("skins_toast.png");
+    EXPECT_GT(toast.TextPixels(walk.Rect("SkinNotif/Box/CanonTitle")), 800) << "its title";
+    EXPECT_GT(toast.Colours(walk.Rect("SkinNotif/Box/Thumb")), 12u) << "the cannon's picture";
+    EXPECT_EQ(walk.Dump("SkinNotif/Box", 5.5)["active"], false) << "the toast leaves by itself";
 }
 
 } // namespace
