@@ -18,6 +18,10 @@ namespace {
 constexpr int S = SkinSwatches::Size;
 constexpr float Corner = 18; // pixels; the slots' panels are rounded too
 
+std::size_t At(int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(S) + static_cast<std::size_t>(x);
+}
+
 Color Mix(const Color& a, const Color& b, float t) {
     return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
 }
@@ -49,7 +53,7 @@ std::shared_ptr<Texture> Finish(std::vector<Color>& pixels) {
     texture->filterMode = TextureFilter::BILINEAR;
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
-            Color c = pixels[static_cast<std::size_t>(y * S + x)];
+            Color c = pixels[At(x, y)];
             c.a *= RoundedCoverage(x, y);
             texture->SetPixel(x, y, c);
         }
@@ -73,12 +77,12 @@ void DrawAmbiance(std::vector<Color>& px, const AmbianceDef& def, int x0, int x1
                 const float t = static_cast<float>(y) / static_cast<float>(groundTop);
                 c = Mix(Shade(Opaque(def.groundColor), 0.7f), Opaque(def.groundColor), t);
             }
-            px[static_cast<std::size_t>(y * S + x)] = c;
+            px[At(x, y)] = c;
         }
     // A thin horizon line, then three targets standing on the ground.
     for (int x = x0; x < x1; ++x)
-        for (int y = groundTop; y < groundTop + 3 && y < S; ++y)
-            px[static_cast<std::size_t>(y * S + x)] = Opaque(def.horizonColor);
+        for (int y = groundTop; y < groundTop + 3; ++y)
+            px[At(x, y)] = Opaque(def.horizonColor);
     for (int i = 0; i < 3; ++i) {
         const Color target = Opaque(def.targetsColorGradient.Evaluate(static_cast<float>(i) / 2.0f));
         const float size = width * 0.2f;
@@ -90,7 +94,7 @@ void DrawAmbiance(std::vector<Color>& px, const AmbianceDef& def, int x0, int x1
                 const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
                 if (std::abs(fx - cx) <= size * 0.5f && fy >= bottom && fy <= bottom + height) {
                     const bool edge = std::abs(fx - cx) > size * 0.5f - 2 || fy > bottom + height - 2;
-                    px[static_cast<std::size_t>(y * S + x)] = edge ? Shade(target, 0.75f) : target;
+                    px[At(x, y)] = edge ? Shade(target, 0.75f) : target;
                 }
             }
     }
@@ -101,7 +105,7 @@ void DrawAmbiance(std::vector<Color>& px, const AmbianceDef& def, int x0, int x1
 namespace SkinSwatches {
 
 std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin) {
-    std::vector<Color> px(static_cast<std::size_t>(S * S), Color{0.11f, 0.14f, 0.31f, 1});
+    std::vector<Color> px(At(0, S), Color{0.11f, 0.14f, 0.31f, 1});
     std::vector<const AmbianceDef*> themes;
     for (const AssetRef<AmbianceDef>& def : skin.ambiancesList)
         if (def)
@@ -113,14 +117,14 @@ std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin) {
     for (int i = 1; i < count; ++i)
         for (int y = 0; y < S; ++y)
             for (int x = S * i / count - 1; x <= S * i / count; ++x)
-                px[static_cast<std::size_t>(y * S + x)] = Color{0.05f, 0.07f, 0.16f, 1};
+                px[At(x, y)] = Color{0.05f, 0.07f, 0.16f, 1};
     return Finish(px);
 }
 
 std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
     const Color body = Opaque(skin.canonColor), ball = Opaque(skin.ballsColor);
     const Color back{0.11f, 0.14f, 0.31f, 1};
-    std::vector<Color> px(static_cast<std::size_t>(S * S));
+    std::vector<Color> px(At(0, S));
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
             // A soft light behind, tinted by the cannon's colour.
@@ -138,7 +142,7 @@ std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
             const float b = Disc(x, y, S * 0.74f, S * 0.70f, S * 0.13f);
             c = Mix(c, ball, b);
             c = Mix(c, Mix(ball, Color{1, 1, 1, 1}, 0.6f), Disc(x, y, S * 0.71f, S * 0.74f, S * 0.04f) * b);
-            px[static_cast<std::size_t>(y * S + x)] = c;
+            px[At(x, y)] = c;
         }
     return Finish(px);
 }
