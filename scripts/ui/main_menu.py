@@ -39,6 +39,14 @@ settings_clips = {
 }
 
 
+def fit(o):
+    """Lets the labels of a control shrink so long translations stay on one line inside it."""
+    for child in o.get("children", []):
+        for c in child["components"]:
+            if c["type"] == "TextLabel":
+                c.update({"wrap": False, "bestFit": True, "minSize": 14, "maxSize": c["fontSize"]})
+    return o
+
 def mark(name="Mark"):
     """The round badge telling that something new waits behind a button."""
     return panel(name, rect((1, 1), (1, 1), (0.5, 0.5), (-10, -10), (30, 30)), [
@@ -63,8 +71,8 @@ settings = obj("Settings", [rect((0, 1), (0, 1), (0, 1), (12, -6), (380, 80)),
         label("Title", top(-10, 44), "menu_settings", "Settings", 28, GOLD, True),
         switch("Sound", -60, "settings_sound", "Sound", "ToggleAudio"),
         switch("Haptics", -152, "settings_vibrations", "Vibrations", "ToggleVibrate"),
-        button("Privacy", rect((0, 1), (1, 1), (0.5, 1), (0, -244), (-32, 60)), BLUE, [call(MENU, "UIMainMenu", "ShowGdpr")],
-               "menu_privacy", "Privacy", 26)], comps=[{"type": "UIInputBlocker"}]),
+        fit(button("Privacy", rect((0, 1), (1, 1), (0.5, 1), (0, -244), (-32, 60)), BLUE, [call(MENU, "UIMainMenu", "ShowGdpr")],
+                   "menu_privacy", "Privacy", 26))], comps=[{"type": "UIInputBlocker"}]),
 ])
 
 skins_button = button("Skins", rect((1, 0), (1, 0), (1, 0), (-24, 24), (150, 110)), BLUE,
@@ -94,10 +102,10 @@ main_menu = obj("MainMenu", [full(), component], [
         counter("Level", rect((0,1),(0.5,1),(0.5,1),(0,-58),(0,72)), 60, WHITE),
         label("BestCaption", rect((0.5,1),(1,1),(0.5,1),(0,-14),(0,40)), "menu_best_score", "Best", 26, MUTED),
         counter("Best", rect((0.5,1),(1,1),(0.5,1),(0,-58),(0,72)), 60, GOLD)]),
-    button("Leaderboard", rect((0,0),(0,0),(0,0),(24,24),(150,110)), BLUE, [call(MENU,"UIMainMenu","ShowLeaderboard")], "menu_leaderboard", "", 22),
-    button("MapButton", rect((0.5,0),(0.5,0),(0.5,0),(0,24),(150,110)), BLUE, [call(MENU,"UIMainMenu","OpenSagaMenu")], "menu_map", "", 24,
-           children=[mark()]),
-    skins_button,
+    fit(button("Leaderboard", rect((0,0),(0,0),(0,0),(24,24),(150,110)), BLUE, [call(MENU,"UIMainMenu","ShowLeaderboard")], "menu_leaderboard", "", 22)),
+    fit(button("MapButton", rect((0.5,0),(0.5,0),(0.5,0),(0,24),(150,110)), BLUE, [call(MENU,"UIMainMenu","OpenSagaMenu")], "menu_map", "", 24,
+               children=[mark()])),
+    fit(skins_button),
     label("Version", rect((0,0),(1,0),(0.5,0),(0,140),(0,30)), None, "", 20, MUTED),
     settings,
 ])
