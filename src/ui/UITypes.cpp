@@ -9,6 +9,7 @@
 #include "src/toolkit/utils/UIUtils.h"
 #include "src/ui/HyperLinkOpener.h"
 #include "src/ui/SagaUiTypes.h"
+#include "src/ui/SkinsUiTypes.h"
 #include "src/ui/UIAlignToWorldPosition.h"
 #include "src/ui/UIConfirmPopup.h"
 #include "src/ui/UICoreGame.h"
@@ -95,6 +96,7 @@ void RegisterGameUiTypes() {
     Types::Register<UIDebugPanel>();
     Types::Register<UIDebug>();
     Types::Register<HyperLinkOpener>();
+    RegisterSkinsUiTypes();
 
     Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
     Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);
