@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -88,18 +87,7 @@ int RunGame(const fs::path& dir, const std::string& script, std::vector<Json>& d
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(SagaScenario, TheMapAndAChallengeEventFromTheTitleAndBack) {
-    // The walk needs the menus in the main scene and the title's map button wired to the map.
-    const fs::path content = SB_CONTENT_DIR;
-    if (ReadText(content / "scenes/main.json").find("templates/ui/menus") == std::string::npos)
-        GTEST_SKIP() << "the main scene has no menus yet";
-    if (ReadText(content / "templates/ui/menus.json").find("\"sagaMapMenu\"") == std::string::npos)
-        GTEST_SKIP() << "the main menu's sagaMapMenu is not wired yet";
     const fs::path dir = fs::temp_directory_path() / ("sb-saga-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
