@@ -41,6 +41,7 @@ for name, template in files.items():
         except OSError:
             stale.append(path)
     else:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as fh:
             fh.write(text)
 if stale:

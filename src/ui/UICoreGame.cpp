@@ -93,6 +93,7 @@ void UICoreGame::Reflect(Reflector& r) {
     r.Field("extraBallCount", extraBallCount);
     r.Field("unlimitedBalls", unlimitedBalls);
     r.Field("score", score);
+    r.Field("ballCountAnimator", ballCountAnimator);
     r.Field("playerLevel", playerLevel);
     r.Field("playerLevelNext", playerLevelNext);
     r.Field("challengeTitle", challengeTitle);
@@ -136,14 +137,14 @@ CoreController* UICoreGame::Core() const {
     return appController ? appController->coreGame.Get() : nullptr;
 }
 
-void UICoreGame::Awake() {
+// The tutorials and fire-mode buttons start hidden. This runs at set-up, when the root controller is
+// created, rather than in Awake: a menu hidden at creation wakes only when first shown, which is after
+// the first section has already shown its tutorial.
+void UICoreGame::OnSetup() {
     SetShown(shootTuto, false);
     SetShown(machineGunTuto, false);
     SetShown(fireModeButtonA, false);
     SetShown(fireModeButtonNoExtra, false);
-}
-
-void UICoreGame::OnSetup() {
     for (auto* c : {maxBallCount.Get(), ballCount.Get(), score.Get()})
         if (c)
             c->Init(0);
@@ -165,8 +166,12 @@ void UICoreGame::OnSetup() {
     }
     TutorialLink link(app);
     for (const Ref<FireModeButton>& b : {fireModeButtonA, fireModeButtonNoExtra})
-        if (FireModeButton* button = b.Get())
+        if (FireModeButton* button = b.Get()) {
+            // The screen's template cannot name the scene's core controller; the screen knows it.
+            if (!button->core)
+                button->core = Ref<CoreController>(Core());
             button->Setup(&link);
+        }
     SetShown(machineGunTuto, false);
 }
 
@@ -217,7 +222,16 @@ void UICoreGame::OnDestroy() {
 SceneObject* UICoreGame::Spawn(const AssetRef<SceneObject>& prefab, SceneObject* parent) {
     if (!prefab || !parent)
         return nullptr;
-    return Pooling::PoolsManager::InstantiatePrefab(prefab, parent);
+    SceneObject* o = Pooling::PoolsManager::InstantiatePrefab(prefab, parent);
+    if (o && parent == spawnContainer.Get()) {
+        const std::int64_t frame = Time().FrameCount();
+        if (frame != spawnFrame_) {
+            spawnFrame_ = frame;
+            spawnedThisFrame_.clear();
+        }
+        spawnedThisFrame_.emplace_back(o);
+    }
+    return o;
 }
 
 void UICoreGame::Show() {
@@ -229,12 +243,26 @@ void UICoreGame::Show() {
     RefreshSlots();
 }
 
+// A run raises its first section before it starts, so the level-start banner (and a boss or bonus
+// banner of section 0) is spawned in the very frame the screen is shown: those stay, to be seen; what
+// earlier runs left goes.
 void UICoreGame::Clear() {
     SceneObject* container = spawnContainer.Get();
     if (!container)
         return;
-    Pooling::PoolsManager::ReleaseAllPooledChildren(*container);
-    DestroyChildren(*container);
+    const bool fresh = spawnFrame_ == Time().FrameCount();
+    std::vector<SceneObject*> old;
+    for (const auto& child : container->Children()) {
+        if (!child)
+            continue;
+        const bool keep =
+            fresh && std::any_of(spawnedThisFrame_.begin(), spawnedThisFrame_.end(),
+                                 [&](const Ref<SceneObject>& s) { return s.Get() == child.get(); });
+        if (!keep)
+            old.push_back(child.get());
+    }
+    for (SceneObject* o : old)
+        Pooling::PoolsManager::ReleaseObject(o);
 }
 
 void UICoreGame::CreateSections() {
@@ -286,6 +314,8 @@ void UICoreGame::OnSectionStarted() {
     CoreController* core = Core();
     if (!core)
         return;
+    if (Animator* a = ballCountAnimator.Get())
+        a->SetTrigger("StartSession");
     if (core->IsBossSection()) {
         if (SceneObject* o = Spawn(bossPrefab, spawnContainer.Get()))
             o->SetActive(true);
@@ -451,6 +481,10 @@ void UICoreGame::Update() {
         if (auto* t = endGameTimer.Get())
             t->SetText(Seconds(left));
         SetMask(delay > 0 ? static_cast<float>(std::clamp(left / delay, 0.0, 1.0)) : 0.0f);
+    }
+    if (Animator* a = ballCountAnimator.Get()) {
+        a->SetInteger("count", std::max(core->RemainingBallCount(), 0));
+        a->SetBool("right", core->IsRightCanon());
     }
     SetShown(sectionTimer, timed && started);
     if (timed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 #include "src/core/FireModeButton.h"
@@ -38,6 +39,7 @@ public:
     Ref<UI::UIIncrementableCounter> maxBallCount, ballCount, extraBallCount;
     Ref<SceneObject> unlimitedBalls;
     Ref<UI::UIIncrementableCounter> score;
+    Ref<Animator> ballCountAnimator;
     Ref<UI::UIIncrementableCounter> playerLevel, playerLevelNext;
     Ref<UI::TextWrapper> challengeTitle;
     Ref<SceneObject> challengeComplete;
@@ -91,7 +93,6 @@ public:
     void UpdateBackNotif();
 
 protected:
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -106,6 +107,9 @@ private:
     void Unsubscribe();
 
     std::vector<Ref<UISectionSlot>> sectionSlots;
+    // Overlays spawned in the frame a run starts belong to that run: Show keeps them.
+    std::vector<Ref<SceneObject>> spawnedThisFrame_;
+    std::int64_t spawnFrame_ = -1;
     bool slotsMade_ = false;
     RoutineId reactivateTutoRoutine = 0;
     bool skipping_ = false;
