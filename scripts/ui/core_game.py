@@ -173,7 +173,7 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
         "backNotif": "Top/Back/Notif", "confirmBack": "../Confirm", "shootTuto": "ShootTuto", "shootTutoReappearDelay": 2.5,
         "machineGunTuto": "MachineGunTuto", "endGameTimer": "EndTimer", "endGameMask": "EndMask", "endGameMaskFullSize": 1200,
         "maskImage": "EndMask/Outside", "maskEndColor": [0.35, 0.02, 0.05, 0], "maskStartColor": [0.35, 0.02, 0.05, 0.75],
-        "fireModeButtonA": "FireA", "fireModeButtonNoExtra": "FireNoExtra", "skipButton": "Skip"}, [
+        "fireModeButtonA": "FireA", "fireModeButtonNoExtra": "FireNoExtra", "skipButton": "Skip", "bestScorePanel": "Best"}, [
     # The closing mask darkens everything outside a square that shrinks as the last ball's time runs out.
     obj("EndMask", [center(0, 40, 1200, 1200), {"type": "Image", "color": WHITE, "raycastTarget": False},
                     {"type": "Mask", "showMaskGraphic": False}], [
@@ -226,15 +226,35 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
     obj("MachineGunTuto", [rect((1, 0), (1, 0), (1, 0), (-16, 366), (300, 110)), group(), animator("game_drop")], [
         label("Text", rect((0, 0.5), (1, 1), (0.5, 0.5)), "game_machine_gun_tuto", "", 24, GOLD, True),
         mark("Hand", rect((1, 0), (1, 0.5), (1, 0.5), (-26, 0), (60, 0)), "\u261f", 44, WHITE)], active=False),
+    # The record to beat, over the cannon, until the run beats it.
+    obj("Best", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, 0), (200, 40)), {"type": "UIBestScorePanel", "scoreCounter": "Value"}], [
+        obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 90), (0, 0)), {"type": "TextLabel", "text": "", "fontSize": 24, "color": GOLD, "bold": True,
+                      "alignment": "MIDDLE_CENTER", "raycastTarget": False}, {"type": "TextWrapper"},
+                      {"type": "UIIncrementableCounter", "text": ".", "incDuration": 0.01, "localized": True, "strFormat": "game_best"}])],
+        active=False),
     obj("Spawn", [full()]),
 ])
 
+# The currency counter over the title and the runs (top right, clear of the in-game bar's numbers),
+# and the layer its banked coins fly in.
+hud = obj("Hud", [full(), {"type": "UIHud", "currencies": "Currency/Value", "currencyCont": "Currency", "coinPrefab": "templates/ui/game_coin",
+                          "coinsCont": "Coins", "coinTarget": "Coins/Landing", "coinSound": {"clip": "audio/sfx/coin", "group": "audio/mixer/sfx"}}], [
+    obj("Currency", [rect((1, 1), (1, 1), (1, 1), (-12, -24), (150, 56)), {"type": "Image", "color": [0.02, 0.03, 0.09, 0.7], "raycastTarget": False}], [
+        mark("Coin", rect((0, 0), (0, 1), (0, 0.5), (8, 0), (40, 0)), "\u25cf", 36, GOLD),
+        counter("Value", rect((0, 0), (1, 1), (0, 0.5), (50, 0), (-58, 0)), 30, WHITE, None, 0.8, True, "MIDDLE_RIGHT")]),
+    obj("Coins", [full()], [obj("Landing", [center(0, 0, 10, 10)])]),
+])
+coin = obj("Coin", [center(0, 0, 40, 40), {"type": "TextLabel", "text": "\u25cf", "fontSize": 40, "color": GOLD, "bold": True,
+                                            "alignment": "MIDDLE_CENTER", "raycastTarget": False},
+                    {"type": "UIMoveToTarget", "animDuration": 0.6, "autoStart": False, "destroyOnEnd": True,
+                     "xCurve": keys((0, 0), (0.5, 0.35), (1, 1)), "yCurve": keys((0, 0), (0.3, -0.12), (1, 1))}])
 
-def menus(): return [core_game]
+
+def menus(): return [core_game, hud]
 def templates():
     t = {"section_slot": slot("SectionSlot", NOT_DONE), "section_slot_boss": slot("BossSectionSlot", NOT_DONE, "\u2620"),
          "section_slot_bonus": slot("BonusSectionSlot", NOT_DONE, "\u2605"), "game_hp_unit": hp_unit,
          "game_level_start": level_start, "game_boss_banner": boss_banner, "game_bonus_banner": bonus_banner,
-         "game_score_pop": score_pop, "game_nice": nice}
+         "game_score_pop": score_pop, "game_nice": nice, "game_coin": coin}
     t.update({"anim/" + k: v for k, v in anims.items()})
     return t

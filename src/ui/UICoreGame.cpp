@@ -131,6 +131,7 @@ void UICoreGame::Reflect(Reflector& r) {
     r.Field("fireModeButtonA", fireModeButtonA);
     r.Field("fireModeButtonNoExtra", fireModeButtonNoExtra);
     r.Field("skipButton", skipButton);
+    r.Field("bestScorePanel", bestScorePanel);
 }
 
 CoreController* UICoreGame::Core() const {
@@ -300,6 +301,15 @@ void UICoreGame::OnGameStart() {
     CreateSections();
     RefreshSlots();
     UpdateBackNotif();
+    if (UIBestScorePanel* best = bestScorePanel.Get()) {
+        CoreController* core = Core();
+        const std::int32_t record = appController ? appController->GetBestScore() : 0;
+        const SceneObject* origin = core ? core->GetThrowOrigin() : nullptr;
+        const bool shown = record > 0 && origin && core && !core->CurrentChallenge();
+        best->Owner().SetActive(shown);
+        if (shown)
+            best->Setup(origin->Position(), record);
+    }
     UI::TextWrapper* title = levelTitle.Get();
     if (!title)
         return;
@@ -518,6 +528,9 @@ void UICoreGame::Update() {
         SetShown(machineGunTuto, true);
 
     SetShown(skipButton, CanSkip());
+    if (UIBestScorePanel* best = bestScorePanel.Get();
+        best && best->Owner().ActiveSelf() && core->Score() > app->GetBestScore())
+        best->Owner().SetActive(false);
 }
 
 bool UICoreGame::CanSkip() const {

@@ -7,6 +7,7 @@
 #include "src/core/UIBossHp.h"
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/ui/UIConfirmPopup.h"
+#include "src/ui/UIHud.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenu.h"
 
@@ -69,6 +70,8 @@ public:
     Color maskStartColor{0, 0, 0, 0.6f};
     Ref<FireModeButton> fireModeButtonA, fireModeButtonNoExtra;
     Ref<SceneObject> skipButton;
+    // Optional: the best score shown over the cannon during a run, until the run beats it.
+    Ref<UIBestScorePanel> bestScorePanel;
 
     void Reflect(Reflector& r) override;
 

@@ -12,6 +12,7 @@
 #include "src/ui/UIDebugToggle.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UIHoldButton.h"
+#include "src/ui/UIHud.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIIncrementableGauge.h"
 #include "src/ui/UILevelCleared.h"
@@ -38,6 +39,8 @@ void RegisterGameUiTypes() {
     Types::Register<UIMainMenu>();
     Types::Register<UICoreGame>();
     Types::Register<UISectionSlot>();
+    Types::Register<UIHud>();
+    Types::Register<UIBestScorePanel>();
     Types::Register<UIIncrementableCounter>();
     Types::Register<UIIncrementableGauge>();
     Types::Register<UIMoveToTarget>();
@@ -63,6 +66,8 @@ void RegisterGameUiTypes() {
     Methods::Register<UICoreGame>("QuitGame", &UICoreGame::QuitGame);
     Methods::Register<UICoreGame>("Skip", &UICoreGame::Skip);
     Methods::Register<UICoreGame>("OnEnd", &UICoreGame::OnEnd);
+    Methods::Register<UIHud>("InitCurrency", &UIHud::InitCurrency);
+    Methods::Register<UIHud>("UpdateCurrency", &UIHud::UpdateCurrency);
     Methods::Register<UIMainMenu>("StartGame", &UIMainMenu::StartGame);
     Methods::Register<UIMainMenu>("OpenSkins", &UIMainMenu::OpenSkins);
     Methods::Register<UIMainMenu>("OpenSagaMenu", &UIMainMenu::OpenSagaMenu);
