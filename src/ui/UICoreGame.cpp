@@ -586,6 +586,17 @@ void UICoreGame::QuitGame() {
         {});
 }
 
+bool UICoreGame::OnBack() {
+    CoreController* core = Core();
+    const GameState state = core ? core->CurrentState() : GameState::WARMUP;
+    // Only while a run is played: at its end the level-cleared panel or the game-over screen leads on.
+    if (state != GameState::STARTED && state != GameState::SECTION_TRANSITION_IN &&
+        state != GameState::SECTION_TRANSITION_OUT)
+        return UIMenu::OnBack();
+    QuitGame();
+    return true;
+}
+
 void UICoreGame::OnEnd() {
     Hide();
 }

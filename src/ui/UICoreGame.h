@@ -78,6 +78,8 @@ public:
     using UIMenu::Show;
     void Show() override;
     void OnSetup() override;
+    // The back button during a run asks whether to leave it, as the screen's own back button does.
+    bool OnBack() override;
 
     void QuitGame();
     void Skip();

@@ -73,8 +73,8 @@ void UILevelCleared::RefreshDoubleButton() {
 }
 
 void UILevelCleared::DoubleDurrency() {
-    // One video at a time: a double tap would otherwise ask for two.
-    if (!appController || doubling_ || continued_)
+    // One video at a time, and none once doubled: a doubled amount is never doubled again.
+    if (!appController || doubling_ || continued_ || appController->PendingCurrencyDoubled())
         return;
     doubling_ = true;
     Ref<UILevelCleared> self(this);
