@@ -4,8 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiTypes.h"
-#include "src/toolkit/localization/LocalizationTypes.h"
-#include "src/toolkit/utils/ToolkitUtilsTypes.h"
+#include "src/game/GameTypes.h"
 #include "src/ui/UICoreGame.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UIMainMenu.h"
@@ -17,9 +16,7 @@ namespace {
 class MenusContentTest : public ScreensTest {
 protected:
     MenusContentTest() : content(SB_CONTENT_DIR) {
-        RegisterUiTypes();
-        RegisterLocalizationTypes();
-        RegisterToolkitUtilsTypes();
+        RegisterAllTypes(); // the menus name sounds, animations and textures as well as screens
         ContentDatabase::SetCurrent(&content);
     }
     ~MenusContentTest() override { ContentDatabase::SetCurrent(nullptr); }
