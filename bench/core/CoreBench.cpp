@@ -13,7 +13,7 @@
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
 #include "src/game/GameTypes.h"
-#include "src/game/TapToPlayLoop.h"
+#include "src/meta/AppController.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +34,7 @@ struct HeadlessGame {
     std::unique_ptr<ContentDatabase> content;
     std::unique_ptr<Scene> scene;
     CoreController* core = nullptr;
-    TapToPlayLoop* loop = nullptr;
+    AppController* app = nullptr;
 
     HeadlessGame() {
         Log::SetConsoleEnabled(false);
@@ -49,9 +49,9 @@ struct HeadlessGame {
         if (!content->LoadScene("scenes/main", *scene, error))
             throw std::runtime_error(error);
         core = scene->FindComponent<CoreController>();
-        loop = scene->FindComponent<TapToPlayLoop>();
+        app = scene->FindComponent<AppController>();
         Step();
-        loop->FixSeeds();
+        app->FixSeeds();
     }
     ~HeadlessGame() {
         if (Pooling::PoolsManager* pools = Pooling::PoolsManager::Instance())

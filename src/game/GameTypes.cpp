@@ -12,7 +12,6 @@
 #include "src/capture/CaptureTypes.h"
 #include "src/core/CoreTypes.h"
 #include "src/game/Spinner.h"
-#include "src/game/TapToPlayLoop.h"
 #include "src/game/TimedToggle.h"
 #include "src/meta/MetaTypes.h"
 #include "src/persistence/PersistenceTypes.h"
@@ -54,8 +53,6 @@ void RegisterAllTypes() {
     RegisterGameUiTypes();
     Types::Register<Spinner>();
     Types::Register<TimedToggle>();
-    Types::Register<TapToPlayLoop>();
-    Methods::Register<TapToPlayLoop>("FixSeeds", &TapToPlayLoop::FixSeeds);
     Methods::Register<TimedToggle>("Toggle", &TimedToggle::Toggle);
 }
 

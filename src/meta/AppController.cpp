@@ -89,6 +89,7 @@ void AppController::Start() {
     if (AmbianceController* ambiance = Ambiance())
         ambiance->UpdateAmbiance(GetPlayerLevel());
     Quit();
+    prepared = true;
 }
 
 // Counts that no play can produce (an edited or damaged file) are brought back in range, said in the
@@ -159,6 +160,16 @@ void AppController::Quit() {
     coreGame->Warmup();
 }
 
+void AppController::FixSeeds() {
+    seedsFixed = true;
+    CoreController* core = coreGame.Get();
+    // Before the first frame the warm-up is still to come, and it will read the fixed seed.
+    if (!prepared || !core || core->CurrentState() != GameState::WARMUP)
+        return;
+    core->SetCurrentLevelIdx(core->CurrentLevelIdx(), GetCurrentLevelSeed());
+    core->Warmup();
+}
+
 bool AppController::TryStartCurrentEvent() {
     if (!coreGame || !challengeEventsController || !challengeEventsController->CanStartCurrentEvent())
         return false;
@@ -198,6 +209,8 @@ std::int32_t AppController::DrawSeed() {
 }
 
 std::int32_t AppController::GetCurrentLevelSeed() {
+    if (seedsFixed)
+        return 0;
     if (FlagOn(ABFeatures::FEAT_REPLAY_SAME_LEVELS)) {
         SavedData* data = Data();
         if (!data)
@@ -725,6 +738,7 @@ void AppController::Reflect(Reflector& r) {
     r.State("showMapNextTime", showMapNextTime);
     r.State("PendingCurrency", pendingCurrency);
     r.State("PendingCurrencyDoubled", pendingCurrencyDoubled);
+    r.State("seedsFixed", seedsFixed);
 }
 
 } // namespace sb

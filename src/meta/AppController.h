@@ -57,6 +57,10 @@ public:
     // Back to the menu: the player's level prepared with its seed and no challenge.
     void Quit();
     bool TryStartCurrentEvent();
+    // Scripts, tests and the playtest bot: every level is prepared with seed 0 from now on, and the
+    // level warming up is prepared again with it, so the same layout comes back on every run.
+    void FixSeeds();
+    bool SeedsFixed() const { return seedsFixed; }
 
     // --- progress
     std::int32_t GetPlayerLevel();
@@ -161,6 +165,8 @@ private:
     std::vector<AssetRef<AmbianceSkinDef>> newAmbiancesSkins;
     std::mt19937 seedRandom{std::random_device{}()};
     bool showMapNextTime = false;
+    bool seedsFixed = false;
+    bool prepared = false;
     std::int32_t pendingCurrency = 0;
     bool pendingCurrencyDoubled = false;
 };

@@ -39,6 +39,7 @@ void RegisterMetaTypes() {
     Methods::Register<AppController>("Go", &AppController::Go);
     Methods::Register<AppController>("Restart", &AppController::Restart);
     Methods::Register<AppController>("Quit", &AppController::Quit);
+    Methods::Register<AppController>("FixSeeds", &AppController::FixSeeds);
     Methods::Register<AppController>("DebugNextLevel", &AppController::DebugNextLevel);
     Methods::Register<AppController>("ApplyPendingCurrency", &AppController::ApplyPendingCurrency);
     Methods::Register<AppController>("ResetData", &AppController::ResetData);

@@ -10,7 +10,7 @@
 #include "engine/scene/Screen.h"
 #include "src/core/CoreController.h"
 #include "src/game/GameTypes.h"
-#include "src/game/TapToPlayLoop.h"
+#include "src/meta/AppController.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
@@ -85,10 +85,9 @@ std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, s
         error = setup.scene + ": no CoreController in the scene";
         return nullptr;
     }
-    // The stand-in menu loop warms up on a fixed seed, so that every simulation starts from the
-    // same world.
-    if (TapToPlayLoop* loop = game->scene_->FindComponent<TapToPlayLoop>())
-        loop->seed = 0;
+    // The career warms up on a fixed seed, so that every simulation starts from the same world.
+    if (AppController* app = game->scene_->FindComponent<AppController>())
+        app->FixSeeds();
     return game;
 }
 

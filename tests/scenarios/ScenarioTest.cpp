@@ -236,32 +236,40 @@ TEST(Scenario, ALevelOfTheDefaultListIsLostWhenEveryBallMisses) {
     const GameRun run =
         RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_game_over.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+    ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
     EXPECT_EQ(Core(run, 0)["CurrentLevelIdx"], 0);
-    EXPECT_EQ(Core(run, 1)["CurrentState"], "STARTED");
+    EXPECT_EQ(Core(run, 1)["CurrentState"], "STARTED") << "the title's play area started the run";
     EXPECT_EQ(Core(run, 1)["RemainingBallCount"], 0);
-    EXPECT_EQ(Core(run, 1)["Score"], 0) << "every ball went into the sky";
+    EXPECT_EQ(Core(run, 1)["Score"], 0) << "every ball went into the canyon";
     EXPECT_EQ(Core(run, 2)["CurrentState"], "GAME_OVER");
     EXPECT_EQ(Core(run, 2)["CurrentSectionIdx"], 0);
+    EXPECT_EQ(run.dumps[3]["active"], true) << "the game-over screen is up";
 }
 
 TEST(Scenario, ALevelOfTheDefaultListIsWonByAimedShots) {
     const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_win.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_GE(run.dumps.size(), 2u) << run.output;
+    ASSERT_GE(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
     const Json* won = nullptr;
-    for (const Json& d : run.dumps)
-        if (d["fields"]["CurrentState"] == "LEVEL_TRANSITION")
+    const Json* panel = nullptr;
+    for (const Json& d : run.dumps) {
+        if (d["fields"].value("CurrentState", "") == "LEVEL_TRANSITION")
             won = &d["fields"];
+        if (d["type"] == "UILevelCleared")
+            panel = &d;
+    }
     ASSERT_NE(won, nullptr) << run.output;
     EXPECT_EQ((*won)["CurrentLevelIdx"], 0);
     EXPECT_EQ((*won)["CurrentSectionIdx"], 2) << "all three sections of level 0 cleared";
     EXPECT_GT((*won)["Score"].get<int>(), 0);
-    const Json& next = run.dumps.back()["fields"];
-    EXPECT_EQ(next["CurrentState"], "WARMUP") << "the next attempt is warmed up after a pause";
-    EXPECT_EQ(next["CurrentLevelIdx"], 1) << "the won level moved the player on";
+    ASSERT_NE(panel, nullptr) << run.output;
+    EXPECT_EQ((*panel)["active"], true) << "the win brought up the level-cleared panel";
+    const Json& next = run.dumps[run.dumps.size() - 2]["fields"];
+    EXPECT_EQ(next["CurrentLevelIdx"], 1) << "Continue started the next level";
+    EXPECT_NE(next["CurrentState"], "WARMUP") << "at once, without going back to the title";
+    EXPECT_EQ(run.dumps.back()["type"], "UIRootController");
 }
 
 TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {

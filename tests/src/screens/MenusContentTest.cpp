@@ -70,7 +70,7 @@ TEST_F(MenusContentTest, TheRoadOfARunThroughTheScreensButtons) {
     EXPECT_TRUE(main->ActiveSelf());
     EXPECT_EQ(core->CurrentState(), GameState::WARMUP);
     Press(ui, "Menus/MainMenu/PlayArea");
-    Press(ui, "Menus/CoreGame/Back");
+    Press(ui, "Menus/CoreGame/Top/Back");
     EXPECT_TRUE(ui->Find("Menus/Confirm")->ActiveSelf());
     Press(ui, "Menus/Confirm/Box/Yes");
     EXPECT_TRUE(main->ActiveSelf());
