@@ -19,7 +19,9 @@
 #include "src/ui/UIMainMenu.h"
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIMoveToTarget.h"
+#include "src/ui/UIPressFeedback.h"
 #include "src/ui/UIRootController.h"
+#include "src/ui/UISoundPlayer.h"
 
 namespace sb {
 
@@ -50,11 +52,14 @@ void RegisterGameUiTypes() {
     Types::Register<UIDebugToggle>();
     Types::Register<UIToggleOffGraphic>();
     Types::Register<HyperLinkOpener>();
+    Types::Register<UIPressFeedback>();
+    Types::Register<UISoundPlayer>();
 
     Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
     Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);
     Methods::Register<UIMenuBase>("DisableNow", &UIMenuBase::DisableNow);
     Methods::Register<UIMenuBase>("OnInteraction", &UIMenuBase::OnInteraction);
+    Methods::Register<UISoundPlayer>("PlaySound", &UISoundPlayer::PlaySound);
     Methods::Register<UIMenusController>("HideAll", &UIMenusController::HideAll);
     Methods::Register<UIMenusController>("Back", &UIMenusController::Back);
     Methods::Register<UIConfirmPopup>("OnConfirm", &UIConfirmPopup::OnConfirm);
