@@ -2,9 +2,9 @@
 # slots and the boss's health units, with the little animations they play.
 from ui.style import *
 
-RED = "#FF5A5A"
-DIM = [0.055, 0.08, 0.19, 0.85]
-NOT_DONE, DOING, DONE = [0.25, 0.28, 0.4, 1], [1, 0.84, 0.29, 1], [0.29, 0.82, 0.49, 1]
+NOT_DONE, DOING, DONE = CARD, GOLD, GREEN
+# Under the fire-mode button's tutorial: the play area dimmed, the button standing out.
+FIRE_DIM = [0.02, 0.03, 0.09, 0.35]
 ANIM = "templates/ui/anim/"
 
 
@@ -93,6 +93,9 @@ anims = {
 }
 
 
+def hidden(o):
+    o["active"] = False
+    return o
 def group(alpha=1):
     return {"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}
 def mark(name, r, glyph, size, color, active=None):
@@ -118,7 +121,7 @@ level_start = banner("LevelStart", BLUE, "game_level_start", with_counter=True)
 boss_banner = banner("BossBanner", RED, "game_boss", "Boss!")
 bonus_banner = banner("BonusBanner", GOLD, "game_bonus_stage", "Bonus stage")
 # The bonus banner is gold: dark letters read better on it.
-bonus_banner["children"][0]["children"][0]["children"][0]["components"][1]["color"] = NAVY
+bonus_banner["children"][0]["children"][0]["children"][0]["components"][1]["color"] = INK
 
 score_pop = overlay("ScorePop", [], [
     obj("Value", [center(0, 0, 220, 70)], [counter("Counter", full(), 44, GOLD, "+{0}", 0.01)])], "game_score_pop", 0.85)
@@ -132,22 +135,22 @@ nice = overlay("Nice", [], [
 
 def slot(name, colour, glyph=None):
     children = [mark("Icon", full(), glyph, 18, NAVY)] if glyph else []
-    return obj(name, [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (34, 22)), {"type": "Image", "color": colour, "raycastTarget": False},
+    return obj(name, [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (34, 22)), image(colour, "pill", False),
                       {"type": "LayoutElement", "preferredWidth": 34},
                       {"type": "UISectionSlot", "image": ".", "notDoneColor": NOT_DONE, "doingColor": DOING, "doneColor": DONE}], children)
 
-hp_unit = obj("HpUnit", [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (22, 18)), {"type": "Image", "color": RED, "raycastTarget": False},
+hp_unit = obj("HpUnit", [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (22, 18)), image(RED, "pill", False),
                          {"type": "LayoutElement", "preferredWidth": 22}, animator("game_hp_unit")])
 
 
 def fire_button(name, r, extra):
     """The fire-mode button: its gauge fills as targets fall; a tap starts the machine gun when full."""
-    comps = [r, {"type": "Image", "color": PANEL}, {"type": "Button", "onClick": [call("/Menus/CoreGame/" + name, "FireModeButton", "Press")]},
+    comps = [r, image(PANEL, "circle"), {"type": "Button", "onClick": [call("/Menus/CoreGame/" + name, "FireModeButton", "Press")]}, press_feedback(),
              {"type": "FireModeButton", "anim": ".", "tuto": "Tuto", "blockingTuto": "../FireDim",
               "onProgress": [{"target": "Gauge", "component": "UIIncrementableGauge", "method": "SetTargetValue"}]},
              animator("game_fire")]
     return obj(name, comps, [
-        obj("Glow", [full(), {"type": "Image", "color": [1, 0.54, 0.24, 0], "raycastTarget": False}]),
+        obj("Glow", [full(), image(ORANGE, "circle", False)]),
         obj("Gauge", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 12)), {"type": "Image", "color": ORANGE, "imageType": "FILLED",
                       "fillMethod": "HORIZONTAL", "fillAmount": 0, "raycastTarget": False},
                       {"type": "UIIncrementableGauge", "gaugeImage": ".", "x": False, "incSpeed": 2, "decSpeed": 4}]),
@@ -179,20 +182,20 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
                     {"type": "Mask", "showMaskGraphic": False}], [
         obj("Outside", [center(0, 0, 4000, 4000), {"type": "InvertedMaskImage", "color": [0.35, 0.02, 0.05, 0], "raycastTarget": False}])],
         active=False),
-    obj("Top", [top(0, 168), {"type": "Image", "color": DIM}, {"type": "UIInputBlocker"}], [
-        button("Back", rect((0, 1), (0, 1), (0, 1), (12, -12), (92, 92)), PANEL, [call("/Menus/CoreGame", "UICoreGame", "QuitGame")],
-               None, "\u2190", 44, [obj("Notif", [rect((1, 1), (1, 1), (0.5, 0.5), (-8, -8), (26, 26)), {"type": "Image", "color": RED, "raycastTarget": False}],
+    panel("Top", top(14, 182), color=INK, comps=[{"type": "UIInputBlocker"}], children=[
+        button("Back", rect((0, 1), (0, 1), (0, 1), (12, -26), (92, 92)), PANEL, [call("/Menus/CoreGame", "UICoreGame", "QuitGame")],
+               None, "\u2190", 44, [obj("Notif", [rect((1, 1), (1, 1), (0.5, 0.5), (-8, -8), (26, 26)), image(RED, "circle", False)],
                                         [mark("Bang", full(), "!", 18, WHITE)], active=False)]),
-        label("LevelTitle", rect((0.2, 1), (0.44, 1), (0.5, 1), (0, -10), (0, 34)), "level_title", "LEVEL", 22, MUTED),
-        counter("Level", rect((0.2, 1), (0.44, 1), (0.5, 1), (0, -42), (0, 58)), 48, WHITE),
-        label("Challenge", rect((0.2, 1), (0.44, 1), (0.5, 1), (0, -42), (0, 58)), None, "", 24, WHITE, True),
-        label("ScoreCaption", rect((0.44, 1), (0.7, 1), (0.5, 1), (0, -10), (0, 34)), "game_score", "Score", 22, MUTED),
-        counter("Score", rect((0.44, 1), (0.7, 1), (0.5, 1), (0, -42), (0, 58)), 48, GOLD, None, 0.4),
+        label("LevelTitle", rect((0.2, 1), (0.44, 1), (0.5, 1), (0, -24), (0, 34)), "level_title", "LEVEL", 22, MUTED),
+        counter("Level", rect((0.2, 1), (0.44, 1), (0.5, 1), (0, -56), (0, 58)), 48, WHITE),
+        label("Challenge", rect((0.2, 1), (0.44, 1), (0.5, 1), (0, -56), (0, 58)), None, "", 24, WHITE, True),
+        label("ScoreCaption", rect((0.44, 1), (0.7, 1), (0.5, 1), (0, -24), (0, 34)), "game_score", "Score", 22, MUTED),
+        counter("Score", rect((0.44, 1), (0.7, 1), (0.5, 1), (0, -56), (0, 58)), 48, GOLD, None, 0.4),
         # The section row: one slot per section, then the level that comes next (or the challenge's mark).
-        obj("Row", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -118), (420, 40))], [
+        obj("Row", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -134), (420, 40))], [
             obj("Slots", [rect((0, 0), (1, 1), (0.5, 0.5), (-24, 0), (-56, 0)),
                           {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": "MIDDLE_CENTER", "childControlWidth": False, "childControlHeight": False}]),
-            obj("Next", [rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (44, 40)), {"type": "Image", "color": NOT_DONE, "raycastTarget": False}],
+            obj("Next", [rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (44, 44)), image(NOT_DONE, "circle", False)],
                 [counter("Value", full(), 24, WHITE, None, 0.3)]),
             mark("ChallengeMark", rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (44, 40)), "\u2605", 34, GOLD, active=False)]),
     ]),
@@ -201,11 +204,11 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
         obj("Units", [rect((0, 0), (1, 1), (0.5, 0.5), (20, 0), (-40, 0)),
                       {"type": "HorizontalLayoutGroup", "spacing": 4, "childAlignment": "MIDDLE_LEFT", "childControlWidth": False, "childControlHeight": False}])],
         active=False),
-    obj("Timer", [top(-212, 52, 180), {"type": "Image", "color": DIM, "raycastTarget": False}], [
-        label("Text", full(), None, "0.0s", 34, WHITE, True)], active=False),
+    hidden(panel("Timer", top(-212, 52, 180), color=INK, texture="pill", children=[
+        label("Text", full(), None, "0.0s", 34, WHITE, True)])),
     # Balls left, beside the cannon: the count, the section's supply, extra balls, or the unlimited mark.
     obj("Balls", [rect((0, 0), (0, 0), (0, 0), (16, 24), (200, 72)), animator("game_balls")], [
-        obj("Box", [full(), {"type": "Image", "color": DIM, "raycastTarget": False}], [
+        panel("Box", full(), color=INK, children=[
             mark("Ball", rect((0, 0), (0, 1), (0, 0.5), (6, 0), (44, 0)), "\u25cf", 40, WHITE),
             counter("Count", rect((0, 0), (0, 1), (0, 0.5), (50, 0), (84, 0)), 44, WHITE, None, 0.2, True, "MIDDLE_LEFT"),
             counter("Max", rect((1, 0), (1, 0.55), (1, 0.5), (-6, 0), (64, 0)), 22, MUTED, "/{0}", 0.2),
@@ -213,13 +216,13 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
             mark("Unlimited", rect((0, 0), (1, 1), (0.5, 0.5), (20, 0), (-40, 0)), "\u221e", 56, GOLD, active=False)])]),
     label("OutOfBalls", center(0, 190, 500, 64), "game_out_of_balls", "Out of balls!", 44, ORANGE, True),
     label("EndTimer", center(0, 120, 300, 80), None, "", 64, WHITE, True),
-    obj("FireDim", [full(), {"type": "Image", "color": [0.02, 0.03, 0.09, 0.35], "raycastTarget": False}], active=False),
+    obj("FireDim", [full(), {"type": "Image", "color": FIRE_DIM, "raycastTarget": False}], active=False),
     fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112)), True),
     fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112)), False),
     button("Skip", rect((1, 1), (1, 1), (1, 1), (-12, -184), (150, 70)), BLUE, [call("/Menus/CoreGame", "UICoreGame", "Skip")],
            "game_skip", "Skip", 28, [mark("Video", rect((0, 0), (0, 1), (0, 0.5), (6, 0), (34, 0)), "\u25b6", 22, GOLD)]),
     obj("ShootTuto", [center(0, 20, 300, 260), group(), animator("game_tap")], [
-        obj("Ring", [center(0, 40, 120, 120), {"type": "Image", "color": [1, 1, 1, 0.6], "raycastTarget": False}, group(0)]),
+        obj("Ring", [center(0, 40, 120, 120), image(WHITE, "circle", False), group(0)]),
         mark("Hand", center(20, -40, 120, 120), "\u261d", 96, WHITE),
         label("Text", rect((0, 0), (1, 0), (0.5, 0), (0, -40), (0, 44)), "game_shoot_tuto", "", 26, WHITE, True)], active=False),
     # Above the fire-mode button: its text, and a hand pointing down at it.
@@ -239,7 +242,7 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
 # and the layer its banked coins fly in.
 hud = obj("Hud", [full(), {"type": "UIHud", "currencies": "Currency/Value", "currencyCont": "Currency", "coinPrefab": "templates/ui/game_coin",
                           "coinsCont": "Coins", "coinTarget": "Coins/Landing", "coinSound": {"clip": "audio/sfx/coin", "group": "audio/mixer/sfx"}}], [
-    obj("Currency", [rect((1, 1), (1, 1), (1, 1), (-12, -24), (150, 56)), {"type": "Image", "color": [0.02, 0.03, 0.09, 0.7], "raycastTarget": False}], [
+    panel("Currency", rect((1, 1), (1, 1), (1, 1), (-12, -24), (150, 56)), color=INK, texture="pill", children=[
         mark("Coin", rect((0, 0), (0, 1), (0, 0.5), (8, 0), (40, 0)), "\u25cf", 36, GOLD),
         counter("Value", rect((0, 0), (1, 1), (0, 0.5), (50, 0), (-58, 0)), 30, WHITE, None, 0.8, True, "MIDDLE_RIGHT")]),
     obj("Coins", [full()], [obj("Landing", [center(0, 0, 10, 10)])]),

@@ -162,7 +162,7 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
     EXPECT_EQ(won["CurrentState"], "LEVEL_TRANSITION");
     EXPECT_EQ(won["CurrentLevelIdx"], 0);
     ExpectShown("road_cleared.png", 15.0, M + "CoreGame/Spawn/LevelCleared",
-                {M + "CoreGame/Spawn/LevelCleared/Panel/Title"});
+                {M + "CoreGame/Spawn/LevelCleared/Panel/Title/Label"});
     EXPECT_EQ(Dump(15.0, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], true);
 
     // Doubled once: one video for the tap and the second request after it, and the offer gone.
@@ -179,13 +179,13 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
 
     // Escape asks before leaving the run; Escape on the question cancels it and the run goes on.
     ExpectShown("road_confirm.png", 17.4, M + "Confirm", {M + "Confirm/Box/Question"});
-    EXPECT_EQ(Dump(17.8, M + "Confirm")["active"], false);
-    EXPECT_EQ(Dump(17.8, "CoreController")["fields"]["CurrentState"], "STARTED");
+    EXPECT_EQ(Dump(17.95, M + "Confirm")["active"], false);
+    EXPECT_EQ(Dump(17.95, "CoreController")["fields"]["CurrentState"], "STARTED");
 
     // Out of balls: game over with the second chance offered.
     const double over = 24.7, again = 30.2, title = 31.1;
     EXPECT_EQ(Dump(over, "CoreController")["fields"]["CurrentState"], "GAME_OVER");
-    ExpectShown("road_game_over.png", over, M + "GameOver", {M + "GameOver/Panel/Title"});
+    ExpectShown("road_game_over.png", over, M + "GameOver", {M + "GameOver/Panel/Title/Label"});
     EXPECT_EQ(Dump(over, M + "GameOver/Panel/Continue")["active"], true);
 
     // Taken, with a second request after the tap: one video, one second chance's balls.
