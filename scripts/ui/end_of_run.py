@@ -14,14 +14,15 @@ game_over = menu("GameOver", {"type":"UIGameOver","scoreCounter":"Panel/Score","
         panel("Card", top(-140,252,424), [], INK, texture="card"),
         *stat("Score", -154, "game_score", "Score", 72, GOLD, None, 0.8, 90),
         *stat("Level", -286, "level_title", "LEVEL", 46, WHITE, None, 0.6, 58),
-        obj("Continue",[rect((0.5,0),(0.5,0),(0.5,0),(0,160),(424,150)),image(GREEN,"button"),
+        # The offer and the retry button take the same place: one or the other is shown.
+        obj("Continue",[rect((0.5,0),(0.5,0),(0.5,0),(0,36),(424,176)),image(GREEN,"button"),
                         {"type":"Button","onClick":[call("/Menus/GameOver","UIGameOver","Continue")]},press_feedback()],[
-            label("Label", rect((0,0.42),(1,1),(0,0.5),(28,0),(-150,-8)), "gameover_continue", "Second chance", 36, WHITE, True, "MIDDLE_LEFT"),
-            counter("Balls", rect((0,0.18),(1,0.46),(0,0.5),(28,0),(-150,0)), 28, INK, "+{0} \u25cf", 0.1, True, "MIDDLE_LEFT"),
-            gauge("Gauge", rect((0,0),(1,0),(0.5,0),(0,16),(-56,22)), GOLD, INK),
-            obj("Clock",[rect((1,0.5),(1,0.5),(1,0.5),(-18,14),(104,104)),image(INK,"circle",False,imageType="SIMPLE")],[
-                counter("Timer", full(), 52, WHITE, None, 0.01)])]),
-        button("Retry", rect((0.5,0),(0.5,0),(0.5,0),(0,36),(320,104)), BLUE, [call("/Menus/GameOver","UIGameOver","Retry")], "gameover_retry", "Retry", 38),
+            label("Label", rect((0,1),(1,1),(0,1),(28,-18),(-164,56)), "gameover_continue", "Second chance", 36, WHITE, True, "MIDDLE_LEFT"),
+            counter("Balls", rect((0,1),(1,1),(0,1),(28,-76),(-164,40)), 30, INK, "+{0} \u25cf", 0.1, True, "MIDDLE_LEFT"),
+            gauge("Gauge", rect((0,0),(1,0),(0,0),(24,22),(-172,24)), GOLD, INK),
+            obj("Clock",[rect((1,0.5),(1,0.5),(1,0.5),(-20,4),(112,112)),image(INK,"circle",False,imageType="SIMPLE")],[
+                counter("Timer", full(), 54, WHITE, None, 0.01)])]),
+        button("Retry", rect((0.5,0),(0.5,0),(0.5,0),(0,60),(340,110)), BLUE, [call("/Menus/GameOver","UIGameOver","Retry")], "gameover_retry", "Retry", 38),
     ]),
 ], dim=True)
 

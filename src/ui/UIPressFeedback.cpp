@@ -43,7 +43,7 @@ void UIPressFeedback::OnPressed() {
 
 void UIPressFeedback::Update() {
     const Selectable* s = selectable_.Get();
-    if (s && s->IsPressed()) {
+    if (s && s->IsPressed() && s->IsInteractable()) {
         current_ = pressedScale;
     } else if (current_ != 1) {
         const float step =
