@@ -165,34 +165,38 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
                 {M + "CoreGame/Spawn/LevelCleared/Panel/Title/Label"});
     EXPECT_EQ(Dump(15.0, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], true);
 
-    // Doubled once: one video for the tap and the second request after it, and the offer gone.
-    EXPECT_EQ(Dump(15.4, "AppController")["fields"]["PendingCurrencyDoubled"], true);
-    EXPECT_EQ(Dump(15.4, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], false);
+    // Doubled through the rewarded video's own screen, once: one video for the tap and the request
+    // after it, and the offer gone.
+    ExpectShown("road_video.png", 16.5, "Ads/Rewarded", {"Ads/Rewarded/Caption"});
+    EXPECT_EQ(Dump(20.9, "AppController")["fields"]["PendingCurrencyDoubled"], true);
+    EXPECT_EQ(Dump(20.9, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], false);
     EXPECT_EQ(Count("Rewarded video shown: double_pending_currency"), 1) << output;
 
-    // Continue banked the pending amount and started level 1 at once, once.
-    const Json& next = Dump(17.0, "CoreController")["fields"];
+    // Continue banked the pending amount and started level 1 at once, without an interstitial after
+    // the video.
+    const Json& next = Dump(22.6, "CoreController")["fields"];
     EXPECT_EQ(next["CurrentLevelIdx"], 1);
     EXPECT_EQ(next["CurrentState"], "STARTED");
-    EXPECT_EQ(Dump(17.0, "AppController")["fields"]["PendingCurrency"], 0) << "banked";
-    EXPECT_EQ(Dump(17.0, "AppController")["fields"]["PendingCurrencyDoubled"], false);
+    EXPECT_EQ(Dump(22.6, "AppController")["fields"]["PendingCurrency"], 0) << "banked";
+    EXPECT_EQ(Dump(22.6, "AppController")["fields"]["PendingCurrencyDoubled"], false);
+    EXPECT_EQ(Count("Interstitial shown"), 0);
 
     // Escape asks before leaving the run; Escape on the question cancels it and the run goes on.
-    ExpectShown("road_confirm.png", 17.4, M + "Confirm", {M + "Confirm/Box/Question"});
-    EXPECT_EQ(Dump(17.95, M + "Confirm")["active"], false);
-    EXPECT_EQ(Dump(17.95, "CoreController")["fields"]["CurrentState"], "STARTED");
+    ExpectShown("road_confirm.png", 23.0, M + "Confirm", {M + "Confirm/Box/Question"});
+    EXPECT_EQ(Dump(23.5, M + "Confirm")["active"], false);
+    EXPECT_EQ(Dump(23.5, "CoreController")["fields"]["CurrentState"], "STARTED");
 
     // Out of balls: game over with the second chance offered.
-    const double over = 24.7, again = 30.2, title = 31.1;
+    const double over = 30.3, resumed = 36.6, again = 41.4, title = 42.4;
     EXPECT_EQ(Dump(over, "CoreController")["fields"]["CurrentState"], "GAME_OVER");
     ExpectShown("road_game_over.png", over, M + "GameOver", {M + "GameOver/Panel/Title/Label"});
     EXPECT_EQ(Dump(over, M + "GameOver/Panel/Continue")["active"], true);
 
-    // Taken, with a second request after the tap: one video, one second chance's balls.
-    const Json& resumed = Dump(25.4, "CoreController")["fields"];
-    EXPECT_EQ(resumed["CurrentState"], "STARTED");
-    EXPECT_EQ(resumed["RemainingBallCount"], 3);
-    EXPECT_EQ(Dump(25.4, M + "GameOver")["active"], false);
+    // Taken through its video, with a second request after it: one video, one second chance's balls.
+    const Json& resumedRun = Dump(resumed, "CoreController")["fields"];
+    EXPECT_EQ(resumedRun["CurrentState"], "STARTED");
+    EXPECT_EQ(resumedRun["RemainingBallCount"], 3);
+    EXPECT_EQ(Dump(resumed, M + "GameOver")["active"], false);
     EXPECT_EQ(Count("Rewarded video shown: GameOver_Continue"), 1) << output;
 
     // Lost again: no second offer, only Retry.
@@ -203,12 +207,14 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
     EXPECT_EQ(Dump(again, M + "GameOver/Panel/Retry")["active"], true);
     EXPECT_GT(lost.Inked(Dump(again, M + "GameOver/Panel/Retry")["screenRect"]), 60) << "Retry's label";
 
-    // Retry (and a second request): back to the title with level 1 warmed up, no run started.
+    // Retry (and a second request): back to the title with level 1 warmed up, no run started (the
+    // interstitial is not due yet).
     ExpectShown("road_title_again.png", title, M + "MainMenu", {M + "Hud/Currency/Value"});
     const Json& back = Dump(title, "CoreController")["fields"];
     EXPECT_EQ(back["CurrentState"], "WARMUP");
     EXPECT_EQ(back["CurrentLevelIdx"], 1);
     EXPECT_EQ(Analytics("Level:1:Started"), 1);
+    EXPECT_EQ(Dump(title, "Ads/Interstitial")["active"], false);
 }
 
 } // namespace
