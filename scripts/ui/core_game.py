@@ -68,7 +68,7 @@ anims = {
                               {"name": "right", "type": "BOOL"}],
                              any_state=[when("Beat", "StartSession")]),
     # A boss health unit lit or spent.
-    "game_hp_on_clip": clip(scale("", (0, 1)) + [track("color", keys((0, 1)), "", "Image")]),
+    "game_hp_on_clip": clip(scale("", (0, 1)) + [track("alpha", keys((0, 1)), "", "Image")]),
     "game_hp_off_clip": clip(scale("", (0, 1), (0.15, 0.7)) + [track("alpha", keys((0, 1), (0.15, 0.25)), "", "Image")]),
     "game_hp_unit": controller([state("On", "game_hp_on_clip", [when("Off", "on", "IF_NOT")]),
                                 state("Off", "game_hp_off_clip", [when("On", "on")])],
@@ -83,9 +83,9 @@ anims = {
     "game_drop_clip": clip(rise("Hand", (0, 0), (0.4, -14), (0.8, 0)), loop=True),
     "game_drop": controller([state("Loop", "game_drop_clip")]),
     # The fire-mode button glows when ready and while the machine gun fires.
-    "game_fire_ready_clip": clip(scale("", (0, 1), (0.4, 1.1), (0.8, 1)), loop=True),
-    "game_fire_on_clip": clip(scale("", (0, 1.12)) + [track("color", keys((0, 1)), "Glow", "Image")]),
-    "game_fire_idle_clip": clip(scale("", (0, 1))),
+    "game_fire_ready_clip": clip(scale("", (0, 1), (0.4, 1.1), (0.8, 1)) + [track("alpha", keys((0, 0)), "Glow", "Image")], loop=True),
+    "game_fire_on_clip": clip(scale("", (0, 1.12)) + [track("alpha", keys((0, 0), (0.15, 0.9)), "Glow", "Image")]),
+    "game_fire_idle_clip": clip(scale("", (0, 1)) + [track("alpha", keys((0, 0)), "Glow", "Image")]),
     "game_fire": controller([state("Idle", "game_fire_idle_clip", [when("Ready", "Ready"), when("Fire", "Fire")]),
                              state("Ready", "game_fire_ready_clip", [when("Idle", "Ready", "IF_NOT"), when("Fire", "Fire")]),
                              state("Fire", "game_fire_on_clip", [when("Idle", "Fire", "IF_NOT")])],
@@ -150,7 +150,7 @@ def fire_button(name, r, extra):
               "onProgress": [{"target": "Gauge", "component": "UIIncrementableGauge", "method": "SetTargetValue"}]},
              animator("game_fire")]
     return obj(name, comps, [
-        obj("Glow", [full(), image(ORANGE, "circle", False)]),
+        obj("Glow", [full(), image(ORANGE + "00", "circle", False)]),
         obj("Gauge", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 12)), {"type": "Image", "color": ORANGE, "imageType": "FILLED",
                       "fillMethod": "HORIZONTAL", "fillAmount": 0, "raycastTarget": False},
                       {"type": "UIIncrementableGauge", "gaugeImage": ".", "x": False, "incSpeed": 2, "decSpeed": 4}]),

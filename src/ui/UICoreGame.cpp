@@ -367,6 +367,14 @@ void UICoreGame::OnSectionEnded() {
             counter->Init(core->LastBonusScore());
     }
     o->SetActive(true);
+    // The last section's congratulation comes after the level-cleared panel: it goes beneath it.
+    SceneObject* panel = nullptr;
+    if (SceneObject* container = spawnContainer.Get())
+        for (const auto& child : container->Children())
+            if (child && child.get() != o && child->ActiveSelf() && child->GetComponent<UILevelCleared>())
+                panel = child.get();
+    if (panel)
+        o->SetSiblingIndex(panel->SiblingIndex());
 }
 
 void UICoreGame::OnThrowBall() {

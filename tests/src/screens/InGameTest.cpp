@@ -174,6 +174,30 @@ TEST_F(InGameTest, TheLevelStartBannerOfARunIsSeenAndOldOverlaysGo) {
     EXPECT_TRUE(Overlays().empty());
 }
 
+TEST_F(InGameTest, TheLastCongratulationGoesBeneathTheLevelClearedPanel) {
+    screen->niceMessages = {"nice_0", "nice_1"};
+    screen->nicePrefab = Template("templates/test/nice", [](SceneObject& t) {
+        t.AddComponent<RectTransform>();
+        t.AddComponent<UI::TextWrapper>();
+    });
+    screen->levelClearedPrefab = Template("templates/test/cleared", [](SceneObject& t) {
+        t.AddComponent<RectTransform>();
+        t.AddComponent<UILevelCleared>();
+    });
+    SetFlag(ABFeatures::FEAT_CURRENCIES, false);
+    UseLevel(0, 2, SectionSpec{.ballCount = 5});
+    ActivateAll();
+    StartPlaying();
+    // The order of a last section's end: the application controller's level-cleared event comes
+    // first, then the section's end with the balls left.
+    screen->OnLevelCleared();
+    screen->OnSectionEnded();
+    const std::vector<std::string> shown = Overlays();
+    ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[1], "nice");
+    EXPECT_EQ(shown[2], "cleared") << "the panel stays on top";
+}
+
 TEST_F(InGameTest, TheBackButtonAsksDuringARunAndCancelsTheQuestion) {
     UseLevel(0, 1, SectionSpec{});
     ActivateAll();
