@@ -27,13 +27,29 @@ struct Picture {
             rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
         return {p[0], p[1], p[2]};
     }
-    // How many pixels of a box (canvas units = pixels at 540 x 960) are close to a colour.
-    int Near(int x0, int y0, int x1, int y1, std::array<int, 3> c, int tolerance = 40) const {
+    // Pixels of a rectangle [left, top, right, bottom] that stand out from its most common colour: the
+    // strokes of a text over its background, whatever the look's colours.
+    int Inked(const Json& rect) const {
+        const int x0 = std::max(0, static_cast<int>(rect[0].get<double>()));
+        const int y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
+        const int x1 = std::min(w, static_cast<int>(rect[2].get<double>()));
+        const int y1 = std::min(h, static_cast<int>(rect[3].get<double>()));
+        std::vector<int> counts(4096, 0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto p = At(x, y);
+                ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+            }
+        int bg = 0;
+        for (int i = 1; i < 4096; ++i)
+            if (counts[i] > counts[bg])
+                bg = i;
+        const std::array<int, 3> c{((bg >> 8) & 15) * 16 + 8, ((bg >> 4) & 15) * 16 + 8, (bg & 15) * 16 + 8};
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const auto p = At(x, y);
-                if (std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]) <= tolerance)
+                if (std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]) > 90)
                     ++n;
             }
         return n;
@@ -50,9 +66,6 @@ Picture Load(const fs::path& file) {
     }
     return pic;
 }
-
-constexpr std::array<int, 3> Gold{255, 213, 74}, Orange{255, 138, 61}, Panel{27, 36, 80},
-    White{255, 255, 255};
 
 TEST(ScreensScenario, TheScreensArePhotographedWithTheirPanelsAndTexts) {
     const fs::path dir = fs::temp_directory_path() / ("sb-screens-" + std::to_string(::getpid()));
@@ -73,27 +86,41 @@ TEST(ScreensScenario, TheScreensArePhotographedWithTheirPanelsAndTexts) {
     }
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    ASSERT_EQ(dumps.size(), 3u) << output;
-    EXPECT_EQ(dumps[0]["active"], true) << "the title is shown at start";
-    EXPECT_EQ(dumps[1]["active"], true) << "the back button asked first";
-    EXPECT_EQ(dumps[2]["active"], false) << "No closed the question";
+    auto dump = [&](double at, const std::string& path) -> const Json& {
+        for (const Json& d : dumps)
+            if (std::abs(d["at"].get<double>() - at) < 1e-6 && d["path"] == path)
+                return d;
+        static const Json none = Json::object();
+        ADD_FAILURE() << "no dump of " << path << " at " << at << "\n" << output;
+        return none;
+    };
+    // Every label named is shown, has a text, and the text is drawn inside its rectangle.
+    auto expectTexts = [&](const Picture& pic, double at, const std::vector<std::string>& labels) {
+        for (const std::string& label : labels) {
+            const Json& d = dump(at, "UI/Menus/" + label);
+            ASSERT_TRUE(d.contains("screenRect")) << label;
+            EXPECT_EQ(d["active"], true) << label;
+            EXPECT_FALSE(d["fields"]["text"].get<std::string>().empty()) << label;
+            EXPECT_GT(pic.Inked(d["screenRect"]), 60) << "the text of " << label;
+        }
+    };
 
     const Picture title = Load(dir / "screens_main.png");
     ASSERT_EQ(title.w, 540) << output;
     ASSERT_EQ(title.h, 960);
-    EXPECT_GT(title.Near(30, 90, 510, 260, Panel), 20000) << "the title banner";
-    EXPECT_GT(title.Near(40, 100, 500, 190, Gold), 1500) << "the game's name in gold inside its label";
-    EXPECT_GT(title.Near(120, 190, 420, 250, White), 200) << "tap to play";
+    EXPECT_EQ(dump(0.5, "UI/Menus/MainMenu")["active"], true) << "the title is shown at start";
+    expectTexts(title, 0.5, {"MainMenu/Banner/Title", "MainMenu/Banner/Tagline"});
 
     const Picture over = Load(dir / "screens_game_over.png");
-    EXPECT_GT(over.Near(30, 200, 510, 260, Panel), 10000) << "the game-over panel";
-    EXPECT_GT(over.Near(60, 160, 480, 230, Orange), 1500) << "its title";
-    EXPECT_GT(over.Near(120, 620, 420, 720, Orange), 20000)
-        << "the retry button: no second chance without a run";
+    EXPECT_EQ(dump(0.9, "UI/Menus/GameOver")["active"], true);
+    EXPECT_EQ(dump(0.9, "UI/Menus/GameOver/Panel/Continue")["active"], false)
+        << "no second chance without a run";
+    expectTexts(over, 0.9, {"GameOver/Panel/Title/Label", "GameOver/Panel/Retry/Label"});
 
     const Picture confirm = Load(dir / "screens_confirm.png");
-    EXPECT_GT(confirm.Near(64, 520, 260, 616, Orange), 12000) << "Yes";
-    EXPECT_GT(confirm.Near(80, 340, 460, 420, White), 400) << "the question drawn inside its box";
+    EXPECT_EQ(dump(1.6, "UI/Menus/Confirm")["active"], true) << "the back button asked first";
+    expectTexts(confirm, 1.6, {"Confirm/Box/Question", "Confirm/Box/Yes/Label"});
+    EXPECT_EQ(dump(2.0, "UI/Menus/Confirm")["active"], false) << "No closed the question";
     fs::remove_all(dir);
 }
 
