@@ -231,7 +231,7 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
         mark("Hand", rect((1, 0), (1, 0.5), (1, 0.5), (-26, 0), (60, 0)), "\u261f", 44, WHITE)], active=False),
     # The record to beat, over the cannon, until the run beats it.
     obj("Best", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, 0), (200, 40)), {"type": "UIBestScorePanel", "scoreCounter": "Value"}], [
-        obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 90), (0, 0)), {"type": "TextLabel", "text": "", "fontSize": 24, "color": GOLD, "bold": True,
+        obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 30), (0, 0)), {"type": "TextLabel", "text": "", "fontSize": 24, "color": GOLD, "bold": True,
                       "alignment": "MIDDLE_CENTER", "raycastTarget": False}, {"type": "TextWrapper"},
                       {"type": "UIIncrementableCounter", "text": ".", "incDuration": 0.01, "localized": True, "strFormat": "game_best"}])],
         active=False),

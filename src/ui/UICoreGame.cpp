@@ -301,6 +301,10 @@ void UICoreGame::OnGameStart() {
     CreateSections();
     RefreshSlots();
     UpdateBackNotif();
+    // A new run reads 0 at once rather than counting down from the last run's score.
+    if (UI::UIIncrementableCounter* c = score.Get())
+        if (CoreController* core = Core())
+            c->Init(core->Score());
     if (UIBestScorePanel* best = bestScorePanel.Get()) {
         CoreController* core = Core();
         const std::int32_t record = appController ? appController->GetBestScore() : 0;

@@ -160,6 +160,17 @@ TEST_F(InGameTest, TheLevelClearedPanelBanksOnceAndDoublesOnce) {
         << "the banked coins fly to the counter";
 }
 
+TEST_F(InGameTest, ANewRunsScoreReadsZeroAtOnce) {
+    screen->score = Ref<UI::UIIncrementableCounter>(Counter("Score", &screen->Owner()));
+    UseLevel(0, 1, SectionSpec{});
+    ActivateAll();
+    StartPlaying();
+    screen->score->Init(50); // what the last run showed
+    app->Quit();
+    app->Go();
+    EXPECT_EQ(screen->score->currentValue, 0) << "not counting down from the last run";
+}
+
 TEST_F(InGameTest, TheLevelStartBannerOfARunIsSeenAndOldOverlaysGo) {
     UseLevel(0, 2, SectionSpec{});
     ActivateAll();
