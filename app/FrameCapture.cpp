@@ -24,20 +24,26 @@ void FrameCapture::UseDevice(GlWindow* window, GlBackend* backend) {
     backend_ = backend;
 }
 
+std::shared_ptr<GlBackend> FrameCapture::OpenOffscreen(Game& game, std::string& error) {
+    if (!ownWindow_) {
+        WindowSettings settings;
+        settings.width = Screen::Width();
+        settings.height = Screen::Height();
+        settings.offscreen = true;
+        ownWindow_ = GlWindow::Open(settings, error);
+        if (!ownWindow_)
+            return nullptr;
+        ownBackend_ = std::make_shared<GlBackend>(game.Content().Root() / "shaders");
+    }
+    return ownBackend_;
+}
+
 bool FrameCapture::Write(Game& game, const std::string& file, std::string& error) {
     GlWindow* window = window_;
     GlBackend* backend = backend_;
     if (!window || !backend) {
-        if (!ownWindow_) {
-            WindowSettings settings;
-            settings.width = Screen::Width();
-            settings.height = Screen::Height();
-            settings.offscreen = true;
-            ownWindow_ = GlWindow::Open(settings, error);
-            if (!ownWindow_)
-                return false;
-            ownBackend_ = std::make_unique<GlBackend>(game.Content().Root() / "shaders");
-        }
+        if (!OpenOffscreen(game, error))
+            return false;
         int w = 0, h = 0;
         ownWindow_->DrawableSize(w, h);
         ownBackend_->SetTargetSize(w, h);

@@ -21,13 +21,16 @@ public:
 
     // The driver's own device; null goes back to an offscreen one.
     void UseDevice(GlWindow* window, GlBackend* backend);
+    // Opens the offscreen device now rather than at the first picture, so the game can draw its own
+    // pictures into textures from the start. Null, with the reason, when there is no GL.
+    std::shared_ptr<GlBackend> OpenOffscreen(Game& game, std::string& error);
     bool Write(Game& game, const std::string& file, std::string& error);
 
 private:
     GlWindow* window_ = nullptr;
     GlBackend* backend_ = nullptr;
     std::unique_ptr<GlWindow> ownWindow_;
-    std::unique_ptr<GlBackend> ownBackend_;
+    std::shared_ptr<GlBackend> ownBackend_;
 };
 
 } // namespace sb

@@ -1,5 +1,9 @@
 #include "app/HeadlessDriver.h"
 
+#include "engine/backends/gles3/GlBackend.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderSystem.h"
+
 #include <cmath>
 
 namespace sb {
@@ -19,6 +23,16 @@ int RunHeadless(Game& game, ScriptRunner* script, std::ostream& out) {
         frames = static_cast<long>(std::ceil(*o.seconds / delta - 1e-9));
     else if (script && !script->Commands().empty())
         frames = -1; // until the script quits or runs out
+    // Frames stay counted, not drawn; a script that takes pictures opens its device up front so the
+    // game's own pictures (skin thumbnails) are drawn on it too, as on a phone.
+    RenderSystem& renderer = game.GetScene().System<RenderSystem>();
+    if (script && script->TakesPictures()) {
+        std::string error;
+        if (auto device = script->Capture().OpenOffscreen(game, error))
+            renderer.SetTextureBackend(device);
+        else
+            Log::Warning("No offscreen device for pictures: " + error);
+    }
     bool ok = true;
     bool lastFrame = false;
     for (long i = 0; frames < 0 || i < frames; ++i) {
@@ -34,6 +48,7 @@ int RunHeadless(Game& game, ScriptRunner* script, std::ostream& out) {
     // Commands due exactly at the end still run.
     if (script && !game.QuitRequested())
         ok = script->RunDue(game, game.GetScene().Time().UnscaledTime(), out) && ok;
+    renderer.SetTextureBackend(nullptr); // the device goes with the script
     return ok ? 0 : 3;
 }
 

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -325,6 +326,11 @@ bool ScriptRunner::RunType(Game& game, const Command& c, std::string& error) {
     }
     Input::Get().TypeText(c.args["text"].get<std::string>());
     return true;
+}
+
+bool ScriptRunner::TakesPictures() const {
+    return std::any_of(commands_.begin(), commands_.end(),
+                       [](const Command& c) { return c.action == "screenshot"; });
 }
 
 bool ScriptRunner::RunScreenshot(Game& game, const Command& c, std::string& error) {

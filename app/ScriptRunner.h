@@ -43,6 +43,8 @@ public:
     // Runs every command due by `now`. Returns false when a command failed (its error is logged).
     bool RunDue(Game& game, double now, std::ostream& out);
     bool Finished() const { return next_ >= commands_.size(); }
+    // Whether the script takes screenshots (and so needs a device that draws pixels).
+    bool TakesPictures() const;
     const std::vector<Command>& Commands() const { return commands_; }
 
 private:

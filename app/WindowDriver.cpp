@@ -71,6 +71,7 @@ void SyncScreen(Device& device, SdlInput* input) {
 void CloseDevice(Game& game, Device& device) {
     // The backend's GL objects go while their context still exists.
     game.GetScene().System<RenderSystem>().SetBackend(nullptr);
+    game.GetScene().System<RenderSystem>().SetTextureBackend(nullptr);
     device.backend.reset();
     device.window.reset();
 }
@@ -172,9 +173,11 @@ int RunScreenshot(Game& game, ScriptRunner* script, std::ostream& out, const Win
     RenderSystem& renderer = game.GetScene().System<RenderSystem>();
     const double delta = game.GetOptions().frameDelta;
     bool ok = true;
-    // Only the last frame needs pixels: the ones before run headless, at full speed.
+    // Only the last frame needs pixels: the ones before run headless, at full speed, while the game's
+    // own pictures (skin thumbnails) are drawn on the device all along.
     auto headless = std::make_shared<HeadlessBackend>();
     renderer.SetBackend(headless);
+    renderer.SetTextureBackend(device.backend);
     const long frames = std::max<long>(1, static_cast<long>(std::ceil(options.at / delta - 1e-9)));
     for (long i = 0; i < frames && !game.QuitRequested(); ++i) {
         if (script)

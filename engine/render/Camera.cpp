@@ -59,14 +59,18 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
+    return ProjectionMatrix(Aspect());
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
     if (orthographic) {
-        const float h = orthographicSize, w = orthographicSize * Aspect();
+        const float h = orthographicSize, w = orthographicSize * aspect;
         return glm::orthoLH_NO(-w, w, -h, h, nearPlane, farPlane);
     }
     const float fov = math::Clamp(fieldOfView, 0.01f, 179.0f) * math::Deg2Rad;
-    return glm::perspectiveLH_NO(fov, Aspect(), nearPlane, farPlane);
+    return glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane);
 }
 
 bool Camera::IsLayerVisible(std::string_view layer) const {

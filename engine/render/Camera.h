@@ -47,6 +47,8 @@ public:
     float Aspect() const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
+    // For a picture of another shape than the screen (a render into a texture).
+    Mat4 ProjectionMatrix(float aspect) const;
     Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
 
     bool IsLayerVisible(std::string_view layer) const;

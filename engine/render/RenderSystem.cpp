@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
@@ -93,6 +94,10 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::SetBackend(std::shared_ptr<RenderBackend> backend) {
     backend_ = std::move(backend);
+}
+
+void RenderSystem::SetTextureBackend(std::shared_ptr<RenderBackend> backend) {
+    textureBackend_ = std::move(backend);
 }
 
 void RenderSystem::SetSortingLayers(std::vector<std::string> names) {
@@ -208,20 +213,85 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     frame.views.resize(cams.size());
     for (std::size_t i = 0; i < cams.size(); ++i)
-        BuildView(*cams[i], frame, frame.views[i]);
+        BuildView(*cams[i], Screen::Width(), Screen::Height(), frame, frame.views[i]);
     frame.canvas.Clear();
     for (FrameContributor* c : contributors_)
         c->Contribute(frame);
     frame.stats = CountFrame(frame);
 }
 
-void RenderSystem::BuildView(const Camera& camera, RenderFrame& frame, RenderView& view) {
+void RenderSystem::BuildCameraFrame(const Camera& camera, int width, int height, RenderFrame& frame) {
+    frame.instances.clear();
+    frame.vertices.clear();
+    frame.canvas.Clear();
+    frame.stats = {};
+    frame.views.resize(1);
+    BuildView(camera, width, height, frame, frame.views[0]);
+    frame.stats = CountFrame(frame);
+}
+
+namespace {
+
+// Averages each n x n block into one pixel, colours weighted by their alpha so a transparent
+// background does not darken the edges.
+std::vector<std::uint8_t> Downsample(const std::vector<std::uint8_t>& big, int width, int height, int n) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const std::size_t bigRow = static_cast<std::size_t>(width) * static_cast<std::size_t>(n);
+    const float count = static_cast<float>(n * n);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int dy = 0; dy < n; ++dy)
+                for (int dx = 0; dx < n; ++dx) {
+                    const std::size_t at = (static_cast<std::size_t>(y * n + dy) * bigRow +
+                                            static_cast<std::size_t>(x * n + dx)) *
+                                           4;
+                    const float w = big[at + 3];
+                    r += big[at] * w;
+                    g += big[at + 1] * w;
+                    b += big[at + 2] * w;
+                    a += w;
+                }
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) *
+                                   4];
+            if (a > 0) {
+                p[0] = static_cast<std::uint8_t>(std::lround(r / a));
+                p[1] = static_cast<std::uint8_t>(std::lround(g / a));
+                p[2] = static_cast<std::uint8_t>(std::lround(b / a));
+            }
+            p[3] = static_cast<std::uint8_t>(std::lround(a / count));
+        }
+    return out;
+}
+
+} // namespace
+
+bool RenderSystem::RenderToTexture(const Camera& camera, Texture& target, int width, int height,
+                                   int supersample) {
+    const std::shared_ptr<RenderBackend>& backend = TextureBackend();
+    const int n = std::clamp(supersample, 1, 4);
+    if (!backend || !backend->CanRenderToPixels() || width <= 0 || height <= 0 ||
+        width > Texture::MaxSize / n || height > Texture::MaxSize / n)
+        return false;
+    RenderFrame frame;
+    BuildCameraFrame(camera, width * n, height * n, frame);
+    std::vector<std::uint8_t> rgba;
+    if (!backend->RenderToPixels(frame, width * n, height * n, rgba))
+        return false;
+    target.SetPixels(width, height, n == 1 ? std::move(rgba) : Downsample(rgba, width, height, n));
+    return target.Width() == width && target.Height() == height;
+}
+
+void RenderSystem::BuildView(const Camera& camera, int width, int height, RenderFrame& frame,
+                             RenderView& view) {
     view.shadowDraws.clear();
     view.draws.clear();
-    view.width = Screen::Width();
-    view.height = Screen::Height();
+    view.width = std::max(width, 1);
+    view.height = std::max(height, 1);
     view.view = camera.ViewMatrix();
-    view.projection = camera.ProjectionMatrix();
+    view.projection =
+        camera.ProjectionMatrix(static_cast<float>(view.width) / static_cast<float>(view.height));
     view.viewProjection = view.projection * view.view;
     view.cameraPosition = camera.Owner().Position();
 
@@ -353,12 +423,19 @@ void RenderSystem::BuildShadows(const Camera& camera, const DirectionalLight& li
     // whichever way the camera turns; snapping it to whole shadow texels keeps edges from crawling.
     const float nearDepth = std::max(camera.nearClipPlane, 1e-3f);
     const float farDepth = std::max(std::min(camera.farClipPlane, light.shadowDistance), nearDepth + 0.1f);
+    // The corners come from the view's own matrices: a picture need not have the screen's shape.
+    const Mat4 toWorld = glm::inverse(view.viewProjection);
     Vec3 corners[8];
     int n = 0;
-    for (float d : {nearDepth, farDepth})
-        for (float y : {0.0f, 1.0f})
-            for (float x : {0.0f, 1.0f})
-                corners[n++] = camera.ViewportToWorldPoint({x, y, d});
+    for (float d : {nearDepth, farDepth}) {
+        const Vec4 clip = view.projection * Vec4(0, 0, d, 1);
+        const float z = clip.z / clip.w;
+        for (float y : {-1.0f, 1.0f})
+            for (float x : {-1.0f, 1.0f}) {
+                const Vec4 w = toWorld * Vec4(x, y, z, 1);
+                corners[n++] = Vec3(w) / w.w;
+            }
+    }
     Vec3 centre{0, 0, 0};
     for (const Vec3& c : corners)
         centre += c / 8.0f;

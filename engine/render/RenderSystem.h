@@ -15,6 +15,7 @@ class DirectionalLight;
 class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
+class Texture;
 class TrailRenderer;
 
 // The scene's renderer: after LateUpdate it gathers the enabled cameras, lights, mesh renderers,
@@ -36,8 +37,24 @@ public:
     void SetBackend(std::shared_ptr<RenderBackend> backend);
     RenderBackend* Backend() const { return backend_.get(); }
 
+    // Draws the pictures asked of RenderToTexture; without one set, the frame backend does. Lets a
+    // headless run (frames counted, not drawn) still make pictures on an offscreen device.
+    void SetTextureBackend(std::shared_ptr<RenderBackend> backend);
+    const std::shared_ptr<RenderBackend>& TextureBackend() const {
+        return textureBackend_ ? textureBackend_ : backend_;
+    }
+    bool CanRenderToTexture() const { return TextureBackend() && TextureBackend()->CanRenderToPixels(); }
+
     // Builds what the cameras see without drawing it, with or without a backend.
     void BuildFrame(RenderFrame& frame);
+    // Builds one camera's view of this scene (the camera enabled or not) for a picture of
+    // width x height, without the interface.
+    void BuildCameraFrame(const Camera& camera, int width, int height, RenderFrame& frame);
+    // Draws one camera's view of this scene into `target`, which becomes width x height RGBA (the
+    // background is the camera's clear, its colour's alpha kept, so 0 gives a transparent picture).
+    // `supersample` (1 to 4) draws that many times larger and averages down, for smooth edges.
+    // False, `target` untouched, when no backend here can draw pixels or the size is out of range.
+    bool RenderToTexture(const Camera& camera, Texture& target, int width, int height, int supersample = 1);
     // The last frame Render handed to the backend.
     const RenderFrame& LastFrame() const { return frame_; }
     const RenderStats& LastStats() const { return frame_.stats; }
@@ -67,7 +84,7 @@ public:
 
 private:
     struct Item;
-    void BuildView(const Camera& camera, RenderFrame& frame, RenderView& view);
+    void BuildView(const Camera& camera, int width, int height, RenderFrame& frame, RenderView& view);
     void BuildShadows(const Camera& camera, const DirectionalLight& light, RenderFrame& frame,
                       RenderView& view);
     void AddParticles(const ParticleSystem& system, const Camera& camera, RenderFrame& frame);
@@ -75,6 +92,7 @@ private:
     const ShaderInfo* ShaderFor(const Material& material);
 
     std::shared_ptr<RenderBackend> backend_;
+    std::shared_ptr<RenderBackend> textureBackend_;
     RenderFrame frame_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;

@@ -12,6 +12,7 @@ void InputField::Reflect(Reflector& r) {
     r.Field("textComponent", textComponent);
     r.Field("placeholder", placeholder);
     r.Field("characterLimit", characterLimit);
+    r.Field("masked", masked);
     r.Field("onValueChanged", onValueChanged);
     r.Field("onEndEdit", onEndEdit);
 }
@@ -51,8 +52,18 @@ void InputField::SetText(std::string value) {
 }
 
 void InputField::Show() {
-    if (TextLabel* label = textComponent.Get())
-        label->SetText(text_);
+    if (TextLabel* label = textComponent.Get()) {
+        if (masked) {
+            std::u32string chars;
+            DecodeUtf8(text_, chars);
+            std::string bullets;
+            for (std::size_t i = 0; i < chars.size(); ++i)
+                bullets += "\u2022";
+            label->SetText(bullets);
+        } else {
+            label->SetText(text_);
+        }
+    }
     if (Graphic* p = placeholder.Get())
         p->SetEnabled(text_.empty());
 }

@@ -16,6 +16,7 @@ public:
     Ref<TextLabel> textComponent;
     Ref<Graphic> placeholder;
     std::int32_t characterLimit = 0; // 0: no limit, in characters
+    bool masked = false;             // shows one bullet per character, for passwords
     GameEvent<std::string> onValueChanged;
     GameEvent<std::string> onEndEdit;
 

@@ -155,19 +155,27 @@ void AmbianceController::TryAmbiance(const AssetRef<AmbianceDef>& def) {
         ApplyAmbiance(def);
 }
 
+void AmbianceController::PaintCanon(Material& material, const CanonSkinDef& skin) {
+    material.SetMainTexture(skin.canonTexture.Shared());
+    material.SetMainColor(skin.canonColor);
+}
+
+void AmbianceController::PaintBall(Material& material, const Color& color,
+                                   const std::shared_ptr<Texture>& texture) {
+    material.SetMainColor(color);
+    material.SetMainTexture(texture);
+    material.SetTexture(kEmissionMap, texture);
+}
+
 void AmbianceController::ApplyCanonSkin(const CanonSkinDef* skin) {
     if (!skin)
         return;
-    if (canonMat_) {
-        canonMat_->SetMainTexture(skin->canonTexture.Shared());
-        canonMat_->SetMainColor(skin->canonColor);
-    }
+    if (canonMat_)
+        PaintCanon(*canonMat_, *skin);
     if (ballMat_) {
         const bool forced = forcedBallSkin_.has_value();
-        ballMat_->SetMainColor(forced ? forcedBallSkin_->ballsColor : skin->ballsColor);
         const auto& texture = forced ? forcedBallSkin_->ballsTexture : skin->ballsTexture;
-        ballMat_->SetMainTexture(texture.Shared());
-        ballMat_->SetTexture(kEmissionMap, texture.Shared());
+        PaintBall(*ballMat_, forced ? forcedBallSkin_->ballsColor : skin->ballsColor, texture.Shared());
     }
 }
 

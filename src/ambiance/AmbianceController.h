@@ -80,6 +80,10 @@ public:
     void TryAmbiance(const AssetRef<AmbianceDef>& def);
     void ApplyAmbiance(const AssetRef<AmbianceDef>& def);
     void ApplyCanonSkin(const CanonSkinDef* skin);
+    // What a cannon skin does to a cannon material: its main texture and colour.
+    static void PaintCanon(Material& material, const CanonSkinDef& skin);
+    // ... and to a ball material: colour, main texture and emission map.
+    static void PaintBall(Material& material, const Color& color, const std::shared_ptr<Texture>& texture);
     void ForceCanonSkin(const AssetRef<CanonSkinDef>& skinDef);
     void ForceAmbiancesSkin(const AssetRef<AmbianceSkinDef>& skinDef);
     void ForceRandomAmbiancePool();

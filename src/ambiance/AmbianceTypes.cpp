@@ -5,6 +5,7 @@
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/ambiance/AmbianceController.h"
 #include "src/ambiance/AmbianceDef.h"
+#include "src/ambiance/CanonSkinThumbnails.h"
 #include "src/ambiance/SkinBase.h"
 
 namespace sb {
@@ -21,12 +22,14 @@ void RegisterAmbianceTypes() {
     Types::Register<AmbianceGround>();
     Types::Register<AmbianceHorizon>();
     Types::Register<AmbianceSpecialColor>();
+    Types::Register<CanonSkinThumbnails>();
     Methods::Register<AmbianceController>("OnLevelChanged", &AmbianceController::OnLevelChanged);
     Methods::Register<AmbianceController>("OnSectionStarted", &AmbianceController::OnSectionStarted);
     Methods::Register<AmbianceController>("ForceRandomAmbiancePool",
                                           &AmbianceController::ForceRandomAmbiancePool);
     Methods::Register<AmbianceController>("Cleanup", &AmbianceController::Cleanup);
     Methods::Register<AmbianceController>("SetAr", &AmbianceController::SetAr);
+    Methods::Register<CanonSkinThumbnails>("WriteThumbnails", &CanonSkinThumbnails::WriteThumbnails);
 }
 
 } // namespace sb

@@ -92,10 +92,14 @@ void UIDebugToggle::ToggleClicked() {
 
 void UIDebugToggle::SubmitPassword() {
     InputField* input = passInput.Get();
-    if (!input || !SameText(input->Text(), Password()))
+    if (!input)
+        return;
+    const bool right = SameText(input->Text(), Password());
+    // A refused attempt does not stay on screen for the next one to be typed after it.
+    input->SetText("");
+    if (!right)
         return;
     passwordLocked_ = false;
-    input->SetText("");
     Open();
 }
 

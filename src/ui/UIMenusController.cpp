@@ -1,7 +1,9 @@
 #include "src/ui/UIMenusController.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -56,17 +58,45 @@ void UIMenusController::PopPopup(UIMenuBase* menu) {
     std::erase_if(popupStack_, [&](const Ref<UIMenuBase>& m) { return m.Get() == menu; });
 }
 
+namespace {
+std::int32_t SortingOrder(const Component& c) {
+    const Canvas* canvas = c.Owner().GetComponentInParent<Canvas>(true);
+    return canvas ? canvas->sortingOrder : 0;
+}
+} // namespace
+
 void UIMenusController::Update() {
-    if (Input::Get().GetKeyUp(Key::ESCAPE))
-        Back();
+    if (!Input::Get().GetKeyUp(Key::ESCAPE))
+        return;
+    const std::int64_t frame = Time().FrameCount();
+    if (backFrame_ == frame)
+        return; // the scene's first controller this frame has passed the press on already
+    // With menus on more than one canvas (the debug panel's above the game's), the press goes to the
+    // topmost canvas first and is used once.
+    std::vector<UIMenusController*> controllers = GetScene()->FindComponents<UIMenusController>();
+    std::stable_sort(controllers.begin(), controllers.end(),
+                     [](const auto* a, const auto* b) { return SortingOrder(*a) > SortingOrder(*b); });
+    std::vector<Ref<UIMenusController>> order;
+    for (UIMenusController* c : controllers) {
+        c->backFrame_ = frame;
+        order.emplace_back(c);
+    }
+    for (const Ref<UIMenusController>& c : order)
+        if (c && c->IsActiveAndEnabled() && c->TakeBack())
+            return;
 }
 
 void UIMenusController::Back() {
+    TakeBack();
+}
+
+bool UIMenusController::TakeBack() {
     // A copy, so a menu may leave the stack while the walk goes on.
     const std::vector<Ref<UIMenuBase>> stack = popupStack_;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
         if (*it && (*it)->OnBack())
-            return;
+            return true;
+    return false;
 }
 
 } // namespace sb::UI

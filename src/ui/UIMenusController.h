@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "src/ui/UIMenuBase.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace sb::UI {
@@ -28,6 +29,8 @@ public:
     void PopPopup(UIMenuBase* menu);
     // What the back button does; Update calls it when Escape is released.
     void Back();
+    // The same, saying whether one of this controller's menus took the press.
+    bool TakeBack();
 
 protected:
     void Awake() override;
@@ -36,6 +39,7 @@ protected:
 private:
     std::vector<Ref<UIMenuBase>> allSubMenus_;
     std::vector<Ref<UIMenuBase>> popupStack_;
+    std::int64_t backFrame_ = -1; // the frame whose back press was last passed on
 };
 
 } // namespace sb::UI

@@ -1,7 +1,9 @@
 #include "src/ui/UITypes.h"
 
+#include "engine/assets/ContentDatabase.h"
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Selectable.h"
 #include "src/toolkit/utils/UIUtils.h"
@@ -9,6 +11,8 @@
 #include "src/ui/UIAlignToWorldPosition.h"
 #include "src/ui/UIConfirmPopup.h"
 #include "src/ui/UICoreGame.h"
+#include "src/ui/UIDebug.h"
+#include "src/ui/UIDebugPanel.h"
 #include "src/ui/UIDebugToggle.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UIHoldButton.h"
@@ -24,6 +28,47 @@
 #include "src/ui/UISoundPlayer.h"
 
 namespace sb {
+
+namespace {
+
+// The debug panel's toggles pass their new value; its buttons pass nothing, or a path.
+void RegisterDebugMethods() {
+    Methods::Register<UIDebug>("ToggleUi", &UIDebug::ToggleUi);
+    Methods::Register<UIDebug>("ToggleUiProgression", &UIDebug::ToggleUiProgression);
+    Methods::Register<UIDebug>("ToggleuiPopping", &UIDebug::ToggleuiPopping);
+    Methods::Register<UIDebug>("ToggleuiBallCount", &UIDebug::ToggleuiBallCount);
+    Methods::Register<UIDebug>("ToggleCanon", &UIDebug::ToggleCanon);
+    Methods::Register<UIDebug>("ToggleChest", &UIDebug::ToggleChest);
+    Methods::Register<UIDebug>("ToggleFingerTracking", &UIDebug::ToggleFingerTracking);
+    Methods::Register<UIDebug>("ToggleToggleVisible", &UIDebug::ToggleToggleVisible);
+    Methods::Register<UIDebug>("ToggleForceFireMode", &UIDebug::ToggleForceFireMode);
+    Methods::Register<UIDebug>("ToggleCheatInfinite", &UIDebug::ToggleCheatInfinite);
+    Methods::Register<UIDebug>("ToggleCanonCharge", &UIDebug::ToggleCanonCharge);
+    Methods::Register<UIDebug>("ToggleHideBg", &UIDebug::ToggleHideBg);
+    Methods::Register<UIDebug>("SearchSection", &UIDebug::SearchSection);
+    Methods::Register<UIDebug>("OpenAbCohorts", &UIDebug::OpenAbCohorts);
+    Methods::Register<UIDebug>("OpenAmbiances", &UIDebug::OpenAmbiances);
+    Methods::Register<UIDebug>("OpenCABalls", &UIDebug::OpenCABalls);
+    Methods::Register<UIDebug>("OpenCABallsPrefabs", &UIDebug::OpenCABallsPrefabs);
+    Methods::Register<UIDebug>("OpenCATargetTextures", &UIDebug::OpenCATargetTextures);
+    Methods::Register<UIDebug>("onEditBgColor", &UIDebug::onEditBgColor);
+    Methods::Register<UIDebug>("UpdateInfo", &UIDebug::UpdateInfo);
+    // The menu by its path in the scene ("UI/Menus/Skins").
+    Methods::Add(UIDebug::StaticType(), "OpenMenu", [](Object& o, const MethodArg& a) {
+        auto& debug = static_cast<UIDebug&>(o);
+        Scene* scene = debug.GetScene();
+        debug.OpenMenu(scene ? scene->Find(Methods::Convert<std::string>(a)) : nullptr);
+    });
+    // The effect template by its content path ("templates/fx/shot_flash").
+    Methods::Add(UIDebug::StaticType(), "OpenSfxOverride", [](Object& o, const MethodArg& a) {
+        ContentDatabase* content = ContentDatabase::Current();
+        const std::shared_ptr<SceneObject> fx =
+            content ? content->LoadTemplate(Methods::Convert<std::string>(a)) : nullptr;
+        static_cast<UIDebug&>(o).OpenSfxOverride(fx ? fx->GetComponent<FX>() : nullptr);
+    });
+}
+
+} // namespace
 
 void RegisterGameUiTypes() {
     static bool done = false;
@@ -49,6 +94,8 @@ void RegisterGameUiTypes() {
     Types::Register<UIHoldButton>();
     Types::Register<UIDebugToggle>();
     Types::Register<UIToggleOffGraphic>();
+    Types::Register<UIDebugPanel>();
+    Types::Register<UIDebug>();
     Types::Register<HyperLinkOpener>();
     Types::Register<UIPressFeedback>();
     Types::Register<UISoundPlayer>();
@@ -104,6 +151,7 @@ void RegisterGameUiTypes() {
     Methods::Register<UIDebugToggle>("ToggleClicked", &UIDebugToggle::ToggleClicked);
     Methods::Register<UIDebugToggle>("SubmitPassword", &UIDebugToggle::SubmitPassword);
     Methods::Register<UIDebugToggle>("SetEnabled", &UIDebugToggle::SetEnabled);
+    RegisterDebugMethods();
 
     UIUtils::AddButtonType(Button::StaticType());
     UIUtils::SetRaycaster([](const Vec2& point) {

@@ -124,6 +124,9 @@ struct GlBackend::Impl {
     std::unordered_map<InstanceId, GpuTexture> textures;
     GLuint white = 0, black = 0, softDot = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
+    // Pictures read back (RenderToPixels): colour and depth renderbuffers of the last size asked.
+    GLuint pictureFbo = 0, pictureColor = 0, pictureDepth = 0;
+    int pictureWidth = 0, pictureHeight = 0;
     GLuint instanceVbo = 0, dynamicVbo = 0, dynamicVao = 0, emptyVao = 0;
     std::int64_t frame = 0;
     int width = 1, height = 1;
@@ -406,6 +409,11 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(2, buffers);
     const GLuint arrays[] = {m.emptyVao, m.dynamicVao};
     glDeleteVertexArrays(2, arrays);
+    if (m.pictureFbo) {
+        glDeleteFramebuffers(1, &m.pictureFbo);
+        const GLuint renderbuffers[] = {m.pictureColor, m.pictureDepth};
+        glDeleteRenderbuffers(2, renderbuffers);
+    }
 }
 
 void GlBackend::SetTargetSize(int width, int height) {
@@ -418,7 +426,79 @@ void GlBackend::Execute(const RenderFrame& frame) {
     ++m.frame;
     last_ = frame.stats;
     last_.drawCalls = last_.triangles = last_.shadowDrawCalls = last_.canvasDrawCalls = 0;
-    m.stats = &last_;
+    DrawViews(frame, 0, m.width, m.height, true, last_);
+
+    // The interface goes over every camera's view.
+    if (auto it = m.programs.find("canvas"); it != m.programs.end())
+        m.canvas->Draw(
+            frame.canvas, it->second.id, m.width, m.height,
+            [&m](const Texture* t) { return m.TextureFor(t, m.white); }, last_);
+
+    if (m.frame % 60 == 0)
+        m.Evict();
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+        m.ReportOnce(fmt::format("gl:{}", e), fmt::format("OpenGL error 0x{:04x} while drawing a frame", e));
+}
+
+bool GlBackend::RenderToPixels(const RenderFrame& frame, int width, int height,
+                               std::vector<std::uint8_t>& rgba) {
+    Impl& m = *impl_;
+    if (width <= 0 || height <= 0)
+        return false;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (width > maxSize || height > maxSize) {
+        m.ReportOnce(fmt::format("picture:{}x{}", width, height),
+                     fmt::format("A picture of {} x {} is larger than the device's {}: not drawn", width,
+                                 height, maxSize));
+        return false;
+    }
+    if (!m.pictureFbo || m.pictureWidth != width || m.pictureHeight != height) {
+        if (!m.pictureFbo) {
+            glGenFramebuffers(1, &m.pictureFbo);
+            glGenRenderbuffers(1, &m.pictureColor);
+            glGenRenderbuffers(1, &m.pictureDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, m.pictureColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, m.pictureDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.pictureFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.pictureColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  m.pictureDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            m.ReportOnce("picture:incomplete",
+                         "The picture framebuffer is incomplete: pictures are not drawn");
+            m.pictureWidth = m.pictureHeight = 0;
+            return false;
+        }
+        m.pictureWidth = width;
+        m.pictureHeight = height;
+    }
+    RenderStats stats;
+    DrawViews(frame, m.pictureFbo, width, height, false, stats);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.pictureFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        m.ReportOnce(fmt::format("gl-picture:{}", e),
+                     fmt::format("OpenGL error 0x{:04x} while drawing a picture", e));
+        return false;
+    }
+    rgba = std::move(pixels);
+    return true;
+}
+
+void GlBackend::DrawViews(const RenderFrame& frame, GLuint framebuffer, int width, int height, bool opaque,
+                          RenderStats& stats) {
+    Impl& m = *impl_;
+    m.stats = &stats;
 
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
@@ -427,13 +507,13 @@ void GlBackend::Execute(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(DynamicVertex)),
                  frame.vertices.empty() ? nullptr : frame.vertices.data(), GL_STREAM_DRAW);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, m.width, m.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(0, 0, 0, opaque ? 1.0f : 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -456,17 +536,18 @@ void GlBackend::Execute(const RenderFrame& frame) {
                 glUniformMatrix4fv(p->lightViewProjection, 1, GL_FALSE, &view.lightViewProjection[0][0]);
                 for (const DrawCommand& d : view.shadowDraws) {
                     m.DrawMesh(d);
-                    ++last_.shadowDrawCalls;
+                    ++stats.shadowDrawCalls;
                 }
                 glDisable(GL_POLYGON_OFFSET_FILL);
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glViewport(0, 0, m.width, m.height);
+                glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+                glViewport(0, 0, width, height);
             }
         }
 
         GLbitfield clear = 0;
         if (view.clear == CameraClear::SOLID_COLOR) {
-            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1);
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
+                         opaque ? 1.0f : view.clearColor.a);
             clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
         } else if (view.clear == CameraClear::SKYBOX || view.clear == CameraClear::DEPTH_ONLY) {
             clear = GL_DEPTH_BUFFER_BIT;
@@ -494,8 +575,8 @@ void GlBackend::Execute(const RenderFrame& frame) {
                 glBindVertexArray(m.emptyVao);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
                 glEnable(GL_DEPTH_TEST);
-                ++last_.drawCalls;
-                ++last_.triangles;
+                ++stats.drawCalls;
+                ++stats.triangles;
             }
         }
 
@@ -557,25 +638,14 @@ void GlBackend::Execute(const RenderFrame& frame) {
                 glDisable(GL_CULL_FACE); // ribbons and billboards show both sides
                 glBindVertexArray(m.dynamicVao);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
-                ++last_.drawCalls;
-                last_.triangles += d.count / 3;
+                ++stats.drawCalls;
+                stats.triangles += d.count / 3;
             }
         }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-
-    // The interface goes over every camera's view.
-    if (auto it = m.programs.find("canvas"); it != m.programs.end())
-        m.canvas->Draw(
-            frame.canvas, it->second.id, m.width, m.height,
-            [&m](const Texture* t) { return m.TextureFor(t, m.white); }, last_);
-
-    if (m.frame % 60 == 0)
-        m.Evict();
-    if (const GLenum e = glGetError(); e != GL_NO_ERROR)
-        m.ReportOnce(fmt::format("gl:{}", e), fmt::format("OpenGL error 0x{:04x} while drawing a frame", e));
 }
 
 } // namespace sb

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace sb {
 
@@ -38,8 +39,16 @@ public:
     void SetTargetSize(int width, int height);
     void Execute(const RenderFrame& frame) override;
     const RenderStats& LastStats() const override { return last_; }
+    bool CanRenderToPixels() const override { return true; }
+    // Into a framebuffer of its own, kept for the next picture of the same size.
+    bool RenderToPixels(const RenderFrame& frame, int width, int height,
+                        std::vector<std::uint8_t>& rgba) override;
 
 private:
+    // The frame's camera views into `framebuffer`; `opaque` makes every clear's alpha 1 (the screen).
+    void DrawViews(const RenderFrame& frame, unsigned int framebuffer, int width, int height, bool opaque,
+                   RenderStats& stats);
+
     struct Program;
     struct GpuMesh;
     struct GpuTexture;

@@ -3,7 +3,8 @@
 // Null render backend: no GPU.
 // Implements:
 //  - RenderBackend: draws nothing, counts what each frame would cost (draw calls, triangles) and
-//    keeps running totals, for tests, scripts and benchmarks.
+//    keeps running totals, for tests, scripts and benchmarks. Pictures are refused: it has no pixels
+//    to give, and a made-up picture would pass for a real one.
 
 #include "engine/render/RenderBackend.h"
 

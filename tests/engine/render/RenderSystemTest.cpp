@@ -5,6 +5,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -81,6 +82,44 @@ TEST_F(RenderSystemTest, WithoutABackendNoFrameIsBuiltUnlessAsked) {
     Render();
     EXPECT_EQ(System().LastStats().drawCalls, 1);
     EXPECT_EQ(headless->FrameCount(), 1);
+}
+
+// A picture needs a device: without one (or with the counting backend) the request says so and the
+// texture keeps what it had, and no frame is counted for it.
+TEST_F(RenderSystemTest, APictureWithoutADeviceIsRefusedAndLeavesTheTextureAlone) {
+    Box({0, 0, 0});
+    auto target = Texture::Create(4, 4, {0, 1, 0, 1});
+    const std::uint64_t version = target->Version();
+    for (bool withHeadless : {false, true}) {
+        System().SetBackend(withHeadless ? headless : nullptr);
+        EXPECT_FALSE(System().CanRenderToTexture());
+        EXPECT_FALSE(System().RenderToTexture(*camera, *target, 160, 160));
+        EXPECT_EQ(target->Width(), 4);
+        EXPECT_EQ(target->Version(), version);
+        EXPECT_EQ(target->GetPixel(0, 0).g, 1.0f);
+    }
+    EXPECT_EQ(headless->FrameCount(), 0);
+}
+
+// One camera's view for a picture takes the picture's shape, not the screen's, and leaves the
+// interface out; the camera need not be enabled (it then stays out of the screen's frames).
+TEST_F(RenderSystemTest, ACameraFrameForAPictureHasThePicturesShape) {
+    Box({0, 0, 0});
+    SceneObject* o = scene.CreateObject("PictureCamera");
+    o->SetPosition({0, 0, -5});
+    auto* pictureCamera = o->AddComponent<Camera>();
+    pictureCamera->SetEnabled(false);
+    RenderFrame frame;
+    System().BuildCameraFrame(*pictureCamera, 200, 100, frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    const RenderView& v = frame.views[0];
+    EXPECT_EQ(v.width, 200);
+    EXPECT_EQ(v.height, 100);
+    EXPECT_FLOAT_EQ(v.projection[1][1] / v.projection[0][0], 2.0f) << "aspect of the picture";
+    EXPECT_EQ(v.draws.size(), 1u);
+    EXPECT_TRUE(frame.canvas.draws.empty());
+    System().Render();
+    EXPECT_EQ(System().LastFrame().views.size(), 1u) << "only the enabled camera draws the screen";
 }
 
 TEST_F(RenderSystemTest, EachMeshAndMaterialPairIsItsOwnBatch) {

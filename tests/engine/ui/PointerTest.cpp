@@ -236,5 +236,18 @@ TEST_F(PointerTest, TextFieldsTakeTypedTextWhileFocused) {
     EXPECT_EQ(ended, std::vector<std::string>{"çabcd"});
 }
 
+TEST_F(PointerTest, AMaskedFieldShowsOneBulletPerCharacterAndKeepsTheText) {
+    Image* box = Box(canvas, "Secret", {270, 480}, {300, 60});
+    auto* label = scene->CreateObject("Text", &box->Owner())->AddComponent<TextLabel>();
+    auto* field = box->Owner().AddComponent<InputField>();
+    field->textComponent = Ref<TextLabel>(label);
+    field->masked = true;
+    field->SetText("ça1");
+    EXPECT_EQ(field->Text(), "ça1");
+    EXPECT_EQ(label->Text(), "\u2022\u2022\u2022") << "a character each, whatever its bytes";
+    field->SetText("");
+    EXPECT_EQ(label->Text(), "");
+}
+
 } // namespace
 } // namespace sb::testing

@@ -114,6 +114,26 @@ TEST_F(MenusTest, BackGoesFromTheNewestMenuDownToTheFirstThatTakesIt) {
     EXPECT_EQ(Stack(), (V{"Shop", "Main"}));
 }
 
+TEST_F(MenusTest, BackGoesToTheTopmostCanvasFirstAndIsUsedOnce) {
+    // A second root of menus on a canvas drawn above (the debug panel's), created after the game's.
+    SceneObject* above = MakeCanvas("Above", 10);
+    above->SetActive(false);
+    auto* overlay = scene->CreateObject("Overlay", above)->AddComponent<UI::UIMenuBase>();
+    overlay->hideOnBack = true;
+    auto* aboveController = above->AddComponent<UI::UIMenusController>();
+    above->SetActive(true);
+    Start();
+    main->hideOnBack = true;
+    main->Show();
+    overlay->Show();
+    Back();
+    EXPECT_FALSE(overlay->Owner().ActiveSelf()) << "the canvas on top answers first";
+    EXPECT_TRUE(main->Owner().ActiveSelf()) << "and the same press does not close the menu below";
+    Back();
+    EXPECT_FALSE(main->Owner().ActiveSelf()) << "with nothing open above, the game's menus get it";
+    EXPECT_TRUE(aboveController->PopupStack().empty());
+}
+
 TEST_F(MenusTest, ThePopupsButtonsConfirmOrCancel) {
     SceneObject* box = &popup->Owner();
     Image* yes = Box(box, "Yes", {100, 100}, {100, 50});

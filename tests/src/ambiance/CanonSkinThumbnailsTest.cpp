@@ -1,0 +1,206 @@
+#include "src/ambiance/CanonSkinThumbnails.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "src/ambiance/AmbianceComponents.h"
+#include "src/meta/AppController.h"
+#include "src/meta/MetaDef.h"
+#include "tests/support/SceneFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sb::testing {
+namespace {
+
+// A device as far as the game can tell: it keeps what each picture was asked to show and answers
+// with a flat picture of a colour of its own.
+class PictureDevice final : public RenderBackend {
+public:
+    struct Picture {
+        std::vector<Color> colours; // of the materials drawn
+        std::int64_t culled = 0;
+        int width = 0, height = 0;
+    };
+    void Execute(const RenderFrame&) override {}
+    const RenderStats& LastStats() const override { return stats_; }
+    bool CanRenderToPixels() const override { return true; }
+    bool RenderToPixels(const RenderFrame& frame, int width, int height,
+                        std::vector<std::uint8_t>& rgba) override {
+        Picture p;
+        p.width = width;
+        p.height = height;
+        p.culled = frame.stats.culledObjects;
+        for (const RenderView& v : frame.views)
+            for (const DrawCommand& d : v.draws)
+                for (std::uint32_t i = 0; i < d.count; ++i)
+                    p.colours.push_back(d.material->color);
+        pictures.push_back(p);
+        rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 200);
+        return true;
+    }
+    std::vector<Picture> pictures;
+
+private:
+    RenderStats stats_;
+};
+
+std::shared_ptr<Material> Paint(const Color& c) {
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    return m;
+}
+
+bool Has(const std::vector<Color>& colours, const Color& c) {
+    for (const Color& x : colours)
+        if (x.r == c.r && x.g == c.g && x.b == c.b)
+            return true;
+    return false;
+}
+
+const Color Wood{0.5f, 0.3f, 0.1f, 1};
+
+// Skins over a small cannon (a painted barrel on an unpainted base) and a ball template, listed by a
+// meta definition the component reads through its app controller.
+class CanonSkinThumbnailsTest : public SceneFixture {
+protected:
+    CanonSkinThumbnailsTest() {
+        SceneObject* workshop = scene->CreateObject("Workshop");
+        workshop->SetActive(false);
+        SceneObject* canon = scene->CreateObject("Canon", workshop);
+        Part(*scene->CreateObject("Base", canon), PrimitiveType::CUBE, Wood);
+        SceneObject* barrel = scene->CreateObject("Barrel", canon);
+        barrel->SetLocalPosition({0, 0.8f, 0.5f});
+        Part(*barrel, PrimitiveType::CYLINDER, {1, 1, 1, 1});
+        barrel->AddComponent<AmbianceCanon>();
+        canonTemplate = std::shared_ptr<SceneObject>(CloneDetached(*canon));
+        SceneObject* ball = scene->CreateObject("Ball", workshop);
+        ball->SetLocalScale(Vec3(0.5f));
+        Part(*ball, PrimitiveType::SPHERE, {1, 1, 1, 1});
+        ball->AddComponent<AmbianceBallMat>();
+        ballTemplate = std::shared_ptr<SceneObject>(CloneDetached(*ball));
+
+        for (int i = 0; i < 3; ++i)
+            meta->canonSkins.push_back(
+                Skin("canon_" + std::to_string(i), {0.1f * i, 0.2f, 0.9f, 1}, {0.9f, 0.1f * i, 0.3f, 1}));
+        meta->canonSkinsLess = {meta->canonSkins[1], Skin("canon_less", {0, 1, 0, 1}, {1, 1, 0, 1})};
+
+        SceneObject* appObj = scene->CreateObject("App");
+        appObj->SetActive(false); // only its meta definition is read
+        app = appObj->AddComponent<AppController>();
+        app->metaDef = AssetRef<MetaDef>(meta, "defs/meta");
+    }
+    static void Part(SceneObject& o, PrimitiveType mesh, const Color& c) {
+        auto* r = o.AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Primitive(mesh));
+        r->SetSharedMaterial(Paint(c));
+    }
+    AssetRef<CanonSkinDef> Skin(const std::string& name, const Color& canon, const Color& balls) {
+        auto skin = std::make_shared<CanonSkinDef>();
+        skin->SetName(name);
+        skin->prefab = AssetRef<SceneObject>(canonTemplate, "templates/canon");
+        skin->canonColor = canon;
+        skin->ballsColor = balls;
+        return AssetRef<CanonSkinDef>(skin, "defs/skins/" + name);
+    }
+    CanonSkinThumbnails* Thumbnails() {
+        auto* t = scene->CreateObject("Thumbnails")->AddComponent<CanonSkinThumbnails>();
+        t->app = Ref<AppController>(app);
+        t->ballTemplate = AssetRef<SceneObject>(ballTemplate, "templates/ball");
+        t->ballPositions = {{1, 0.25f, 0}, {-1, 0.25f, 0}};
+        return t;
+    }
+    std::vector<CanonSkinDef*> AllSkins() const {
+        return {meta->canonSkins[0].Get(), meta->canonSkins[1].Get(), meta->canonSkins[2].Get(),
+                meta->canonSkinsLess[1].Get()};
+    }
+    RenderSystem& Renderer() { return scene->System<RenderSystem>(); }
+
+    std::shared_ptr<SceneObject> canonTemplate, ballTemplate;
+    std::shared_ptr<MetaDef> meta = std::make_shared<MetaDef>();
+    AppController* app = nullptr;
+    std::shared_ptr<PictureDevice> device = std::make_shared<PictureDevice>();
+};
+
+// Headless, nothing is drawn and nothing pretends to be: the skins keep no picture. Once a device is
+// there, one skin a frame gets its picture, from both skin lists, each skin once.
+TEST_F(CanonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDraw) {
+    CanonSkinThumbnails* thumbnails = Thumbnails();
+    Step(5);
+    for (const CanonSkinDef* skin : AllSkins())
+        EXPECT_FALSE(skin->thumbnail) << skin->Name();
+    EXPECT_EQ(thumbnails->PendingCount(), 4u);
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 0u);
+
+    Renderer().SetTextureBackend(device);
+    for (std::size_t frame = 1; frame <= 4; ++frame) {
+        Step();
+        EXPECT_EQ(device->pictures.size(), frame);
+        EXPECT_EQ(thumbnails->PendingCount(), 4 - frame);
+    }
+    Step(3);
+    EXPECT_EQ(device->pictures.size(), 4u) << "each skin is drawn once";
+    for (const CanonSkinDef* skin : AllSkins()) {
+        ASSERT_TRUE(skin->thumbnail) << skin->Name();
+        EXPECT_EQ(skin->thumbnail->Width(), 160);
+        EXPECT_EQ(skin->thumbnail->Height(), 160);
+        EXPECT_EQ(skin->thumbnail->Pixels().front(), 200) << "the device's picture, not a made-up one";
+    }
+    const std::vector<std::string> infos = log.Messages(LogLevel::INFO);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].rfind("4 cannon skin thumbnails drawn in ", 0), 0u) << infos[0];
+}
+
+// Each picture shows its own skin: the painted parts in the skin's cannon colour, its balls in its
+// ball colour, the other parts in their own material, the whole cannon in view; and the studio stays
+// out of the game's scene.
+TEST_F(CanonSkinThumbnailsTest, EachPictureShowsItsSkinsPaintsWholeAndApart) {
+    Renderer().SetTextureBackend(device);
+    Thumbnails()->skinsPerFrame = 4;
+    const std::size_t renderersBefore = Renderer().RendererCount();
+    Step();
+    ASSERT_EQ(device->pictures.size(), 4u);
+    const std::vector<CanonSkinDef*> skins = AllSkins();
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        const PictureDevice::Picture& p = device->pictures[i];
+        EXPECT_EQ(p.colours.size(), 4u) << "base, barrel and two balls";
+        EXPECT_TRUE(Has(p.colours, skins[i]->canonColor)) << skins[i]->Name();
+        EXPECT_TRUE(Has(p.colours, skins[i]->ballsColor)) << skins[i]->Name();
+        EXPECT_TRUE(Has(p.colours, Wood)) << skins[i]->Name();
+        EXPECT_EQ(p.culled, 0) << "the whole cannon is framed";
+        EXPECT_EQ(p.width, p.height);
+        EXPECT_GE(p.width, 160);
+        for (std::size_t j = 0; j < skins.size(); ++j) {
+            if (j != i) {
+                EXPECT_FALSE(Has(p.colours, skins[j]->canonColor)) << "one skin a picture";
+            }
+        }
+    }
+    EXPECT_EQ(Renderer().RendererCount(), renderersBefore);
+    EXPECT_EQ(canonTemplate->Children().size(), 2u) << "the template is read, never changed";
+}
+
+// An authored picture is kept; a skin with nothing to draw is said so and keeps none.
+TEST_F(CanonSkinThumbnailsTest, AnAuthoredPictureIsKeptAndASkinWithoutACannonIsReported) {
+    auto authored = Texture::Create(8, 8);
+    meta->canonSkins[0]->thumbnail = AssetRef<Texture>(authored, "textures/classic");
+    meta->canonSkins[2]->prefab = {};
+    Renderer().SetTextureBackend(device);
+    Thumbnails()->skinsPerFrame = 4;
+    Step();
+    EXPECT_EQ(meta->canonSkins[0]->thumbnail.Get(), authored.get());
+    EXPECT_FALSE(meta->canonSkins[2]->thumbnail);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::WARNING,
+                     "No thumbnail for the cannon skin canon_2: it has no cannon template with anything "
+                     "to draw"));
+    EXPECT_TRUE(meta->canonSkins[1]->thumbnail);
+    EXPECT_EQ(device->pictures.size(), 2u);
+}
+
+} // namespace
+} // namespace sb::testing

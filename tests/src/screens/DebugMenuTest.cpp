@@ -1,0 +1,425 @@
+// The testers' debug panel over a real run: the section search, the forced looks and cohorts, the
+// switches, the background colour, and the back button closing the result list and then the panel.
+#include "engine/assets/ContentDatabase.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Preferences.h"
+#include "src/ambiance/AmbianceController.h"
+#include "src/ambiance/SkinBase.h"
+#include "src/meta/LocalPublisherSdk.h"
+#include "src/persistence/VersionUtils.h"
+#include "src/ui/HtmlColor.h"
+#include "src/ui/UIDebug.h"
+#include "src/ui/UIDebugPanel.h"
+#include "tests/src/screens/ScreensFixture.h"
+
+#include <cmath>
+#include <optional>
+
+namespace sb::testing {
+namespace {
+
+using V = std::vector<std::string>;
+
+// The capture definition of the test that wants the capture mode; none otherwise.
+std::shared_ptr<CreativeAppDef>& CaptureDef() {
+    static std::shared_ptr<CreativeAppDef> def;
+    return def;
+}
+const CreativeAppDef* LookupCapture(const Component&) {
+    return CaptureDef().get();
+}
+
+bool Near(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f &&
+           std::abs(a.a - b.a) < 1e-3f;
+}
+
+class DebugMenuTest : public ScreensTest {
+protected:
+    DebugMenuTest() : content(SB_CONTENT_DIR) {
+        ContentDatabase::SetCurrent(&content);
+        CreativeAppController::SetDefinitionLookup(&LookupCapture);
+        cam = scene->CreateObject("Camera")->AddComponent<Camera>();
+        creative = controllers->AddComponent<CreativeAppController>();
+        creative->app = Ref<Component>(app);
+
+        results = AddMenu<UI::UIMenuBase>("Results");
+        results->hideOnBack = true;
+        list = Obj("List", &results->Owner());
+
+        panel = Obj("Panel", nullptr);
+        panel->SetActive(false);
+        debug = panel->AddComponent<UIDebug>();
+        debug->app = Ref<AppController>(app);
+        debug->cam = Ref<Camera>(cam);
+        debug->creativeApp = Ref<CreativeAppController>(creative);
+        debug->sectionInput = Ref<InputField>(Ui<InputField>("Search", panel));
+        debug->bgHex = Ref<InputField>(Ui<InputField>("BgHex", panel));
+        debug->bgColorImg = Ref<Image>(Ui<Image>("Preview", panel));
+        debug->infos = Ref<UI::TextWrapper>(Ui<UI::TextWrapper>("Infos", panel));
+        debug->searchResultList = Ref<SceneObject>(list);
+        debug->searchResultMenu = Ref<UI::UIMenuBase>(results);
+        auto button = std::make_shared<SceneObject>("Result");
+        button->AddComponent<Button>();
+        button->AttachChild(std::make_unique<SceneObject>("Label"))->AddComponent<UI::TextWrapper>();
+        debug->searchResultButtonPrefab = AssetRef<SceneObject>(button, "templates/test/result");
+    }
+    ~DebugMenuTest() override {
+        Input::Get().Reset(); // no key left held or released for the next test
+        CaptureDef().reset();
+        CreativeAppController::SetDefinitionLookup(nullptr);
+        ContentDatabase::SetCurrent(nullptr);
+        Preferences::Shared().DeleteKey(LocalPublisherSdk::CohortPreferenceKey);
+    }
+
+    template <class T>
+    T* Ui(const std::string& name, SceneObject* parent) {
+        SceneObject* o = Obj(name, parent);
+        o->AddComponent<RectTransform>();
+        return o->AddComponent<T>();
+    }
+    void Open() {
+        ActivateAll();
+        panel->SetActive(true);
+        Step();
+    }
+    AmbianceController* MakeAmbiance() {
+        SceneObject* o = Obj("Ambiance", nullptr);
+        o->SetActive(false);
+        auto* ambiance = o->AddComponent<AmbianceController>();
+        ambiance->app = Ref<AppController>(app);
+        o->SetActive(true);
+        return ambiance;
+    }
+    CreativeAppDef& EnableCapture() {
+        CaptureDef() = std::make_shared<CreativeAppDef>();
+        return *CaptureDef();
+    }
+
+    V Labels() const {
+        V out;
+        for (const auto& child : list->Children())
+            out.push_back(child->GetComponentInChildren<UI::TextWrapper>(true)->Text());
+        return out;
+    }
+    void Press(const std::string& label) {
+        for (const auto& child : list->Children())
+            if (child->GetComponentInChildren<UI::TextWrapper>(true)->Text() == label) {
+                child->GetComponent<Button>()->onClick.Invoke();
+                return;
+            }
+        ADD_FAILURE() << "no result button " << label;
+    }
+    void Back() {
+        Input::Get().KeyDown(Key::ESCAPE);
+        Input::Get().BeginFrame();
+        Step();
+        Input::Get().KeyUp(Key::ESCAPE);
+        Input::Get().BeginFrame();
+        Step();
+        Input::Get().BeginFrame();
+    }
+    SectionPoolElem Pooled(const std::string& path) {
+        SectionPoolElem e;
+        e.element = MakeSection(path, SectionSpec{});
+        return e;
+    }
+
+    ContentDatabase content;
+    Camera* cam = nullptr;
+    CreativeAppController* creative = nullptr;
+    UI::UIMenuBase* results = nullptr;
+    SceneObject* list = nullptr;
+    SceneObject* panel = nullptr;
+    UIDebug* debug = nullptr;
+};
+
+TEST_F(DebugMenuTest, SearchMatchesAnyCaseListsAllForNoTextAndAppendsTheCapturePool) {
+    def->basicSections = {Pooled("templates/test/arch"), Pooled("templates/test/wall_Arch_Boss")};
+    def->bossSections = {Pooled("templates/test/spinner")};
+    Open();
+    struct Case {
+        std::string text;
+        bool capture;
+        V shown;
+    };
+    const Case cases[] = {
+        {"", false, {"arch", "wall_Arch_Boss", "spinner"}},
+        {"arch", false, {"arch", "wall_Arch_Boss"}},
+        {"ARCH", false, {"arch", "wall_Arch_Boss"}},
+        {"zzz", false, {}},
+        {std::string(5000, 'a'), false, {}},
+        {"", true, {"arch", "wall_Arch_Boss", "spinner", "creative_arch"}},
+        {"Arch", true, {"arch", "wall_Arch_Boss", "creative_arch"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 10) + (c.capture ? " with capture" : ""));
+        if (c.capture)
+            EnableCapture().creativesSection = {Pooled("templates/test/creative_arch")};
+        else
+            CaptureDef().reset();
+        debug->sectionInput->SetText(c.text);
+        debug->SearchSection();
+        EXPECT_EQ(Labels(), c.shown);
+        EXPECT_TRUE(results->Owner().ActiveSelf()) << "the list opens even when empty";
+    }
+
+    Press("creative_arch");
+    ASSERT_NE(core->CurrentSection(), nullptr);
+    EXPECT_EQ(core->CurrentSection()->Owner().Name(), "creative_arch") << "the pressed section is played";
+}
+
+TEST_F(DebugMenuTest, CohortsListNoCohortFirstThenEveryFeaturesCohortInOrderAndTheLineFollowsAtOnce) {
+    features->features = {{"A", true, {{"x", false}, {"y", true}}}, {"B", false, {{"y", true}}}};
+    LocalPublisherSdk local({}, StoredPreferences());
+    PublisherSdk::SetCurrent(&local);
+    Open();
+    const std::string version = "Version : " + VersionUtils::GetVersionData()->GetFullDebugVersion();
+    EXPECT_EQ(debug->infos->Text(), version + "\n A/B Cohort : ");
+
+    debug->OpenAbCohorts();
+    EXPECT_EQ(Labels(), (V{"NO COHORT", "[OFF]x", "[OFF]y", "[OFF]y"})) << "repeats are kept";
+    Press("[OFF]x");
+    EXPECT_EQ(Preferences::Shared().GetString(LocalPublisherSdk::CohortPreferenceKey, ""), "x");
+    EXPECT_EQ(debug->infos->Text(), version + "\n A/B Cohort : x");
+    Press("NO COHORT");
+    EXPECT_FALSE(Preferences::Shared().HasKey(LocalPublisherSdk::CohortPreferenceKey));
+    EXPECT_EQ(debug->infos->Text(), version + "\n A/B Cohort : ");
+    PublisherSdk::SetCurrent(&gated);
+}
+
+TEST_F(DebugMenuTest, AmbiancesListDefaultFirstAndEachAppliesWithItsCannon) {
+    auto skin = [](const std::string& name) {
+        auto s = std::make_shared<CanonSkinDef>();
+        s->SetName(name);
+        return AssetRef<CanonSkinDef>(s, "defs/skins/" + name);
+    };
+    auto ambianceDef = [&](const std::string& name) {
+        auto a = std::make_shared<AmbianceDef>();
+        a->SetName(name);
+        a->defaultCanonSkin = skin(name + "_canon");
+        return AssetRef<AmbianceDef>(a, "defs/ambiances/" + name);
+    };
+    const auto meadow = ambianceDef("meadow"), beach = ambianceDef("beach");
+    auto all = std::make_shared<AmbiancesDef>();
+    all->ambiances = {meadow, beach};
+    debug->allAmbiances = AssetRef<AmbiancesDef>(all, "defs/ambiances");
+    AmbianceController* ambiance = MakeAmbiance();
+    Open();
+
+    debug->OpenAmbiances();
+    EXPECT_EQ(Labels(), (V{"DEFAULT", "meadow", "beach"}));
+    Press("beach");
+    EXPECT_EQ(ambiance->LastAmbiance(), beach.Get());
+    EXPECT_EQ(ambiance->ForcedCanonSkin().Get(), beach->defaultCanonSkin.Get());
+    ambiance->UpdateRandomAmbiancePool({meadow});
+    Press("DEFAULT");
+    EXPECT_EQ(ambiance->LastAmbiance(), meadow.Get()) << "the level's own ambiance comes back";
+}
+
+TEST_F(DebugMenuTest, CaptureListsAreEmptyWithoutTheModeAndUndoFirstWithIt) {
+    AmbianceController* ambiance = MakeAmbiance();
+    auto fxTemplate = std::make_shared<SceneObject>("Boom");
+    FX* fx = fxTemplate->AddComponent<FX>();
+    Open();
+    struct Case {
+        std::function<void()> open;
+        V shown;
+        std::function<bool()> forced;
+    };
+    const Case cases[] = {
+        {[&] { debug->OpenCABalls(); },
+         {"DEFAULT", "red"},
+         [&] { return ambiance->GetForcedBallSkin().has_value(); }},
+        {[&] { debug->OpenCABallsPrefabs(); },
+         {"DEFAULT", "heavy_ball"},
+         [&] { return static_cast<bool>(core->OverrideBall); }},
+        {[&] { debug->OpenCATargetTextures(); },
+         {"DEFAULT", "stone"},
+         [&] { return ambiance->GetForcedTargetSkin().has_value(); }},
+        {[&] { debug->OpenSfxOverride(fx); },
+         {"DEFAULT", "thud"},
+         [&] { return creative->SfxOverride(fx) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.back());
+        CaptureDef().reset();
+        c.open();
+        EXPECT_TRUE(Labels().empty());
+        EXPECT_TRUE(results->Owner().ActiveSelf()) << "the empty menu still shows";
+
+        CreativeAppDef& capture = EnableCapture();
+        capture.ballSkins = {ForcedBallSkin{"red", {1, 0, 0, 1}, {}}};
+        capture.ballsPrefabs = {
+            AssetRef<SceneObject>(std::make_shared<SceneObject>("Ball"), "templates/test/heavy_ball")};
+        capture.targetsSkins.resize(1);
+        capture.targetsSkins[0].name = "stone";
+        auto clip = std::make_shared<AudioClip>();
+        clip->SetName("thud");
+        capture.sfxList = {AssetRef<AudioClip>(clip, "audio/thud")};
+        c.open();
+        EXPECT_EQ(Labels(), c.shown);
+        Press(c.shown.back());
+        EXPECT_TRUE(c.forced());
+        Press("DEFAULT");
+        EXPECT_FALSE(c.forced()) << "the first button undoes the forcing";
+    }
+}
+
+TEST_F(DebugMenuTest, SwitchesShowHideObjectsSetCheatsAndHideTheBackground) {
+    SceneObject *ui = Obj("Ui", nullptr), *bar = Obj("Bar", nullptr), *popping = Obj("Popping", nullptr),
+                *balls = Obj("Balls", nullptr), *canon = Obj("Canon", nullptr),
+                *finger = Obj("Finger", nullptr), *chestA = Obj("ChestA", nullptr),
+                *chestB = Obj("ChestB", nullptr);
+    debug->uiObject = Ref<SceneObject>(ui);
+    debug->uiProgressionBar = Ref<SceneObject>(bar);
+    debug->uiPopping = Ref<SceneObject>(popping);
+    debug->uiBallCount = Ref<SceneObject>(balls);
+    debug->canon = Ref<SceneObject>(canon);
+    debug->fingerTrackingObject = Ref<SceneObject>(finger);
+    debug->chests = {Ref<SceneObject>(chestA), Ref<SceneObject>(chestB)};
+    auto* toggle = Obj("Toggle", nullptr)->AddComponent<UI::UIDebugToggle>();
+    debug->debugToggle = Ref<UI::UIDebugToggle>(toggle);
+    Open();
+    struct Case {
+        const char* method;
+        std::vector<SceneObject*> objects;
+    };
+    const Case cases[] = {{"ToggleUi", {ui}},
+                          {"ToggleUiProgression", {bar}},
+                          {"ToggleuiPopping", {popping}},
+                          {"ToggleuiBallCount", {balls}},
+                          {"ToggleCanon", {canon}},
+                          {"ToggleFingerTracking", {finger}},
+                          {"ToggleChest", {chestA, chestB}}};
+    for (const Case& c : cases)
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(std::string(c.method) + (on ? " on" : " off"));
+            ASSERT_TRUE(Methods::Call(*debug, c.method, MethodArg{on}));
+            for (SceneObject* o : c.objects)
+                EXPECT_EQ(o->ActiveSelf(), on);
+        }
+
+    Methods::Call(*debug, "ToggleForceFireMode", MethodArg{true});
+    Methods::Call(*debug, "ToggleCheatInfinite", MethodArg{true});
+    EXPECT_TRUE(core->ForceFireMode);
+    EXPECT_TRUE(core->CheatInfiniteBalls);
+    Methods::Call(*debug, "ToggleToggleVisible", MethodArg{false});
+    EXPECT_TRUE(toggle->forceUnlockHideToggle) << "off hides the corner while the panel is closed";
+    Methods::Call(*debug, "ToggleCanonCharge", MethodArg{true}); // with or without a cannon: no harm
+
+    Methods::Call(*debug, "ToggleHideBg", MethodArg{true});
+    EXPECT_FALSE(cam->IsLayerVisible("BG"));
+    EXPECT_EQ(cam->clearFlags, CameraClear::SOLID_COLOR);
+    Methods::Call(*debug, "ToggleHideBg", MethodArg{false});
+    EXPECT_TRUE(cam->IsLayerVisible("BG"));
+    EXPECT_EQ(cam->clearFlags, CameraClear::SKYBOX);
+}
+
+TEST(HtmlColor, ParsesHexInEveryLengthAndTheNamedColoursAndNothingElse) {
+    const float h = 0x88 / 255.0f;
+    struct Case {
+        std::string text;
+        std::optional<Color> color;
+    };
+    const Case cases[] = {
+        {"#FF0000", Color{1, 0, 0, 1}},
+        {"#f80", Color{1, h, 0, 1}},
+        {"#F808", Color{1, h, 0, h}},
+        {"#00ff0088", Color{0, 1, 0, h}},
+        {"HotPink", Color{1, 105 / 255.0f, 180 / 255.0f, 1}},
+        {" navy ", Color{0, 0, 128 / 255.0f, 1}},
+        {"grey", Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}},
+        {"#GG0000", std::nullopt},
+        {"#12345", std::nullopt},
+        {"#", std::nullopt},
+        {"", std::nullopt},
+        {"FF0000", std::nullopt},
+        {"reddish", std::nullopt},
+        {"rgb(1,2,3)", std::nullopt},
+        {"#" + std::string(5000, 'F'), std::nullopt},
+        {std::string(5000, 'a'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12));
+        const std::optional<Color> parsed = UI::ParseHtmlColor(c.text);
+        ASSERT_EQ(parsed.has_value(), c.color.has_value());
+        if (parsed) {
+            EXPECT_TRUE(Near(*parsed, *c.color));
+        }
+    }
+    EXPECT_EQ(UI::ToHtmlRgb(Color{1, h, 0, 0.5f}), "#FF8800");
+}
+
+TEST_F(DebugMenuTest, TheTypedColourPaintsTheBackgroundAndBadTextChangesNothing) {
+    cam->backgroundColor = Color{0.2f, 0.3f, 0.4f, 1};
+    Open();
+    EXPECT_EQ(debug->bgHex->Text(), "#000000");
+    EXPECT_TRUE(Near(cam->backgroundColor, Color{0, 0, 0, 1}));
+    EXPECT_TRUE(Near(debug->bgColorImg->GetColor(), Color{0, 0, 0, 1}));
+    auto type = [&](const std::string& text) {
+        debug->bgHex->SetText(text);
+        debug->bgHex->Focus();
+        debug->bgHex->EndEdit();
+    };
+    type("teal");
+    const Color teal{0, 128 / 255.0f, 128 / 255.0f, 1};
+    EXPECT_TRUE(Near(cam->backgroundColor, teal));
+    EXPECT_TRUE(Near(debug->bgColorImg->GetColor(), teal));
+    for (const std::string& bad : V{"", "#12", "not a colour", std::string(3000, '#')}) {
+        type(bad);
+        EXPECT_TRUE(Near(cam->backgroundColor, teal)) << bad.substr(0, 10);
+        EXPECT_TRUE(Near(debug->bgColorImg->GetColor(), teal));
+    }
+}
+
+TEST_F(DebugMenuTest, BackClosesTheResultListThenThePanelAndAWrongPasswordIsRefusedUnlogged) {
+    // The toggle's panel among the menus, with the password in front of the switches.
+    SceneObject* gate = Obj("Gate", root);
+    gate->SetActive(false);
+    auto* menu = gate->AddComponent<UI::UIDebugPanel>();
+    menu->hideOnBack = true;
+    SceneObject *password = Obj("Password", gate), *switches = Obj("Switches", gate);
+    auto* toggle = Obj("Toggle", nullptr)->AddComponent<UI::UIDebugToggle>();
+    toggle->nonLockedPanel = Ref<SceneObject>(gate);
+    toggle->lockedPanel = Ref<SceneObject>(switches);
+    toggle->passwordPanel = Ref<SceneObject>(password);
+    toggle->passInput = Ref<InputField>(Ui<InputField>("Input", password));
+    menu->debugToggle = Ref<UI::UIDebugToggle>(toggle);
+    Open();
+    for (int i = 0; i < toggle->tryOpenTapCount; ++i)
+        toggle->ToggleClicked();
+    EXPECT_TRUE(gate->ActiveSelf() && password->ActiveSelf());
+    EXPECT_FALSE(switches->ActiveSelf());
+
+    toggle->passInput->SetText("wrongword");
+    toggle->SubmitPassword();
+    EXPECT_TRUE(toggle->PasswordLocked());
+    EXPECT_EQ(toggle->passInput->Text(), "") << "a refused attempt is cleared";
+    for (const LogEntry& e : log.Entries())
+        EXPECT_EQ(e.message.find("wrongword"), std::string::npos) << e.message;
+    toggle->passInput->SetText(UI::UIDebugToggle::Password());
+    toggle->SubmitPassword();
+    ASSERT_FALSE(toggle->PasswordLocked());
+    EXPECT_TRUE(switches->ActiveSelf());
+
+    debug->OpenAbCohorts();
+    EXPECT_TRUE(results->Owner().ActiveSelf());
+    Back();
+    EXPECT_FALSE(results->Owner().ActiveSelf()) << "the result list closes first";
+    EXPECT_TRUE(toggle->IsVisible());
+    Back();
+    EXPECT_FALSE(toggle->IsVisible()) << "then the panel";
+    EXPECT_FALSE(gate->ActiveSelf());
+    Back(); // nothing left open: nothing happens
+    EXPECT_FALSE(gate->ActiveSelf());
+    // Opened again, it is back on the stack for the next press.
+    toggle->ToggleClicked();
+    EXPECT_TRUE(toggle->IsVisible());
+    Back();
+    EXPECT_FALSE(toggle->IsVisible());
+}
+
+} // namespace
+} // namespace sb::testing
