@@ -19,7 +19,7 @@ def popup(name, component, title_key, title, headers, empty_key, empty):
                 emptyLabel="Panel/Empty", scroll="Panel/List")
     caption = [label(n, r, k, t, 22, MUTED, True, a) for n, r, k, t, a in headers]
     return menu(name, comp, [
-        panel("Panel", center(0,0,492,800), [
+        panel("Panel", center(0,0,480,800), [
             title_bar("Title", top(-26,88,428), title_key, title, GOLD, 44),
             obj("Header", [top(-124,36,436)], caption),
             obj("List", [rect((0,0),(1,1),(0.5,0.5),(0,-8),(-56,-316)), {"type":"Image","color":[0,0,0,0.18]},
