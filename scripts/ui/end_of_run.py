@@ -28,17 +28,17 @@ game_over = menu("GameOver", {"type":"UIGameOver","scoreCounter":"Panel/Score","
 
 cleared = obj("LevelCleared",[full()]+backdrop()+popped()+[{"type":"UILevelCleared","scoreCounter":"Panel/Score","newLevelCounter":"Panel/Level",
         "currencyWon":"Panel/Coins/Currency","doubleCurrencyButton":"Panel/Double","challengeName":"Panel/Challenge","animator":"."}],[
-    panel("Panel", center(0,20,484,700), [
+    panel("Panel", center(0,10,484,740), [
         title_bar("Title", top(-28,92,420), "cleared_title", "Level cleared!", GREEN, 46),
         label("Challenge", top(-136,64,420), None, "", 36, WHITE, True),
         counter("Level", top(-132,70,420), 52, WHITE),
-        panel("Card", top(-216,152,424), [], INK, texture="card"),
-        *stat("Score", -226, "game_score", "Score", 68, GOLD, None, 0.8, 84),
-        panel("Coins", top(-384,112,424), [
+        panel("Card", top(-212,144,424), [], INK, texture="card"),
+        *stat("Score", -220, "game_score", "Score", 66, GOLD, None, 0.8, 80),
+        panel("Coins", top(-368,108,424), [
             label("CurrencyCaption", rect((0,1),(1,1),(0.5,1),(0,-8),(-32,32)), "cleared_currency", "Coins won", 24, MUTED, True),
             counter("Currency", rect((0,0),(1,1),(0.5,0.5),(0,-14),(-32,-44)), 56, GOLD, "{0} \u25cf", 0.8)], INK, texture="card"),
-        button("Double", rect((0.5,0),(0.5,0),(0.5,0),(0,160),(400,110)), GREEN, [call("/","UILevelCleared","DoubleDurrency")], "currency_double", "Double it!", 38),
-        button("Continue", rect((0.5,0),(0.5,0),(0.5,0),(0,36),(320,104)), ORANGE, [call("/","UILevelCleared","Continue")], "cleared_continue", "Continue", 38)])])
+        button("Double", rect((0.5,0),(0.5,0),(0.5,0),(0,148),(400,104)), GREEN, [call("/","UILevelCleared","DoubleDurrency")], "currency_double", "Double it!", 38),
+        button("Continue", rect((0.5,0),(0.5,0),(0.5,0),(0,30),(320,104)), ORANGE, [call("/","UILevelCleared","Continue")], "cleared_continue", "Continue", 38)])])
 
 def menus(): return [game_over]
 def templates(): return {"level_cleared":cleared}

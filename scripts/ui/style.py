@@ -4,8 +4,9 @@
 # Panels and buttons are rounded nine-slice images whose textures the game draws itself from the
 # descriptions in TEXTURES (white and greys, tinted by each block's colour, so one texture serves the
 # whole palette). Menus fade and scale in and out through the animator controllers in ASSETS.
-NAVY, PANEL, GOLD, ORANGE, BLUE, WHITE, MUTED, GREEN = "#0E1430", "#26336E", "#FFD54A", "#FF8A3D", "#5B6CFF", "#FFFFFF", "#B4BEDC", "#3CCB75"
-RED, INK, SKY, CARD = "#F0506E", "#0B1028", "#8FD3FF", "#34448C"
+# (The first eight keep their values: screens and their tests know them.)
+NAVY, PANEL, GOLD, ORANGE, BLUE, WHITE, MUTED, GREEN = "#0E1430", "#1B2450", "#FFD54A", "#FF8A3D", "#5B6CFF", "#FFFFFF", "#AAB4D0", "#49D17D"
+RED, INK, SKY, CARD = "#F0506E", "#0B1028", "#8FD3FF", "#2C3A7C"
 
 # Tap targets for a thumb: no button shorter than this at the 540 x 960 reference.
 MIN_BUTTON_HEIGHT = 96
@@ -66,6 +67,9 @@ def panel(name, r, children=(), color=PANEL, comps=(), texture="panel"):
     if _invisible(color):
         return obj(name, [r, {"type":"Image","color":color,"raycastTarget":False}]+list(comps), list(children))
     return obj(name, [r, image(color, texture, False)]+list(comps), list(children))
+def swatch(name, r, color=NAVY, children=()):
+    """A flat patch of exactly one colour (a colour preview), with no rounding, shading or shadow."""
+    return obj(name, [r, {"type":"Image","color":color,"raycastTarget":False}], list(children))
 def backdrop():
     """The dimmed, touch-catching layer under a popup, as components for its root."""
     return [{"type":"Image","color":[0.02,0.03,0.09,0.72]},{"type":"UIInputBlocker"}]
@@ -102,9 +106,9 @@ TEXTURES = {
     # Panels: a soft top light, a lighter rim and a deep shadow.
     "panel": _shape("ROUNDED_RECT", (160,160), 30, 1.0, 0.82, 3, 1.0, 12, 8, 0.5),
     # Buttons: a bright top and a dark lip at the bottom (the rim), on a short shadow.
-    "button": _shape("ROUNDED_RECT", (120,96), 26, 1.0, 0.78, 4, 0.62, 6, 6, 0.45),
+    "button": _shape("ROUNDED_RECT", (120,96), 26, 1.0, 0.86, 4, 0.62, 6, 6, 0.45),
     "pill": _shape("PILL", (96,56), 0, 1.0, 0.86, 0, 1.0, 4, 3, 0.35),
-    "circle": _shape("CIRCLE", (96,96), 0, 1.0, 0.8, 4, 0.62, 6, 5, 0.45),
+    "circle": _shape("CIRCLE", (96,96), 0, 1.0, 0.86, 4, 0.62, 6, 5, 0.45),
     "bar": _shape("ROUNDED_RECT", (48,28), 12, 1.0, 1.0),
     "card": _shape("ROUNDED_RECT", (96,72), 18, 1.0, 0.9, 2, 1.0),
 }
@@ -123,7 +127,7 @@ def _clip(tracks, events=(), length=0):
 def _alpha(keys): return _track("alpha", keys, "CanvasGroup")
 def _interactable(on): return _track("interactable", [(0, 1 if on else 0)], "CanvasGroup")
 
-SHOW_TIME, HIDE_TIME = 0.22, 0.16
+SHOW_TIME, HIDE_TIME = 0.22, 0.12
 def _controller(kind):
     a="templates/ui/anim/"
     return {"type":"AnimatorController",

@@ -25,6 +25,7 @@
 #include "src/ui/UIMoveToTarget.h"
 #include "src/ui/UIPressFeedback.h"
 #include "src/ui/UIRootController.h"
+#include "src/ui/UISocialListPopup.h"
 #include "src/ui/UISoundPlayer.h"
 
 namespace sb {
@@ -101,12 +102,17 @@ void RegisterGameUiTypes() {
     Types::Register<HyperLinkOpener>();
     Types::Register<UIPressFeedback>();
     Types::Register<UISoundPlayer>();
+    Types::Register<UILeaderboardPopup>();
+    Types::Register<UIAchievementsPopup>();
 
     Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
     Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);
     Methods::Register<UIMenuBase>("DisableNow", &UIMenuBase::DisableNow);
     Methods::Register<UIMenuBase>("OnInteraction", &UIMenuBase::OnInteraction);
     Methods::Register<UISoundPlayer>("PlaySound", &UISoundPlayer::PlaySound);
+    Methods::Register<UILeaderboardPopup>("Close", &UILeaderboardPopup::Close);
+    Methods::Register<UIAchievementsPopup>("Close", &UIAchievementsPopup::Close);
+    Methods::Register<UIAchievementsPopup>("ShowAchievements", &UIAchievementsPopup::ShowAchievements);
     Methods::Register<UIMenusController>("HideAll", &UIMenusController::HideAll);
     Methods::Register<UIMenusController>("Back", &UIMenusController::Back);
     Methods::Register<UIConfirmPopup>("OnConfirm", &UIConfirmPopup::OnConfirm);

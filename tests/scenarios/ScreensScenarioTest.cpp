@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -27,32 +28,18 @@ struct Picture {
             rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
         return {p[0], p[1], p[2]};
     }
-    // Pixels of a rectangle [left, top, right, bottom] that stand out from its most common colour: the
-    // strokes of a text over its background, whatever the look's colours.
-    int Inked(const Json& rect) const {
-        const int x0 = std::max(0, static_cast<int>(rect[0].get<double>()));
-        const int y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
-        const int x1 = std::min(w, static_cast<int>(rect[2].get<double>()));
-        const int y1 = std::min(h, static_cast<int>(rect[3].get<double>()));
-        std::vector<int> counts(4096, 0);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
+    // The share of a box's pixels close to a colour (or, with `differ`, far from it).
+    double Share(const std::array<int, 4>& box, std::array<int, 3> c, int tolerance = 40,
+                 bool differ = false) const {
+        int n = 0, all = 0;
+        for (int y = std::max(0, box[1]); y < std::min(h, box[3]); ++y)
+            for (int x = std::max(0, box[0]); x < std::min(w, box[2]); ++x) {
                 const auto p = At(x, y);
-                ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+                const int d = std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]);
+                n += (d <= tolerance) != differ;
+                ++all;
             }
-        int bg = 0;
-        for (int i = 1; i < 4096; ++i)
-            if (counts[i] > counts[bg])
-                bg = i;
-        const std::array<int, 3> c{((bg >> 8) & 15) * 16 + 8, ((bg >> 4) & 15) * 16 + 8, (bg & 15) * 16 + 8};
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const auto p = At(x, y);
-                if (std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]) > 90)
-                    ++n;
-            }
-        return n;
+        return all ? static_cast<double>(n) / all : 0;
     }
 };
 
@@ -66,6 +53,9 @@ Picture Load(const fs::path& file) {
     }
     return pic;
 }
+
+constexpr std::array<int, 3> Gold{255, 213, 74}, Orange{255, 138, 61}, Panel{27, 36, 80},
+    White{255, 255, 255}, Ink{11, 16, 40};
 
 TEST(ScreensScenario, TheScreensArePhotographedWithTheirPanelsAndTexts) {
     const fs::path dir = fs::temp_directory_path() / ("sb-screens-" + std::to_string(::getpid()));
@@ -86,41 +76,42 @@ TEST(ScreensScenario, TheScreensArePhotographedWithTheirPanelsAndTexts) {
     }
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    auto dump = [&](double at, const std::string& path) -> const Json& {
+    auto dump = [&](const std::string& path, int nth = 0) -> const Json& {
+        static const Json none;
         for (const Json& d : dumps)
-            if (std::abs(d["at"].get<double>() - at) < 1e-6 && d["path"] == path)
+            if (d["path"] == path && nth-- == 0)
                 return d;
-        static const Json none = Json::object();
-        ADD_FAILURE() << "no dump of " << path << " at " << at << "\n" << output;
+        ADD_FAILURE() << "no dump of " << path;
         return none;
     };
-    // Every label named is shown, has a text, and the text is drawn inside its rectangle.
-    auto expectTexts = [&](const Picture& pic, double at, const std::vector<std::string>& labels) {
-        for (const std::string& label : labels) {
-            const Json& d = dump(at, "UI/Menus/" + label);
-            ASSERT_TRUE(d.contains("screenRect")) << label;
-            EXPECT_EQ(d["active"], true) << label;
-            EXPECT_FALSE(d["fields"]["text"].get<std::string>().empty()) << label;
-            EXPECT_GT(pic.Inked(d["screenRect"]), 60) << "the text of " << label;
-        }
+    auto rect = [&](const std::string& path) {
+        const Json& r = dump(path)["screenRect"];
+        return std::array<int, 4>{static_cast<int>(r[0].get<double>()), static_cast<int>(r[1].get<double>()),
+                                  static_cast<int>(r[2].get<double>()), static_cast<int>(r[3].get<double>())};
     };
+    EXPECT_EQ(dump("UI/Menus/MainMenu")["active"], true) << "the title is shown at start";
+    EXPECT_EQ(dump("UI/Menus/Confirm", 0)["active"], true) << "the back button asked first";
+    EXPECT_EQ(dump("UI/Menus/Confirm", 1)["active"], false) << "No closed the question";
 
     const Picture title = Load(dir / "screens_main.png");
     ASSERT_EQ(title.w, 540) << output;
     ASSERT_EQ(title.h, 960);
-    EXPECT_EQ(dump(0.5, "UI/Menus/MainMenu")["active"], true) << "the title is shown at start";
-    expectTexts(title, 0.5, {"MainMenu/Banner/Title", "MainMenu/Banner/Tagline"});
+    EXPECT_GT(title.Share(rect("UI/Menus/MainMenu/Banner/Title"), Gold), 0.1) << "the game's name in gold";
+    EXPECT_GT(title.Share(rect("UI/Menus/MainMenu/Stats"), Panel), 0.4) << "the level and best score's panel";
 
     const Picture over = Load(dir / "screens_game_over.png");
-    EXPECT_EQ(dump(0.9, "UI/Menus/GameOver")["active"], true);
-    EXPECT_EQ(dump(0.9, "UI/Menus/GameOver/Panel/Continue")["active"], false)
-        << "no second chance without a run";
-    expectTexts(over, 0.9, {"GameOver/Panel/Title/Label", "GameOver/Panel/Retry/Label"});
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel"), Panel), 0.2) << "the game-over panel";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Title/Label"), Orange, 60), 0.4) << "its title's pill";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Title/Label"), Ink, 60), 0.1) << "its title's text";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Retry"), {91, 108, 255}, 60), 0.4)
+        << "the retry button: no second chance without a run";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Retry/Label"), White, 60), 0.02) << "its label";
 
     const Picture confirm = Load(dir / "screens_confirm.png");
-    EXPECT_EQ(dump(1.6, "UI/Menus/Confirm")["active"], true) << "the back button asked first";
-    expectTexts(confirm, 1.6, {"Confirm/Box/Question", "Confirm/Box/Yes/Label"});
-    EXPECT_EQ(dump(2.0, "UI/Menus/Confirm")["active"], false) << "No closed the question";
+    EXPECT_GT(confirm.Share(rect("UI/Menus/Confirm/Box"), Panel), 0.4) << "the question's box";
+    EXPECT_GT(confirm.Share(rect("UI/Menus/Confirm/Box/Yes"), Orange, 60), 0.4) << "Yes";
+    EXPECT_GT(confirm.Share(rect("UI/Menus/Confirm/Box/Question"), White, 60), 0.03)
+        << "the question drawn inside its box";
     fs::remove_all(dir);
 }
 

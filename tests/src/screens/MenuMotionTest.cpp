@@ -15,7 +15,7 @@ namespace sb::testing {
 namespace {
 
 constexpr double Frame60 = 1.0 / 60.0;
-constexpr float HideClipLength = 0.16f; // templates/ui/anim/*_hide
+constexpr float HideClipLength = 0.12f; // templates/ui/anim/*_hide
 
 class MenuMotionTest : public UiFixture {
 protected:
