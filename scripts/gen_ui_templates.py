@@ -12,7 +12,7 @@ sys.path.insert(0, HERE)
 from ui.style import ASSETS, TEXTURES, full, obj, rect  # noqa: E402
 
 # Children of the menus root, drawn in this order (a later menu covers an earlier one).
-SCREENS = ["main_menu", "core_game", "end_of_run", "social", "confirm", "debug", "fake_video"]
+SCREENS = ["main_menu", "core_game", "end_of_run", "skins", "social", "confirm", "debug", "fake_video"]
 
 menus, files = [], {}
 for name in SCREENS:

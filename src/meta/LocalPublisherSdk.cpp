@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <utility>
+
 namespace sb {
 
 namespace {
@@ -168,10 +171,20 @@ void LocalPublisherSdk::RequestPrivacyApplicability(std::function<void(bool)> on
 
 void LocalPublisherSdk::ShowGDPRSettings(std::function<void()> onSettingsClosed) {
     Record("ShowGDPRSettings");
-    // There is no privacy screen here: the request is logged and the screen counts as closed at once.
-    Log::Info("Privacy settings requested (no privacy screen on this platform)");
-    if (onSettingsClosed)
-        onSettingsClosed();
+    if (!privacyPresenter_) {
+        // Headless there is no screen: the request is logged and the screen counts as closed at once.
+        Log::Info("Privacy settings requested (no privacy screen on this platform)");
+        if (onSettingsClosed)
+            onSettingsClosed();
+        return;
+    }
+    Log::Info("Privacy settings shown");
+    // Whatever the screen does, the caller hears back once.
+    auto pending = std::make_shared<std::function<void()>>(std::move(onSettingsClosed));
+    privacyPresenter_([pending] {
+        if (auto fn = std::exchange(*pending, nullptr))
+            fn();
+    });
 }
 
 LocalPublisherSdk::PreferenceReader StoredPreferences() {

@@ -47,8 +47,13 @@ public:
                                                      const LocalPublisherSdkOverrides& overrides,
                                                      std::string_view path = "defs/publisher_sdk");
 
+    // Shows the privacy screen and calls closed once, when the player has closed it.
+    using PrivacyPresenter = std::function<void(std::function<void()> closed)>;
+
     LocalPublisherSdkSettings& Settings() { return settings_; }
     void SetPresenter(AdPresenter presenter) { presenter_ = std::move(presenter); }
+    void SetPrivacyPresenter(PrivacyPresenter presenter) { privacyPresenter_ = std::move(presenter); }
+    bool HasPrivacyPresenter() const { return static_cast<bool>(privacyPresenter_); }
 
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<Clock> ownedClock_;
     const Clock* clock_;
     AdPresenter presenter_;
+    PrivacyPresenter privacyPresenter_;
     std::vector<Call> calls_;
     double lastInterstitialTime_ = 0;
     std::int32_t gamesSinceInterstitial_ = 0;

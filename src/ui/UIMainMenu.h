@@ -7,6 +7,7 @@
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenu.h"
+#include "src/ui/UISkinsSelection.h"
 
 namespace sb {
 
@@ -26,7 +27,7 @@ public:
     Ref<SceneObject> gdprButton;
     Ref<Animator> settingsMenuAnim;
     Ref<SceneObject> leaderboardButton;
-    Ref<UIMenu> skinsSelection;
+    Ref<UISkinsSelection> skinsSelection;
     Ref<Image> skinButtonGauge;
     Ref<SceneObject> skinButtonNotif;
     Ref<UIMenu> sagaMapMenu;

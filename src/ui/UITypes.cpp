@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "src/toolkit/utils/UIUtils.h"
 #include "src/ui/HyperLinkOpener.h"
+#include "src/ui/SkinsUiTypes.h"
 #include "src/ui/UIAlignToWorldPosition.h"
 #include "src/ui/UIConfirmPopup.h"
 #include "src/ui/UICoreGame.h"
@@ -101,6 +102,7 @@ void RegisterGameUiTypes() {
     Types::Register<UISoundPlayer>();
     Types::Register<UILeaderboardPopup>();
     Types::Register<UIAchievementsPopup>();
+    RegisterSkinsUiTypes();
 
     Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
     Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);

@@ -1,7 +1,13 @@
 // The title screen: what it shows on each showing, the map button's onboarding rule, and the play area.
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "src/meta/ABFeatures.h"
+#include "src/meta/AppSettings.h"
+#include "src/toolkit/vibration/VibrationManager.h"
 #include "src/ui/UIMainMenu.h"
 #include "tests/src/screens/ScreensFixture.h"
+
+#include <gmock/gmock.h>
 
 namespace sb::testing {
 namespace {
@@ -88,6 +94,64 @@ TEST_F(MainMenuTest, ClosingThePrivacyScreenBringsBackTheCrossPromotionOnlyWhenI
         menu->ShowGdpr();
         EXPECT_EQ(gated.crossPromos, cross ? 1 : 0);
     }
+}
+
+TEST_F(MainMenuTest, TheSettingsSwitchesStartFromTheRecordAndTheirChangesAreSaved) {
+    auto* settings = controllers->AddComponent<AppSettings>();
+    settings->savedDataController = Ref<SavedDataController>(saved);
+    SceneObject* o = &menu->Owner();
+    auto* sound = Obj("Sound", o)->AddComponent<Toggle>();
+    auto* haptics = Obj("Haptics", o)->AddComponent<Toggle>();
+    sound->isOn = haptics->isOn = true;
+    menu->soundsToggle = Ref<Toggle>(sound);
+    menu->vibrationToggle = Ref<Toggle>(haptics);
+    Data().audioEnabled = false;
+    ActivateAll();
+    Step();
+    EXPECT_FALSE(sound->IsOn()) << "the switch shows the saved setting";
+    EXPECT_TRUE(haptics->IsOn());
+    struct Case {
+        bool sound, haptics;
+        const char* saved;
+    };
+    const Case cases[] = {{true, true, R"("vibrationEnabled":true,"audioEnabled":true)"},
+                          {true, false, R"("vibrationEnabled":false,"audioEnabled":true)"},
+                          {false, false, R"("vibrationEnabled":false,"audioEnabled":false)"}};
+    for (const Case& c : cases) {
+        menu->ToggleAudio(c.sound);
+        menu->ToggleVibrate(c.haptics);
+        EXPECT_EQ(settings->AudioEnabled(), c.sound);
+        EXPECT_EQ(settings->VibrationsEnabled(), c.haptics);
+        EXPECT_THAT(RecordText(), ::testing::HasSubstr(c.saved));
+    }
+    Vibration::VibrationManager::Enabled = true;
+}
+
+TEST_F(MainMenuTest, TheSkinsButtonFillsWithTheShareOfSkinsUnlockedAndMarksANewCannon) {
+    achievementDefs->achievements = {{"games_2", "p.games_2", KadoAchievementType::TOTAL_GAME_COUNT, 2}};
+    auto skin = [](const std::string& name, const std::string& achievement, int cost) {
+        auto s = std::make_shared<CanonSkinDef>();
+        s->SetName(name);
+        s->unlockAchievementId = achievement;
+        s->purchaseCost = cost;
+        return AssetRef<CanonSkinDef>(s, "defs/skins/" + name);
+    };
+    meta->canonSkins = {skin("free", "", 0), skin("games", "games_2", 0), skin("sale", "", 100),
+                        skin("other", "", 100)};
+    SceneObject* button = Obj("Skins", &menu->Owner());
+    auto* gauge = Obj("Gauge", button)->AddComponent<Image>();
+    SceneObject* mark = Obj("Mark", button);
+    menu->skinButtonGauge = Ref<Image>(gauge);
+    menu->skinButtonNotif = Ref<SceneObject>(mark);
+    ActivateAll();
+    Step();
+    EXPECT_FLOAT_EQ(gauge->FillAmount(), 0.25f);
+    EXPECT_FALSE(mark->ActiveSelf());
+    achievements->IncrementType(KadoAchievementType::TOTAL_GAME_COUNT, 2);
+    EXPECT_FLOAT_EQ(gauge->FillAmount(), 0.5f) << "refreshed when the new skin arrived";
+    EXPECT_TRUE(mark->ActiveSelf());
+    app->ClearNewCanonSkins();
+    EXPECT_FALSE(mark->ActiveSelf());
 }
 
 } // namespace

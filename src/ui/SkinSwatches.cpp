@@ -1,0 +1,198 @@
+#include "src/ui/SkinSwatches.h"
+
+#include "engine/scene/SceneObject.h"
+#include "src/ambiance/AmbianceDef.h"
+#include "src/meta/AppController.h"
+#include "src/ui/UIRootController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace sb {
+
+namespace {
+
+constexpr int S = SkinSwatches::Size;
+constexpr float Corner = 18; // pixels; the slots' panels are rounded too
+
+std::size_t At(int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(S) + static_cast<std::size_t>(x);
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+Color Opaque(Color c) {
+    c.a = 1;
+    return c;
+}
+Color Shade(const Color& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// Coverage of a pixel centre by the rounded square of the whole picture, for soft corners.
+float RoundedCoverage(int x, int y) {
+    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+    const float cx = std::clamp(px, Corner, S - Corner), cy = std::clamp(py, Corner, S - Corner);
+    const float d = std::hypot(px - cx, py - cy);
+    return std::clamp(Corner - d + 0.5f, 0.0f, 1.0f);
+}
+
+// Coverage of a pixel centre by a disc, antialiased over one pixel.
+float Disc(int x, int y, float cx, float cy, float r) {
+    const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+    return std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+}
+
+std::shared_ptr<Texture> Finish(std::vector<Color>& pixels) {
+    auto texture = Texture::Create(S, S, {0, 0, 0, 0});
+    texture->wrapMode = TextureWrap::CLAMP;
+    texture->filterMode = TextureFilter::BILINEAR;
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            Color c = pixels[At(x, y)];
+            c.a *= RoundedCoverage(x, y);
+            texture->SetPixel(x, y, c);
+        }
+    texture->Apply();
+    return texture;
+}
+
+// One theme's strip: columns [x0, x1) of the picture.
+void DrawAmbiance(std::vector<Color>& px, const AmbianceDef& def, int x0, int x1) {
+    const int groundTop = S * 30 / 100;
+    const float width = static_cast<float>(x1 - x0);
+    for (int y = 0; y < S; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color c;
+            if (y >= groundTop) {
+                // The sky from the horizon colour up to the zenith colour.
+                const float t = static_cast<float>(y - groundTop) / static_cast<float>(S - groundTop);
+                c = Mix(Opaque(def.skyColor2), Opaque(def.skyColor1), std::pow(t, 0.8f));
+            } else {
+                // The ground darkens towards the viewer.
+                const float t = static_cast<float>(y) / static_cast<float>(groundTop);
+                c = Mix(Shade(Opaque(def.groundColor), 0.7f), Opaque(def.groundColor), t);
+            }
+            px[At(x, y)] = c;
+        }
+    // A thin horizon line, then three targets standing on the ground.
+    for (int x = x0; x < x1; ++x)
+        for (int y = groundTop; y < groundTop + 3; ++y)
+            px[At(x, y)] = Opaque(def.horizonColor);
+    for (int i = 0; i < 3; ++i) {
+        const Color target = Opaque(def.targetsColorGradient.Evaluate(static_cast<float>(i) / 2.0f));
+        const float size = width * 0.2f;
+        const float cx = static_cast<float>(x0) + width * (0.22f + 0.28f * static_cast<float>(i));
+        const float bottom = static_cast<float>(groundTop) - 2.0f;
+        const float height = size * (i == 1 ? 1.6f : 1.1f);
+        for (int y = 0; y < S; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                if (std::abs(fx - cx) <= size * 0.5f && fy >= bottom && fy <= bottom + height) {
+                    const bool edge = std::abs(fx - cx) > size * 0.5f - 2 || fy > bottom + height - 2;
+                    px[At(x, y)] = edge ? Shade(target, 0.75f) : target;
+                }
+            }
+    }
+}
+
+} // namespace
+
+namespace SkinSwatches {
+
+std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin) {
+    std::vector<Color> px(At(0, S), Color{0.11f, 0.14f, 0.31f, 1});
+    std::vector<const AmbianceDef*> themes;
+    for (const AssetRef<AmbianceDef>& def : skin.ambiancesList)
+        if (def)
+            themes.push_back(def.Get());
+    const int count = std::min<int>(static_cast<int>(themes.size()), 4);
+    for (int i = 0; i < count; ++i)
+        DrawAmbiance(px, *themes[static_cast<std::size_t>(i)], S * i / count, S * (i + 1) / count);
+    // Dark seams between the strips.
+    for (int i = 1; i < count; ++i)
+        for (int y = 0; y < S; ++y)
+            for (int x = S * i / count - 1; x <= S * i / count; ++x)
+                px[At(x, y)] = Color{0.05f, 0.07f, 0.16f, 1};
+    return Finish(px);
+}
+
+std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
+    const Color body = Opaque(skin.canonColor), ball = Opaque(skin.ballsColor);
+    const Color back{0.11f, 0.14f, 0.31f, 1};
+    std::vector<Color> px(At(0, S));
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            // A soft light behind, tinted by the cannon's colour.
+            const float glow = Disc(x, y, S * 0.5f, S * 0.55f, S * 0.62f) * 0.35f;
+            Color c = Mix(back, body, glow * 0.6f);
+            // The barrel, pointing up and to the right, on its base.
+            const float fx = static_cast<float>(x) + 0.5f - S * 0.42f,
+                        fy = static_cast<float>(y) + 0.5f - S * 0.36f;
+            const float along = (fx + fy) * 0.7071f, across = (fy - fx) * 0.7071f;
+            if (along > -6 && along < S * 0.5f && std::abs(across) < S * 0.12f)
+                c = Mix(Shade(body, 0.8f), body, 0.5f + across / (S * 0.24f));
+            const float base = Disc(x, y, S * 0.40f, S * 0.32f, S * 0.22f);
+            c = Mix(c, Shade(body, 0.9f), base);
+            // The ball, leaving the muzzle, with a highlight.
+            const float b = Disc(x, y, S * 0.74f, S * 0.70f, S * 0.13f);
+            c = Mix(c, ball, b);
+            c = Mix(c, Mix(ball, Color{1, 1, 1, 1}, 0.6f), Disc(x, y, S * 0.71f, S * 0.74f, S * 0.04f) * b);
+            px[At(x, y)] = c;
+        }
+    return Finish(px);
+}
+
+AssetRef<Texture> PictureOf(const AssetRef<SkinBase>& skin) {
+    if (!skin || skin->thumbnail)
+        return skin ? skin->thumbnail : AssetRef<Texture>{};
+    // Keyed by the skin itself, not its address: a definition freed and another loaded in its place
+    // must not inherit its swatch.
+    static std::map<std::weak_ptr<SkinBase>, AssetRef<Texture>, std::owner_less<std::weak_ptr<SkinBase>>>
+        made;
+    std::erase_if(made, [](const auto& entry) { return entry.first.expired(); });
+    AssetRef<Texture>& picture = made[skin.Shared()];
+    if (!picture) {
+        std::shared_ptr<Texture> drawn;
+        if (const auto* canon = dynamic_cast<const CanonSkinDef*>(skin.Get()))
+            drawn = Canon(*canon);
+        else if (const auto* ambiance = dynamic_cast<const AmbianceSkinDef*>(skin.Get()))
+            drawn = Ambiance(*ambiance);
+        if (drawn)
+            picture = AssetRef<Texture>(std::move(drawn), "generated/thumbnails/" + skin->Name());
+    }
+    return picture;
+}
+
+} // namespace SkinSwatches
+
+void UISkinThumbnails::Reflect(Reflector& r) {
+    Super::Reflect(r);
+    r.Field("app", app);
+}
+
+void UISkinThumbnails::Start() {
+    FillMissing();
+}
+
+int UISkinThumbnails::FillMissing() {
+    AppController* controller = app.Get();
+    if (!controller)
+        if (UIRootController* root = Owner().GetComponentInParent<UIRootController>())
+            controller = root->appController.Get();
+    if (!controller || !controller->metaDef)
+        return 0;
+    int made = 0;
+    for (const AssetRef<AmbianceSkinDef>& skin : controller->metaDef->ambiancesSkins)
+        if (skin && !skin->thumbnail) {
+            skin->thumbnail = SkinSwatches::PictureOf(skin);
+            ++made;
+        }
+    return made;
+}
+
+} // namespace sb

@@ -1,0 +1,446 @@
+// The skins screen over a real meta game: slots and their states, the count label, the tabs and their
+// marks, the locked-skin popup and its buy button, the toast, and the pictures made for skins.
+#include "engine/anim/AnimatorController.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "src/ambiance/AmbianceDef.h"
+#include "src/meta/ABFeatures.h"
+#include "src/meta/LocalPublisherSdk.h"
+#include "src/ui/SkinSwatches.h"
+#include "src/ui/UILockedSkin.h"
+#include "src/ui/UIPrivacyScreen.h"
+#include "src/ui/UISkinNotif.h"
+#include "src/ui/UISkinsSelection.h"
+#include "src/ui/UISkinsSubPanel.h"
+#include "tests/src/screens/ScreensFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace sb::testing {
+namespace {
+
+using Kind = KadoAchievementType;
+
+AssetRef<AnimatorController> Controller(const std::string& name, std::vector<std::string> bools) {
+    auto c = std::make_shared<AnimatorController>();
+    for (std::string& b : bools)
+        c->parameters.push_back({std::move(b), AnimatorParameterType::BOOL});
+    c->parameters.push_back({"Show", AnimatorParameterType::TRIGGER});
+    c->states.push_back({});
+    c->states.back().name = "Idle";
+    std::string error;
+    EXPECT_TRUE(c->OnLoaded(error)) << error;
+    return AssetRef<AnimatorController>(c, "anim/" + name);
+}
+
+class SkinsScreenTest : public ScreensTest {
+protected:
+    SkinsScreenTest() {
+        achievementDefs->achievements = {{"games_3", "p.games_3", Kind::TOTAL_GAME_COUNT, 3},
+                                         {"balls_10", "p.balls_10", Kind::TOTAL_BALLS_LAUNCHED, 10}};
+        SetFlag(ABFeatures::FEAT_SKINS_PURCHASE, true);
+        slotAnim = Controller("slot", {"Unlocked", "Current"});
+        tabAnim = Controller("tab", {"On"});
+        canonFree = Skin<CanonSkinDef>("canon_free", "", 0);
+        canonGames = Skin<CanonSkinDef>("canon_games", "games_3", 0);
+        canonSale = Skin<CanonSkinDef>("canon_sale", "", 300);
+        canonBroken = Skin<CanonSkinDef>("canon_broken", "no_such_achievement", 0);
+        meta->canonSkins = {canonFree, canonGames, canonSale, canonBroken};
+        ambFree = Skin<AmbianceSkinDef>("amb_free", "", 0);
+        ambGames = Skin<AmbianceSkinDef>("amb_games", "games_3", 0);
+        meta->ambiancesSkins = {ambFree, ambGames};
+
+        locked = AddMenu<UILockedSkin>("Locked");
+        SceneObject* l = &locked->Owner();
+        locked->achievementCont = Ref<SceneObject>(Obj("Achievement", l));
+        locked->purchaseCont = Ref<SceneObject>(Obj("Purchase", l));
+        locked->purchaseCost = Ref<UI::UIIncrementableCounter>(Counter("Price", l));
+        locked->thumb = Ref<Image>(Obj("Thumb", l)->AddComponent<Image>());
+        locked->caption = Ref<UI::TextWrapper>(Obj("Caption", l)->AddComponent<UI::TextWrapper>());
+        locked->ratio = Ref<UI::TextWrapper>(Obj("Ratio", l)->AddComponent<UI::TextWrapper>());
+        locked->descByType = {{Kind::TOTAL_BALLS_LAUNCHED, "Fire {0} balls"},
+                              {Kind::TOTAL_GAME_COUNT, "Play {0} games"}};
+
+        selection = AddMenu<UISkinsSelection>("Skins");
+        SceneObject* s = &selection->Owner();
+        canonTab = Tab("CanonTab", s);
+        ambianceTab = Tab("AmbianceTab", s);
+        selection->ambianceSkinsButton = Ref<SceneObject>(&ambianceTab->Owner());
+        canons = Panel<UICanonSkinsPanel, UICanonSkinSlot>("Canons", s, canonTab, canonSlot);
+        ambiances =
+            Panel<UIAmbiancesSkinsPanel, UIAmbiancesSkinSlot>("Ambiances", s, ambianceTab, ambianceSlot);
+        ambiances->addRandomSlot = true;
+        ambiances->addEmptySlots = 2;
+    }
+
+    template <class T>
+    AssetRef<T> Skin(const std::string& name, const std::string& achievement, int cost) {
+        auto skin = std::make_shared<T>();
+        skin->SetName(name);
+        skin->unlockAchievementId = achievement;
+        skin->purchaseCost = cost;
+        skin->thumbnail = AssetRef<Texture>(Texture::Create(4, 4), "textures/" + name);
+        return AssetRef<T>(skin, "defs/skins/" + name);
+    }
+    Animator* Tab(const std::string& name, SceneObject* parent) {
+        SceneObject* tab = Obj(name, parent);
+        auto* a = tab->AddComponent<Animator>();
+        a->controller = tabAnim;
+        Obj("Mark", tab);
+        return a;
+    }
+    // A slot template: a button with a picture, a gauge, a new-skin mark and the slot animator.
+    template <class TSlot>
+    std::shared_ptr<SceneObject> SlotTemplate() {
+        auto t = std::make_shared<SceneObject>("Slot");
+        t->SetActive(false);
+        t->AddComponent<RectTransform>();
+        t->AddComponent<Button>();
+        auto* anim = t->AddComponent<Animator>();
+        anim->controller = slotAnim;
+        auto* slot = t->AddComponent<TSlot>();
+        slot->animator = Ref<Animator>(anim);
+        SceneObject* thumb = t->AttachChild(std::make_unique<SceneObject>("Thumb"));
+        slot->thumbnails = {Ref<Image>(thumb->AddComponent<Image>())};
+        SceneObject* gauge = t->AttachChild(std::make_unique<SceneObject>("Gauge"));
+        slot->gauge = Ref<RectTransform>(gauge->AddComponent<RectTransform>());
+        slot->notif = Ref<SceneObject>(t->AttachChild(std::make_unique<SceneObject>("New")));
+        return t;
+    }
+    template <class TPanel, class TSlot>
+    TPanel* Panel(const std::string& name, SceneObject* parent, Animator* tab,
+                  std::shared_ptr<SceneObject>& slotT) {
+        SceneObject* o = Obj(name, parent);
+        auto* panel = o->AddComponent<TPanel>();
+        slotT = SlotTemplate<TSlot>();
+        panel->slotPrefab = AssetRef<SceneObject>(slotT, "templates/ui/" + name);
+        panel->cont = Ref<RectTransform>(Obj("Grid", o)->AddComponent<RectTransform>());
+        panel->lockedSkinPopup = Ref<UILockedSkin>(locked);
+        panel->buttonAnim = Ref<Animator>(tab);
+        panel->buttonNotif = Ref<SceneObject>(tab->Owner().Find("Mark"));
+        panel->countText = Ref<UI::TextWrapper>(Obj("Count", o)->AddComponent<UI::TextWrapper>());
+        panel->countLocKey = "{0}/{1}"; // no locale in these tests: the key is its own text
+        return panel;
+    }
+    void Open() {
+        ActivateAll();
+        selection->Show();
+        Step();
+    }
+    template <class TPanel>
+    static auto SlotOf(TPanel* panel, const SkinBase* skin) -> decltype(panel->slots.front().Get()) {
+        for (const auto& ref : panel->slots)
+            if (ref && ref->skinDef.Get() == skin)
+                return ref.Get();
+        return nullptr;
+    }
+    // Progress of the "games_3" achievement (3 completes it).
+    void PlayGames(int count) { achievements->IncrementType(Kind::TOTAL_GAME_COUNT, count); }
+
+    AssetRef<AnimatorController> slotAnim, tabAnim;
+    AssetRef<CanonSkinDef> canonFree, canonGames, canonSale, canonBroken;
+    AssetRef<AmbianceSkinDef> ambFree, ambGames;
+    std::shared_ptr<SceneObject> canonSlot, ambianceSlot;
+    UILockedSkin* locked = nullptr;
+    UISkinsSelection* selection = nullptr;
+    Animator *canonTab = nullptr, *ambianceTab = nullptr;
+    UICanonSkinsPanel* canons = nullptr;
+    UIAmbiancesSkinsPanel* ambiances = nullptr;
+};
+
+TEST_F(SkinsScreenTest, SlotStatesFollowTheUnlockRulesAndTheSelection) {
+    LogCapture log;
+    Open();
+    PlayGames(1);
+    app->SetCanonSkin(canonFree); // raises onSkinChanged: the panel refreshes
+    struct Case {
+        const char* name;
+        const SkinBase* skin;
+        bool unlocked, current;
+        float gauge; // top anchor of a locked slot's gauge
+    };
+    const Case cases[] = {
+        {"free and selected", canonFree.Get(), true, true, 0},
+        {"one game of three", canonGames.Get(), false, false, 1.0f / 3.0f},
+        {"for sale, not bought", canonSale.Get(), false, false, 0},
+        {"an achievement that does not exist", canonBroken.Get(), false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UICanonSkinSlot* slot = SlotOf(canons, c.skin);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->animator->GetBool("Unlocked"), c.unlocked);
+        EXPECT_EQ(slot->animator->GetBool("Current"), c.current);
+        if (!c.unlocked) {
+            EXPECT_FLOAT_EQ(slot->gauge->AnchorMax().y, c.gauge);
+        }
+        EXPECT_EQ(slot->thumbnails[0]->texture.Get(), c.skin->thumbnail.Get()) << "the skin's own picture";
+        EXPECT_FALSE(slot->notif->ActiveSelf());
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Skin canon_broken is linked to undefined achievement id "
+                                              "no_such_achievement. Will never be unlocked."));
+    // The random ambiance slot is current while no ambiance is saved, and never counts as unlocked.
+    selection->OpenPanel(ambiances);
+    auto* random = SlotOf(ambiances, nullptr);
+    ASSERT_NE(random, nullptr);
+    EXPECT_TRUE(random->animator->GetBool("Unlocked"));
+    EXPECT_TRUE(random->animator->GetBool("Current"));
+    EXPECT_EQ(ambiances->countText->Text(), "1/3") << "amb_free of the random slot and two skins";
+    EXPECT_EQ(ambiances->cont->Owner().ChildCount(), 5u) << "three slots and two spacers";
+}
+
+TEST_F(SkinsScreenTest, TappingSelectsAnUnlockedSkinAndOpensThePopupForALockedOne) {
+    Open();
+    SlotOf(canons, canonFree.Get())->Owner().GetComponent<Button>()->Press();
+    EXPECT_EQ(Data().canonSkin, "canon_free");
+    EXPECT_TRUE(SlotOf(canons, canonFree.Get())->animator->GetBool("Current"));
+    SlotOf(canons, canonGames.Get())->Owner().GetComponent<Button>()->Press();
+    EXPECT_TRUE(locked->Owner().ActiveSelf());
+    EXPECT_EQ(locked->currentSkin.Get(), canonGames.Get());
+    EXPECT_EQ(Data().canonSkin, "canon_free") << "a locked skin is not selected";
+    // The random ambiance slot picks random ambiances again.
+    selection->OpenPanel(ambiances);
+    app->SetAmbianceSkin(ambFree);
+    EXPECT_EQ(Data().ambianceSkin, "amb_free");
+    SlotOf(ambiances, nullptr)->Owner().GetComponent<Button>()->Press();
+    EXPECT_EQ(Data().ambianceSkin, "");
+}
+
+TEST_F(SkinsScreenTest, TheCountLabelCountsTheRandomSlotAmongAllSlots) {
+    std::vector<AssetRef<AmbianceSkinDef>> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(Skin<AmbianceSkinDef>("amb_" + std::to_string(i), "", i < 3 ? 0 : 500));
+    meta->ambiancesSkins = ten;
+    Open();
+    selection->OpenPanel(ambiances);
+    EXPECT_EQ(ambiances->countText->Text(), "3/11");
+    // A translation that is not a format is logged and the label keeps its text.
+    LogCapture log;
+    ambiances->countLocKey = "{0/{1}";
+    ambiances->Refresh(*app);
+    EXPECT_EQ(ambiances->countText->Text(), "3/11");
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1u);
+}
+
+TEST_F(SkinsScreenTest, AFeatureOnlySkinGetsItsSlotWhenACohortChangeTurnsItsFeatureOn) {
+    auto winter = Skin<CanonSkinDef>("canon_winter", "", 0);
+    winter->featureOnly = "Winter_Feature";
+    meta->canonSkins.push_back(winter);
+    SetFlag("Winter_Feature", false);
+    Open();
+    EXPECT_EQ(SlotOf(canons, winter.Get()), nullptr);
+    EXPECT_EQ(canons->slots.size(), 4u);
+    SetFlag("Winter_Feature", true);
+    app->onCohortChanged.Invoke();
+    EXPECT_NE(SlotOf(canons, winter.Get()), nullptr);
+    EXPECT_EQ(canons->slots.size(), 5u);
+    Step(); // copies without a pool are destroyed at the end of the frame
+    EXPECT_EQ(canons->cont->Owner().ChildCount(), 5u) << "the old slots went back";
+}
+
+TEST_F(SkinsScreenTest, ThePopupShowsWhatUnlocksTheSkinAndABuyPartOnlyWhenItIsForSale) {
+    auto saleAndGames = Skin<CanonSkinDef>("canon_both", "games_3", 800);
+    meta->canonSkins.push_back(saleAndGames);
+    Open();
+    PlayGames(2);
+    struct Case {
+        const char* name;
+        AssetRef<CanonSkinDef> skin;
+        bool purchaseFlag;
+        bool achievementShown, purchaseShown;
+        const char *caption, *ratio;
+    };
+    const Case cases[] = {
+        {"for sale", canonSale, true, false, true, "", "0/1"},
+        {"for sale with buying switched off", canonSale, false, false, false, "", "0/1"},
+        {"an achievement", canonGames, true, true, false, "Play 3 games", "2/3"},
+        {"both", saleAndGames, true, true, true, "Play 3 games", "2/3"},
+        {"an unknown achievement", canonBroken, true, true, false, "", "0/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFlag(ABFeatures::FEAT_SKINS_PURCHASE, c.purchaseFlag);
+        locked->caption->SetText("");
+        locked->ShowSkin(AssetRef<SkinBase>(c.skin.Shared(), c.skin.Path()));
+        EXPECT_TRUE(locked->Owner().ActiveSelf());
+        EXPECT_EQ(locked->thumb->texture.Get(), c.skin->thumbnail.Get());
+        EXPECT_EQ(locked->achievementCont->ActiveSelf(), c.achievementShown);
+        EXPECT_EQ(locked->purchaseCont->ActiveSelf(), c.purchaseShown);
+        if (c.purchaseShown) {
+            EXPECT_EQ(locked->purchaseCost->currentValue, c.skin->purchaseCost);
+        }
+        EXPECT_EQ(locked->caption->Text(), c.caption);
+        EXPECT_EQ(locked->ratio->Text(), c.ratio);
+        locked->Hide();
+    }
+}
+
+TEST_F(SkinsScreenTest, BuyingPaysOnceHowEverOftenTheButtonIsTapped) {
+    Open();
+    Data().inventory.SetCount(SavedDataTUType::CURRENCY, 200);
+    SlotOf(canons, canonSale.Get())->Owner().GetComponent<Button>()->Press();
+    locked->Purchase();
+    EXPECT_TRUE(locked->Owner().ActiveSelf()) << "not enough currency: the popup stays";
+    EXPECT_EQ(Data().inventory.GetCount(SavedDataTUType::CURRENCY), 200);
+    Data().inventory.SetCount(SavedDataTUType::CURRENCY, 700); // enough for two
+    locked->Purchase();
+    locked->Purchase(); // the second tap of a double tap
+    Step();
+    locked->Purchase();
+    EXPECT_FALSE(locked->Owner().ActiveSelf());
+    EXPECT_EQ(Data().inventory.GetCount(SavedDataTUType::CURRENCY), 400);
+    EXPECT_THAT(Data().purchasedSkins, ::testing::ElementsAre("canon_sale"));
+    auto* slot = SlotOf(canons, canonSale.Get());
+    EXPECT_TRUE(slot->animator->GetBool("Unlocked")) << "the purchase refreshed the panel";
+    EXPECT_EQ(Data().canonSkin, "") << "buying does not select";
+}
+
+TEST_F(SkinsScreenTest, OpeningATabClearsTheNewMarksOfItsKindOnly) {
+    ActivateAll();
+    PlayGames(3); // unlocks canon_games and amb_games
+    ASSERT_TRUE(app->HasNewCanonSkin());
+    ASSERT_TRUE(app->HasNewAmbianceSkin());
+    selection->Show(); // the cannon tab is the first
+    Step();
+    EXPECT_FALSE(app->HasNewCanonSkin());
+    EXPECT_TRUE(app->HasNewAmbianceSkin());
+    EXPECT_TRUE(canonTab->GetBool("On"));
+    EXPECT_FALSE(ambianceTab->GetBool("On"));
+    EXPECT_TRUE(ambiances->buttonNotif->ActiveSelf()) << "the ambiance tab keeps its mark";
+    EXPECT_TRUE(SlotOf(canons, canonGames.Get())->notif->ActiveSelf()) << "the slot shows what was new";
+    selection->OpenPanel(ambiances);
+    EXPECT_FALSE(app->HasNewAmbianceSkin());
+    EXPECT_TRUE(ambianceTab->GetBool("On"));
+    EXPECT_FALSE(canonTab->GetBool("On"));
+    EXPECT_FALSE(canons->buttonNotif->ActiveSelf());
+    EXPECT_FALSE(canons->Owner().ActiveSelf());
+    // The tab open last is the one shown next time.
+    selection->Hide();
+    selection->Show();
+    EXPECT_TRUE(ambiances->Owner().ActiveSelf());
+    EXPECT_FALSE(canons->Owner().ActiveSelf());
+}
+
+TEST_F(SkinsScreenTest, WithTheSagaMapTheAmbianceTabIsHidden) {
+    ActivateAll();
+    for (const bool saga : {true, false, true}) {
+        SetFlag(ABFeatures::FEAT_SAGA_MAP, saga);
+        selection->Show();
+        EXPECT_EQ(ambianceTab->Owner().ActiveSelf(), !saga);
+        selection->Hide();
+    }
+}
+
+TEST_F(SkinsScreenTest, TheToastAnnouncesEachNewSkinWithItsPictureAndKind) {
+    SceneObject* toast = Obj("Toast", root);
+    auto* notif = toast->AddComponent<UISkinNotif>();
+    auto* anim = toast->AddComponent<Animator>();
+    anim->controller = slotAnim;
+    notif->animator = Ref<Animator>(anim);
+    notif->thumb = Ref<Image>(Obj("Thumb", toast)->AddComponent<Image>());
+    notif->canonTitle = Ref<SceneObject>(Obj("CanonTitle", toast));
+    notif->ambianceTitle = Ref<SceneObject>(Obj("AmbianceTitle", toast));
+    ActivateAll(); // the toast takes the menu root's controller
+    app->onNewAmbianceSkinUnlocked.Invoke(ambGames);
+    EXPECT_EQ(notif->thumb->texture.Get(), ambGames->thumbnail.Get());
+    EXPECT_TRUE(notif->ambianceTitle->ActiveSelf());
+    EXPECT_FALSE(notif->canonTitle->ActiveSelf());
+    EXPECT_TRUE(anim->GetTrigger("Show"));
+    PlayGames(3);
+    EXPECT_EQ(notif->thumb->texture.Get(), ambGames->thumbnail.Get())
+        << "the cannon came first, then the ambiance";
+    EXPECT_TRUE(notif->ambianceTitle->ActiveSelf());
+    app->onNewCanonSkinUnlocked.Invoke(canonSale);
+    EXPECT_EQ(notif->thumb->texture.Get(), canonSale->thumbnail.Get());
+    EXPECT_TRUE(notif->canonTitle->ActiveSelf());
+    EXPECT_FALSE(notif->ambianceTitle->ActiveSelf());
+}
+
+// --- pictures made from a skin's own look
+
+Color Pixel(const Texture& t, float u, float v) {
+    return t.GetPixel(static_cast<int>(u * static_cast<float>(t.Width() - 1)),
+                      static_cast<int>(v * static_cast<float>(t.Height() - 1)));
+}
+bool Near(const Color& a, const Color& b, float tolerance = 0.06f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+           std::abs(a.b - b.b) < tolerance;
+}
+
+TEST(SkinSwatches, AnAmbianceSwatchShowsEachThemesSkyAndGround) {
+    auto skin = std::make_shared<AmbianceSkinDef>();
+    const Color skies[] = {{0.1f, 0.2f, 0.9f, 1}, {0.9f, 0.4f, 0.1f, 1}};
+    const Color grounds[] = {{0.2f, 0.6f, 0.2f, 1}, {0.8f, 0.8f, 0.3f, 1}};
+    for (int i = 0; i < 2; ++i) {
+        auto def = std::make_shared<AmbianceDef>();
+        def->skyColor1 = skies[i];
+        def->groundColor = grounds[i];
+        skin->ambiancesList.emplace_back(def, "defs/ambiances/a" + std::to_string(i));
+    }
+    auto t = SkinSwatches::Ambiance(*skin);
+    ASSERT_EQ(t->Width(), SkinSwatches::Size);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const float u = 0.05f + 0.5f * static_cast<float>(i);
+        EXPECT_TRUE(Near(Pixel(*t, u + 0.1f, 0.97f), skies[i])) << "the zenith at the top of its strip";
+        EXPECT_TRUE(Near(Pixel(*t, u, 0.2f), grounds[i], 0.2f)) << "the ground below";
+    }
+    EXPECT_LT(t->GetPixel(0, 0).a, 0.1f) << "rounded corners";
+    EXPECT_FLOAT_EQ(Pixel(*t, 0.5f, 0.5f).a, 1.0f);
+}
+
+TEST(SkinSwatches, CannonSwatchesDifferByTheirColours) {
+    CanonSkinDef red, blue;
+    red.canonColor = red.ballsColor = {0.9f, 0.1f, 0.1f, 1};
+    blue.canonColor = blue.ballsColor = {0.1f, 0.1f, 0.9f, 1};
+    auto r = SkinSwatches::Canon(red), b = SkinSwatches::Canon(blue);
+    EXPECT_TRUE(Near(Pixel(*r, 0.74f, 0.66f), red.ballsColor, 0.15f)) << "the ball";
+    EXPECT_TRUE(Near(Pixel(*b, 0.74f, 0.66f), blue.ballsColor, 0.15f));
+    EXPECT_NE(r->Pixels(), b->Pixels());
+}
+
+TEST_F(SkinsScreenTest, SkinsWithoutPictureShowSwatchesAndOnlyAmbiancesGetOneForGood) {
+    const Texture* rendered = canonFree->thumbnail.Get();
+    canonGames->thumbnail = {};
+    ambGames->thumbnail = {};
+    auto* thumbnails = Obj("Thumbnails", root)->AddComponent<UISkinThumbnails>();
+    Open(); // the component takes the menu root's controller on its first frame
+    EXPECT_EQ(canonFree->thumbnail.Get(), rendered) << "a picture made elsewhere is kept";
+    ASSERT_TRUE(ambGames->thumbnail);
+    EXPECT_EQ(ambGames->thumbnail->Width(), SkinSwatches::Size);
+    EXPECT_FALSE(canonGames->thumbnail) << "left for the render of the cannon";
+    Image* slotPicture = SlotOf(canons, canonGames.Get())->thumbnails[0].Get();
+    ASSERT_NE(slotPicture->texture.Get(), nullptr) << "never a blank square";
+    EXPECT_EQ(slotPicture->texture.Get(), SkinSwatches::PictureOf(canonGames).Get()) << "made once";
+    // The render arrives: the next refresh shows it.
+    canonGames->thumbnail = AssetRef<Texture>(Texture::Create(8, 8), "rendered");
+    app->onSkinChanged.Invoke();
+    EXPECT_EQ(slotPicture->texture.Get(), canonGames->thumbnail.Get());
+    EXPECT_EQ(thumbnails->FillMissing(), 0) << "nothing left to make";
+}
+
+// --- the privacy screen of the local SDK
+
+TEST_F(SkinsScreenTest, ThePrivacyScreenStaysUntilThePlayerClosesIt) {
+    LocalPublisherSdk local;
+    PublisherSdk::SetCurrent(&local);
+    auto* privacy = AddMenu<UIPrivacyScreen>("Privacy");
+    privacy->hideOnBack = true;
+    ActivateAll();
+    int closed = 0;
+    local.ShowGDPRSettings([&] { ++closed; });
+    EXPECT_TRUE(privacy->Owner().ActiveSelf());
+    StepSeconds(2);
+    EXPECT_EQ(closed, 0);
+    menus->Back();
+    EXPECT_FALSE(privacy->Owner().ActiveSelf());
+    EXPECT_EQ(closed, 1);
+    privacy->Close();
+    EXPECT_EQ(closed, 1) << "heard once";
+    PublisherSdk::SetCurrent(&gated);
+}
+
+} // namespace
+} // namespace sb::testing
