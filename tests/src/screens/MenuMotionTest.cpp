@@ -93,6 +93,25 @@ TEST_F(MenuMotionTest, ShowFadesInAndHideSwitchesTheMenuOffWithinItsClip) {
     EXPECT_EQ(log.Messages(LogLevel::WARNING), std::vector<std::string>{});
 }
 
+TEST_F(MenuMotionTest, AHidingMenuTakesNoSecondTap) {
+    UI::UIMenuBase* menu = MakeMenu(canvas, "popup");
+    Image* image = Box(&menu->Owner(), "Buy", {270, 480}, {300, 100});
+    auto* buy = image->Owner().AddComponent<Button>();
+    int purchases = 0;
+    buy->onClick.AddListener([&] {
+        ++purchases;
+        menu->Hide(); // the purchase closes the popup
+    });
+    Step();
+    menu->Show();
+    Step(30);
+    Tap({270, 480});
+    Tap({270, 480}); // the second tap of a double tap lands while the popup fades out
+    Step(20);
+    EXPECT_EQ(purchases, 1);
+    EXPECT_FALSE(menu->Owner().ActiveSelf());
+}
+
 TEST_F(MenuMotionTest, PopupsWhooshAsTheyComeIn) {
     UI::UIMenuBase* popup = MakeMenu(canvas, "popup");
     Step();
