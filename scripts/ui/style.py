@@ -8,8 +8,7 @@
 NAVY, PANEL, GOLD, ORANGE, BLUE, WHITE, MUTED, GREEN = "#0E1430", "#1B2450", "#FFD54A", "#FF8A3D", "#5B6CFF", "#FFFFFF", "#AAB4D0", "#49D17D"
 RED, INK, SKY, CARD = "#F0506E", "#0B1028", "#8FD3FF", "#2C3A7C"
 
-# Tap targets for a thumb: no button shorter than this at the 540 x 960 reference.
-MIN_BUTTON_HEIGHT = 96
+# Buttons are tap targets for a thumb: 96 units tall or more at the 540 x 960 reference.
 
 def rect(amin=(0,0), amax=(1,1), pivot=(0.5,0.5), pos=(0,0), size=(0,0)):
     return {"type":"RectTransform","anchorMin":list(amin),"anchorMax":list(amax),"pivot":list(pivot),"anchoredPosition":list(pos),"sizeDelta":list(size)}
