@@ -150,7 +150,8 @@ def _controller(kind):
 ASSETS = {
     "templates/ui/anim/menu_controller": _controller("menu"),
     "templates/ui/anim/popup_controller": _controller("popup"),
-    "templates/ui/anim/menu_rest": _clip([_interactable(True)], length=0.1),
+    # At rest a menu is whole, also one switched on by other means than Show.
+    "templates/ui/anim/menu_rest": _clip([_interactable(True), _alpha([(0,1)])]+_scale([(0,1)]), length=0.1),
     "templates/ui/anim/menu_off": _clip([_alpha([(0,0)])], [(0,"DisableNow")], 0.1),
     # Full-screen menus: a quick fade with a slight settle.
     "templates/ui/anim/menu_show": _clip([_interactable(True), _alpha([(0,0),(SHOW_TIME*0.8,1)])]+_scale([(0,1.04),(SHOW_TIME,1)])),
