@@ -67,9 +67,12 @@ bool ShapeTexture::Generate(std::string& error) {
             fmt::format("a shape of {} x {} pixels: each side must be 1 to {}", size.x, size.y, MaxShapeSize);
         return false;
     }
-    if (!(radius >= 0 && outline >= 0 && blur >= 0 && shadowDrop >= 0) || blur > MaxShapeSize ||
-        shadowDrop > MaxShapeSize) {
+    if (!(radius >= 0 && outline >= 0 && blur >= 0 && shadowDrop >= 0)) {
         error = "radius, outline, blur and shadowDrop must be 0 or more";
+        return false;
+    }
+    if (blur > MaxShadow || shadowDrop > MaxShadow) {
+        error = fmt::format("blur and shadowDrop are at most {} pixels", MaxShadow);
         return false;
     }
     const float shortSide = std::min(size.x, size.y);

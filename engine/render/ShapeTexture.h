@@ -37,6 +37,8 @@ public:
 
     // The largest side a description may ask for.
     static constexpr int MaxShapeSize = 1024;
+    // The widest shadow margin, which keeps a texture's size bounded whatever content asks.
+    static constexpr int MaxShadow = 256;
 };
 
 } // namespace sb

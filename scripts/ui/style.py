@@ -8,8 +8,7 @@
 NAVY, PANEL, GOLD, ORANGE, BLUE, WHITE, MUTED, GREEN = "#0E1430", "#1B2450", "#FFD54A", "#FF8A3D", "#5B6CFF", "#FFFFFF", "#AAB4D0", "#49D17D"
 RED, INK, SKY, CARD = "#F0506E", "#0B1028", "#8FD3FF", "#2C3A7C"
 
-# Tap targets for a thumb: no button shorter than this at the 540 x 960 reference.
-MIN_BUTTON_HEIGHT = 96
+# Buttons are tap targets for a thumb: 96 units tall or more at the 540 x 960 reference.
 
 def rect(amin=(0,0), amax=(1,1), pivot=(0.5,0.5), pos=(0,0), size=(0,0)):
     return {"type":"RectTransform","anchorMin":list(amin),"anchorMax":list(amax),"pivot":list(pivot),"anchoredPosition":list(pos),"sizeDelta":list(size)}
@@ -151,7 +150,8 @@ def _controller(kind):
 ASSETS = {
     "templates/ui/anim/menu_controller": _controller("menu"),
     "templates/ui/anim/popup_controller": _controller("popup"),
-    "templates/ui/anim/menu_rest": _clip([_interactable(True)], length=0.1),
+    # At rest a menu is whole, also one switched on by other means than Show.
+    "templates/ui/anim/menu_rest": _clip([_interactable(True), _alpha([(0,1)])]+_scale([(0,1)]), length=0.1),
     "templates/ui/anim/menu_off": _clip([_alpha([(0,0)])], [(0,"DisableNow")], 0.1),
     # Full-screen menus: a quick fade with a slight settle.
     "templates/ui/anim/menu_show": _clip([_interactable(True), _alpha([(0,0),(SHOW_TIME*0.8,1)])]+_scale([(0,1.04),(SHOW_TIME,1)])),

@@ -125,6 +125,8 @@ TEST(ShapeTextureTest, ContentDescribesItAndBadDescriptionsFailTheLoad) {
     std::ofstream(root / "textures/button.json")
         << R"({"type": "ShapeTexture", "shape": "PILL", "size": [120, 60], "blur": 4, "shadowDrop": 2})";
     std::ofstream(root / "textures/bad.json") << R"({"type": "ShapeTexture", "size": [0, 60]})";
+    std::ofstream(root / "textures/huge_shadow.json") << R"({"type": "ShapeTexture", "blur": 100000})";
+    std::ofstream(root / "textures/negative.json") << R"({"type": "ShapeTexture", "radius": -1})";
     {
         ContentDatabase db(root);
         RegisterRenderLoaders(db);
@@ -138,6 +140,10 @@ TEST(ShapeTextureTest, ContentDescribesItAndBadDescriptionsFailTheLoad) {
         EXPECT_GT(t->SliceBorder().x, 30.0f);
         EXPECT_FALSE(db.LoadAsset("textures/bad", typeid(Texture), &Texture::StaticType(), error));
         EXPECT_NE(error.find("each side must be 1 to 1024"), std::string::npos) << error;
+        EXPECT_FALSE(db.LoadAsset("textures/huge_shadow", typeid(Texture), &Texture::StaticType(), error));
+        EXPECT_NE(error.find("at most 256 pixels"), std::string::npos) << error;
+        EXPECT_FALSE(db.LoadAsset("textures/negative", typeid(Texture), &Texture::StaticType(), error));
+        EXPECT_NE(error.find("must be 0 or more"), std::string::npos) << error;
     }
     fs::remove_all(root);
 }

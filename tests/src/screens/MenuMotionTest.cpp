@@ -139,6 +139,11 @@ TEST_F(MenuMotionTest, MenusHiddenAsTheInterfaceIsBuiltAreOffAtOnce) {
     EXPECT_FALSE(a->Owner().ActiveSelf());
     EXPECT_FALSE(b->Owner().ActiveSelf());
     EXPECT_EQ(SoundsUnder(canvas, "SFX_whoosh"), 0);
+    // Switched on by other means than Show, a menu is drawn whole rather than left faded out.
+    a->Owner().SetActive(true);
+    Step();
+    EXPECT_EQ(Alpha(a), 1.0f);
+    EXPECT_TRUE(Interactable(a));
 }
 
 TEST_F(MenuMotionTest, ButtonsSquashAndClickUnderAFingerAndSpringBack) {
