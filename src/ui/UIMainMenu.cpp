@@ -38,10 +38,16 @@ void UIMainMenu::Reflect(Reflector& r) {
     r.Field("skinsSelection", skinsSelection);
     r.Field("skinButtonGauge", skinButtonGauge);
     r.Field("skinButtonNotif", skinButtonNotif);
+    r.Field("sagaMapSelf", sagaMapSelf);
     r.Field("sagaMapMenu", sagaMapMenu);
     r.Field("sagaMapBtn", sagaMapBtn);
     r.Field("sagaMapNotif", sagaMapNotif);
     r.State("settingsMenuOn", settingsMenuOn);
+}
+
+void UIMainMenu::OnSetup() {
+    if (UISagaMap* map = sagaMapSelf.Get())
+        map->Setup(appController.Get());
 }
 
 void UIMainMenu::Start() {
@@ -106,6 +112,8 @@ void UIMainMenu::Show() {
     SetShown(leaderboardButton, social && social->HasLeaderboard(LeaderboardAppId::DEFAULT));
     UpdateSkinsButton();
     UpdateSagaMapButton();
+    if (UISagaMap* map = sagaMapSelf.Get())
+        map->Refresh();
 }
 
 void UIMainMenu::RequestPrivacy() {

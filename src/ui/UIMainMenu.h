@@ -7,6 +7,7 @@
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenu.h"
+#include "src/ui/UISagaMap.h"
 #include "src/ui/UISkinsSelection.h"
 
 namespace sb {
@@ -30,6 +31,7 @@ public:
     Ref<UISkinsSelection> skinsSelection;
     Ref<Image> skinButtonGauge;
     Ref<SceneObject> skinButtonNotif;
+    Ref<UISagaMap> sagaMapSelf; // a map drawn on the title itself, when the layout has one
     Ref<UIMenu> sagaMapMenu;
     Ref<SceneObject> sagaMapBtn;
     Ref<SceneObject> sagaMapNotif;
@@ -40,6 +42,7 @@ public:
     using UIMenu::Show;
     void Show() override;
     void Hide() override;
+    void OnSetup() override;
 
     void StartGame();
     void OpenSkins();

@@ -6,6 +6,7 @@
 #include "src/game/GameTypes.h"
 #include "src/ui/IconTexture.h"
 #include "src/ui/UIChallengeEventsButton.h"
+#include "src/ui/UIMainMenu.h"
 #include "src/ui/UISagaMap.h"
 #include "src/ui/UISagaMapButton.h"
 #include "src/ui/UISagaMapLayout.h"
@@ -317,6 +318,22 @@ TEST_F(SagaMapTest, BackClosesTheMapOverTheMainMenu) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Main"}));
     Back();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Main"})) << "the main menu stays";
+}
+
+// A map embedded in the title itself is set up with the title and rebuilt on each of its showings.
+TEST_F(SagaMapTest, AMapOnTheTitleIsRebuiltEachTimeTheTitleShows) {
+    auto* title = AddMenu<UIMainMenu>("Title");
+    title->sagaMapSelf = Ref<UISagaMap>(map);
+    SetLevel(3);
+    ActivateAll();
+    title->Hide();
+    SetLevel(12);
+    title->Show();
+    ASSERT_NE(ButtonOf(12), nullptr) << "built for the level of this showing";
+    EXPECT_EQ(map->AllButtons().size(), 30u) << "two zones up to level 15, and the one above";
+    SetLevel(27);
+    title->Show();
+    EXPECT_NE(ButtonOf(27), nullptr);
 }
 
 // The shipped map: every zone template has a place for each of its zone's levels, and the whole
