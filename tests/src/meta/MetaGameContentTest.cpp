@@ -109,8 +109,9 @@ TEST_F(MetaGameContent, EveryMetaTextHasEnglishAndFrench) {
         keys.push_back(t.titleLocKey);
         keys.push_back(t.descLocKey);
     }
+    // A challenge's name is shown as it stands, in every language: a name, not a key.
     for (const auto& c : meta->allChallenges)
-        keys.push_back(c->displayName);
+        EXPECT_TRUE(!c->displayName.empty() && c->displayName.find('_') == std::string::npos) << c->Name();
     for (const char* path : {"locales/en", "locales/fr"}) {
         auto locale = content.Load<Localization::LocaleDef>(path);
         ASSERT_NE(locale, nullptr) << path;
