@@ -2,119 +2,30 @@
 // to the title again, photographing every screen; each picture is checked inside the rectangles the
 // dumps give (the screen's root shown, text drawn in its labels), and the dumped states say what was
 // banked, doubled and offered, and how many runs were started.
-#include "engine/assets/Json.h"
+#include "tests/scenarios/support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace sb {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    std::array<int, 3> At(int x, int y) const {
-        const unsigned char* p =
-            rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels of a rectangle [left, top, right, bottom] that stand out from its most common colour: the
-    // strokes of a text over its background.
-    int Inked(const Json& rect) const {
-        const int x0 = std::max(0, static_cast<int>(rect[0].get<double>()));
-        const int y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
-        const int x1 = std::min(w, static_cast<int>(rect[2].get<double>()));
-        const int y1 = std::min(h, static_cast<int>(rect[3].get<double>()));
-        std::vector<int> counts(4096, 0);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const auto p = At(x, y);
-                ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
-            }
-        int background = 0;
-        for (int i = 1; i < 4096; ++i)
-            if (counts[i] > counts[background])
-                background = i;
-        const std::array<int, 3> bg{((background >> 8) & 15) * 16 + 8, ((background >> 4) & 15) * 16 + 8,
-                                    (background & 15) * 16 + 8};
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const auto p = At(x, y);
-                if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 90)
-                    ++n;
-            }
-        return n;
-    }
-};
-
-Picture Load(const fs::path& file) {
-    Picture pic;
-    int channels = 0;
-    if (unsigned char* pixels = stbi_load(file.string().c_str(), &pic.w, &pic.h, &channels, 3)) {
-        pic.rgb.assign(pixels,
-                       pixels + static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 3);
-        stbi_image_free(pixels);
-    }
-    return pic;
-}
+using namespace scenario;
 
 class RoadScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("sb-road-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        const std::string command = "cd " + dir.string() + " && " + SB_GAME_BINARY + " --data-dir " +
-                                    (dir / "data").string() +
-                                    " --headless --rewarded-available true --rewarded-earned true --script " +
-                                    SB_SCENARIO_DIR + "/road.jsonl 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::array<char, 8192> buffer{};
-        std::string line;
-        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-            line += buffer.data();
-            if (line.empty() || line.back() != '\n')
-                continue;
-            output += line;
-            if (line[0] == '{')
-                dumps.push_back(Json::parse(line));
-            line.clear();
-        }
-        const int status = pclose(pipe);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run = dir.RunScript("road.jsonl", "--rewarded-available true --rewarded-earned true");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    // The dump of `path` (an object path, or a component type for dumps by type) at `at` seconds.
-    const Json& Dump(double at, const std::string& path) const {
-        for (const Json& d : dumps)
-            if (std::abs(d["at"].get<double>() - at) < 1e-6 && (d["path"] == path || d["type"] == path))
-                return d;
-        static const Json none = Json::object();
-        ADD_FAILURE() << "no dump of " << path << " at " << at << "\n" << output;
-        return none;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-            ++n;
-        return n;
-    }
+    // The dump of `name` (an object path, or a component type for dumps by type) at `at` seconds.
+    const Json& Dump(double at, const std::string& name) const { return run.DumpAt(at, name); }
+    int Count(const std::string& text) const { return run.Count(text); }
     int Analytics(const std::string& id) const {
-        std::ifstream in(dir / "data" / "analytics.jsonl");
+        std::ifstream in(dir.Data() / "analytics.jsonl");
         int n = 0;
         for (std::string l; std::getline(in, l);)
             if (!l.empty() && Json::parse(l)["id"] == id)
@@ -124,8 +35,8 @@ protected:
     // The screen's root is up and every label named has its text drawn inside its rectangle.
     void ExpectShown(const std::string& picture, double at, const std::string& root,
                      const std::vector<std::string>& labels) const {
-        const Picture pic = Load(dir / picture);
-        ASSERT_EQ(pic.w, 540) << picture << "\n" << output;
+        const Picture pic = dir.Load(picture);
+        ASSERT_EQ(pic.w, 540) << picture << "\n" << run.output;
         ASSERT_EQ(pic.h, 960) << picture;
         EXPECT_EQ(Dump(at, root)["active"], true) << root << " shown in " << picture;
         for (const std::string& label : labels) {
@@ -133,20 +44,19 @@ protected:
             ASSERT_TRUE(d.contains("screenRect")) << label;
             EXPECT_EQ(d["active"], true) << label;
             EXPECT_FALSE(d["fields"]["text"].get<std::string>().empty()) << label;
-            EXPECT_GT(pic.Inked(d["screenRect"]), 60) << "the text of " << label << " drawn in " << picture;
+            EXPECT_GT(pic.TextPixels(RectOf(d), 90), 60)
+                << "the text of " << label << " drawn in " << picture;
         }
     }
 
-    fs::path dir;
-    std::string output;
-    std::vector<Json> dumps;
-    int exitCode = -1;
+    const ScenarioFolder dir{"road"};
+    GameRun run;
 };
 
 const std::string M = "UI/Menus/";
 
 TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
-    ASSERT_EQ(exitCode, 0) << output;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
 
     // The title, with the currency counter over it.
     ExpectShown("road_title.png", 0.3, M + "MainMenu",
@@ -170,7 +80,7 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
     ExpectShown("road_video.png", 16.5, "Ads/Rewarded", {"Ads/Rewarded/Caption"});
     EXPECT_EQ(Dump(20.9, "AppController")["fields"]["PendingCurrencyDoubled"], true);
     EXPECT_EQ(Dump(20.9, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], false);
-    EXPECT_EQ(Count("Rewarded video shown: double_pending_currency"), 1) << output;
+    EXPECT_EQ(Count("Rewarded video shown: double_pending_currency"), 1) << run.output;
 
     // Continue banked the pending amount and started level 1 at once, without an interstitial after
     // the video.
@@ -197,15 +107,15 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
     EXPECT_EQ(resumedRun["CurrentState"], "STARTED");
     EXPECT_EQ(resumedRun["RemainingBallCount"], 3);
     EXPECT_EQ(Dump(resumed, M + "GameOver")["active"], false);
-    EXPECT_EQ(Count("Rewarded video shown: GameOver_Continue"), 1) << output;
+    EXPECT_EQ(Count("Rewarded video shown: GameOver_Continue"), 1) << run.output;
 
     // Lost again: no second offer, only Retry.
     EXPECT_EQ(Dump(again, "CoreController")["fields"]["CurrentState"], "GAME_OVER");
-    const Picture lost = Load(dir / "road_game_over_again.png");
+    const Picture lost = dir.Load("road_game_over_again.png");
     EXPECT_EQ(Dump(again, M + "GameOver")["active"], true);
     EXPECT_EQ(Dump(again, M + "GameOver/Panel/Continue")["active"], false);
     EXPECT_EQ(Dump(again, M + "GameOver/Panel/Retry")["active"], true);
-    EXPECT_GT(lost.Inked(Dump(again, M + "GameOver/Panel/Retry")["screenRect"]), 60) << "Retry's label";
+    EXPECT_GT(lost.TextPixels(RectOf(Dump(again, M + "GameOver/Panel/Retry")), 90), 60) << "Retry's label";
 
     // Retry (and a second request): back to the title with level 1 warmed up, no run started (the
     // interstitial is not due yet).

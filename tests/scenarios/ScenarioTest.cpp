@@ -1,71 +1,37 @@
-#include "engine/assets/Json.h"
 #include "engine/platform/FolderLock.h"
+#include "tests/scenarios/support/ScenarioRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace sb {
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::vector<Json> dumps;
-    std::string output;
-};
+using namespace scenario;
 
-// A data folder of the test's own, so runs never touch the player's saved record. Emptied first: the
-// folder of an earlier run with the same process id would hold that run's career.
-std::string DataDir() {
-    static const std::string dir = [] {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("sb-scenario-data-" + std::to_string(::getpid()));
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        return folder.string();
-    }();
-    return dir;
+// A folder of the tests' own, so runs never touch the player's saved record; the game is run from it
+// on its data folder.
+const ScenarioFolder& Folder() {
+    static const ScenarioFolder folder("scenario");
+    return folder;
 }
 
-// Runs the game binary with arguments (no shell words in them) and collects its JSON lines.
-GameRun RunGame(const std::string& args) {
-    GameRun run;
-    const std::string command =
-        std::string(SB_GAME_BINARY) + " --data-dir " + DataDir() + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::size_t start = 0;
-    while (start < run.output.size()) {
-        const std::size_t end = run.output.find('\n', start);
-        const std::string line =
-            run.output.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line[0] == '{')
-            run.dumps.push_back(Json::parse(line));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return run;
+std::string DataDir() {
+    return Folder().Data().string();
+}
+
+GameRun Play(const std::string& args) {
+    return Folder().Run(args);
 }
 
 TEST(Scenario, DemoSceneRunsItsRoutinesAndAnswersDumpsAndCalls) {
-    const GameRun run = RunGame(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
-                                "/demo_scene.jsonl");
+    const GameRun run =
+        Play(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR + "/demo_scene.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(run.dumps[0]["fields"]["toggleCount"], 0);
@@ -80,32 +46,28 @@ TEST(Scenario, DemoSceneRunsItsRoutinesAndAnswersDumpsAndCalls) {
 }
 
 TEST(Scenario, BadContentOrScriptsExitNonZeroWithTheMessage) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sb-scenario-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "scenes");
+    const ScenarioFolder dir("scenario-content");
+    std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "main.json")
         << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
-    GameRun run = RunGame("--headless --frames 1 --content " + dir.string());
+    GameRun run = Play("--headless --frames 1 --content " + dir.Path().string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.output,
                 ::testing::HasSubstr("scenes/main.json: /objects/0/components/0/type: unknown type 'Nope'"));
 
     std::ofstream(dir / "bad.jsonl") << "{\"do\": \"dance\"}\n";
-    run = RunGame("--headless --script " + (dir / "bad.jsonl").string());
+    run = Play("--headless --script " + (dir / "bad.jsonl").string());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.output, ::testing::HasSubstr("bad.jsonl:1: unknown command 'dance'"));
 
     std::ofstream(dir / "missing.jsonl") << "{\"do\": \"dump\", \"path\": \"Nowhere\"}\n";
-    run = RunGame("--headless --script " + (dir / "missing.jsonl").string());
+    run = Play("--headless --script " + (dir / "missing.jsonl").string());
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_THAT(run.output, ::testing::HasSubstr("script line 1: no object at 'Nowhere'"));
-    fs::remove_all(dir);
 }
 
 TEST(Scenario, NumbersThatWouldHangARunAreRefusedWithExitCode2) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sb-scenario-numbers-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const ScenarioFolder dir("scenario-numbers");
     auto script = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return "--headless --script " + (dir / name).string();
@@ -124,7 +86,7 @@ TEST(Scenario, NumbersThatWouldHangARunAreRefusedWithExitCode2) {
         {"--screenshot x.png --at nan", "--at"},
         {"--headless --width 1e9", "--width"},
         {"--headless --script " + (dir / "none.jsonl").string(), "none.jsonl: cannot open the script"},
-        {"--headless --script " + dir.string(), dir.string() + ": cannot open the script"},
+        {"--headless --script " + dir.Path().string(), dir.Path().string() + ": cannot open the script"},
         {script("late.jsonl", "{\"at\": 1e308, \"do\": \"quit\"}\n"),
          "late.jsonl:1: \"at\" must be a number of seconds from 0 to 86400"},
         {script("huge.jsonl", "{\"at\": 1e999, \"do\": \"quit\"}\n"),
@@ -137,18 +99,16 @@ TEST(Scenario, NumbersThatWouldHangARunAreRefusedWithExitCode2) {
          "far.jsonl:1: \"x\" must be a number of pixels"},
     };
     for (const Case& c : cases) {
-        const GameRun run = RunGame(c.args);
+        const GameRun run = Play(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_THAT(run.output, ::testing::HasSubstr(c.message)) << c.args;
     }
 
     // Texts from a script reach the log escaped, never as terminal control sequences.
-    const GameRun run =
-        RunGame(script("escape.jsonl", "{\"do\": \"dump\", \"path\": \"\\u001b[2JX\\nY\"}\n"));
+    const GameRun run = Play(script("escape.jsonl", "{\"do\": \"dump\", \"path\": \"\\u001b[2JX\\nY\"}\n"));
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_THAT(run.output, ::testing::HasSubstr("no object at '\\x1b[2JX\\nY'"));
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
-    fs::remove_all(dir);
 }
 
 TEST(Scenario, ASecondGameOnTheSameDataFolderSaysSoAndStops) {
@@ -157,11 +117,11 @@ TEST(Scenario, ASecondGameOnTheSameDataFolderSaysSoAndStops) {
     std::string error;
     bool taken = false;
     ASSERT_TRUE(first.Acquire(DataDir(), error, taken)) << error;
-    GameRun run = RunGame("--headless --frames 1");
+    GameRun run = Play("--headless --frames 1");
     EXPECT_EQ(run.exitCode, 5) << run.output;
     EXPECT_THAT(run.output, ::testing::HasSubstr("Another game is running on the data folder " + DataDir()));
     first.Release();
-    run = RunGame("--headless --frames 1");
+    run = Play("--headless --frames 1");
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
@@ -171,40 +131,22 @@ TEST(Scenario, VersionIsTheVersionAssetsOwn) {
     const std::string expected = "shatterbox " + std::to_string(asset["VersionMajor"].get<int>()) + "." +
                                  std::to_string(asset["VersionMinor"].get<int>()) + "." +
                                  std::to_string(asset["VersionBuild"].get<int>()) + "\n";
-    const GameRun run = RunGame("--version");
+    const GameRun run = Play("--version");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, expected);
 }
 
-// Pixels of a screenshot taken by the real binary, rows top-down as in the file.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    std::array<int, 3> At(int x, int y) const {
-        const unsigned char* p =
-            rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Shot Screenshot(const std::string& args) {
-    const std::string file = DataDir() + "-shot.png";
-    const GameRun run = RunGame(args + " --screenshot " + file + " --at 0.5");
+Picture Screenshot(const std::string& args) {
+    const std::string file = "shot.png";
+    const GameRun run = Play(args + " --screenshot " + file + " --at 0.5");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    Shot shot;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &shot.w, &shot.h, &channels, 3);
-    if (pixels) {
-        shot.rgb.assign(pixels,
-                        pixels + static_cast<std::size_t>(shot.w) * static_cast<std::size_t>(shot.h) * 3);
-        stbi_image_free(pixels);
-    }
-    std::filesystem::remove(file);
+    Picture shot = Folder().Load(file);
+    std::filesystem::remove(Folder() / file);
     return shot;
 }
 
 TEST(Scenario, ScreenshotOfTheDemoSceneShowsBlueSkyAboveGreenGround) {
-    const Shot shot = Screenshot("--scene scenes/demo");
+    const Picture shot = Screenshot("--scene scenes/demo");
     ASSERT_EQ(shot.w, 540);
     ASSERT_EQ(shot.h, 960);
     const auto sky = shot.At(shot.w / 2, 5);
@@ -216,7 +158,7 @@ TEST(Scenario, ScreenshotOfTheDemoSceneShowsBlueSkyAboveGreenGround) {
 
 TEST(Scenario, ScreenshotOfTheMainSceneShowsSkyAboveTheCannonsLedge) {
     // The ambiance is drawn at random, so colours vary; whatever the theme, sky and ground differ.
-    const Shot shot = Screenshot("");
+    const Picture shot = Screenshot("");
     ASSERT_EQ(shot.w, 540);
     ASSERT_EQ(shot.h, 960);
     const auto sky = shot.At(shot.w / 2, 5);
@@ -234,7 +176,7 @@ const Json& Core(const GameRun& run, std::size_t i) {
 
 TEST(Scenario, ALevelOfTheDefaultListIsLostWhenEveryBallMisses) {
     const GameRun run =
-        RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_game_over.jsonl");
+        Play(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_game_over.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
@@ -248,7 +190,7 @@ TEST(Scenario, ALevelOfTheDefaultListIsLostWhenEveryBallMisses) {
 }
 
 TEST(Scenario, ALevelOfTheDefaultListIsWonByAimedShots) {
-    const GameRun run = RunGame(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_win.jsonl");
+    const GameRun run = Play(std::string("--headless --script ") + SB_SCENARIO_DIR + "/level_win.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_GE(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(Core(run, 0)["CurrentState"], "WARMUP");
@@ -273,9 +215,8 @@ TEST(Scenario, ALevelOfTheDefaultListIsWonByAimedShots) {
 }
 
 TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sb-scenario-ui-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "scenes");
+    const ScenarioFolder dir("scenario-ui");
+    std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "main.json") << R"({"objects": [{"name": "Canvas", "components": [
         {"type": "RectTransform"}, {"type": "Canvas"}], "children": [
         {"name": "Name", "components": [
@@ -291,36 +232,31 @@ TEST(Scenario, ScriptsTypeIntoTextFieldsAndNameWhatTheyCannotTap) {
 {"at": 0.6, "do": "quit"}
 )";
     const GameRun run =
-        RunGame("--headless --content " + dir.string() + " --script " + (dir / "type.jsonl").string());
+        Play("--headless --content " + dir.Path().string() + " --script " + (dir / "type.jsonl").string());
     EXPECT_EQ(run.exitCode, 3) << run.output;
     ASSERT_EQ(run.dumps.size(), 1u) << run.output;
     EXPECT_EQ(run.dumps[0]["fields"]["text"], "Zoé et L") << "eight characters, accents included";
     EXPECT_THAT(run.output, ::testing::HasSubstr("script line 5: 'Canvas/Hidden' is not active"));
     EXPECT_THAT(run.output, ::testing::HasSubstr("script line 6: 'Canvas' has no InputField"));
-    fs::remove_all(dir);
 }
 
 TEST(Scenario, TapsWalkTheDemoCanvasAndScreenshotsPhotographIt) {
     const std::string file = "demo_canvas_popup.png";
-    std::filesystem::remove(file);
-    const GameRun run = RunGame(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
-                                "/demo_canvas.jsonl");
+    const GameRun run = Play(std::string("--headless --scene scenes/demo --script ") + SB_SCENARIO_DIR +
+                             "/demo_canvas.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dumps.size(), 4u) << run.output;
     EXPECT_EQ(run.dumps[0]["active"], true) << "the tap on Play opened the popup";
     EXPECT_EQ(run.dumps[1]["active"], false) << "the tap on Yes closed it";
     EXPECT_EQ(run.dumps[2]["fields"]["targetValue"], 2500) << "and set the counter's target";
     EXPECT_EQ(run.dumps[3]["fields"]["targetValue"], 1.0);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "the screenshot of a headless run, rendered offscreen";
-    EXPECT_EQ(w, 540);
-    const unsigned char* p =
-        pixels + (static_cast<std::size_t>(h / 2 + 40) * static_cast<std::size_t>(w) + w / 2) * 3;
+    const Picture shot = Folder().Load(file);
+    ASSERT_GT(shot.w, 0) << "the screenshot of a headless run, rendered offscreen";
+    EXPECT_EQ(shot.w, 540);
+    const Rgb p = shot.At(shot.w / 2, shot.h / 2 + 40);
     EXPECT_GT(p[0], 200) << "the popup's light box in the middle of the screen";
     EXPECT_GT(p[2], 200);
-    stbi_image_free(pixels);
-    std::filesystem::remove(file);
+    std::filesystem::remove(Folder() / file);
 }
 
 } // namespace

@@ -2,174 +2,41 @@
 // checked inside the rectangles the script dumped (the screen shown, texts drawn inside their labels,
 // skin pictures that are not blank squares), never against a golden image; the saved record is checked
 // for what the taps changed.
-#include "engine/assets/Json.h"
+#include "tests/scenarios/support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace sb {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace scenario;
 
-using Rgb = std::array<int, 3>;
-
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int Area() const { return (right - left) * (bottom - top); }
-};
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    Rgb At(int x, int y) const {
-        const unsigned char* p =
-            rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    Box Clip(Box b) const {
-        return {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, w), std::min(b.bottom, h)};
-    }
-    // The colour most of the box is painted in: the label's or the panel's background.
-    Rgb Background(Box b) const {
-        std::map<Rgb, int> counts;
-        b = Clip(b);
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
-                Rgb c = At(x, y);
-                for (int& v : c)
-                    v = v / 8 * 8;
-                ++counts[c];
-            }
-        Rgb best{};
-        int most = -1;
-        for (const auto& [c, n] : counts)
-            if (n > most)
-                best = c, most = n;
-        return best;
-    }
-    // Pixels of the box far from a colour: the strokes of a text over its background.
-    int Differing(Box b, Rgb c, int tolerance = 60) const {
-        int n = 0;
-        b = Clip(b);
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
-                const Rgb p = At(x, y);
-                if (std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]) > tolerance)
-                    ++n;
-            }
-        return n;
-    }
-    int TextPixels(Box b) const { return Differing(b, Background(b)); }
-    // Distinct colours (coarsely) in the box: a picture, not a flat square.
-    std::size_t Colours(Box b) const {
-        std::set<Rgb> seen;
-        b = Clip(b);
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
-                Rgb c = At(x, y);
-                for (int& v : c)
-                    v /= 16;
-                seen.insert(c);
-            }
-        return seen.size();
-    }
-    // Pixels that differ between two pictures inside the box: the screen changed there.
-    int Changed(const Picture& other, Box b) const {
-        int n = 0;
-        b = Clip(b);
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
-                const Rgb p = At(x, y), q = other.At(x, y);
-                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30)
-                    ++n;
-            }
-        return n;
-    }
-};
-
-Picture Load(const fs::path& file) {
-    Picture pic;
-    int channels = 0;
-    if (unsigned char* pixels = stbi_load(file.string().c_str(), &pic.w, &pic.h, &channels, 3)) {
-        pic.rgb.assign(pixels,
-                       pixels + static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 3);
-        stbi_image_free(pixels);
-    }
-    return pic;
-}
-
-// One run of the binary on a script in a fresh data folder; its dumps by path, the last one winning
-// unless `at` picks an earlier one.
+// One run of the binary on a script in a fresh data folder; its menus' dumps by path, the last one
+// winning unless `at` picks an earlier one.
 class Walk {
 public:
-    Walk(const std::string& name, const std::string& script, const std::string& options) {
-        dir = fs::temp_directory_path() / ("sb-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        const std::string command = "cd " + dir.string() + " && " + SB_GAME_BINARY + " --data-dir " +
-                                    (dir / "data").string() + " --headless --scene scenes/main " + options +
-                                    " --script " + SB_SCENARIO_DIR + "/" + script + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return;
-        std::array<char, 8192> buffer{};
-        std::string line;
-        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-            line += buffer.data();
-            if (line.empty() || line.back() != '\n')
-                continue; // a long dump comes in several reads
-            output += line;
-            if (line[0] == '{')
-                if (Json j = Json::parse(line, nullptr, false); !j.is_discarded())
-                    dumps.push_back(std::move(j));
-            line.clear();
-        }
-        const int status = pclose(pipe);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~Walk() { fs::remove_all(dir); }
+    Walk(const std::string& name, const std::string& script, const std::string& options)
+        : dir(name), run(dir.RunScript(script, "--scene scenes/main " + options)), exitCode(run.exitCode),
+          output(run.output) {}
 
     const Json& Dump(const std::string& path, double at = -1) const {
-        static const Json none;
-        const Json* found = &none;
-        for (const Json& d : dumps)
-            if (d["path"] == "UI/Menus/" + path && (at < 0 || std::abs(d["at"].get<double>() - at) < 1e-6))
-                found = &d;
-        return *found;
+        return at < 0 ? run.Dump("UI/Menus/" + path, GameRun::Last)
+                      : run.DumpAt(at, "UI/Menus/" + path, GameRun::Last);
     }
-    Box Rect(const std::string& path, double at = -1) const {
-        const Json& r = Dump(path, at)["screenRect"];
-        if (!r.is_array())
-            return {};
-        return {static_cast<int>(r[0].get<double>()), static_cast<int>(r[1].get<double>()),
-                static_cast<int>(r[2].get<double>()), static_cast<int>(r[3].get<double>())};
-    }
+    Box Rect(const std::string& path, double at = -1) const { return RectOf(Dump(path, at)); }
     std::string Text(const std::string& path) const {
         const Json& t = Dump(path)["fields"]["text"];
         return t.is_string() ? t.get<std::string>() : std::string();
     }
-    Picture Shot(const std::string& file) const { return Load(dir / file); }
-    Json Record() const {
-        std::ifstream in(dir / "data" / "saved_data.json");
-        return Json::parse(in, nullptr, false);
-    }
+    Picture Shot(const std::string& file) const { return dir.Load(file); }
+    Json Record() const { return dir.ReadJson("data/saved_data.json"); }
 
-    fs::path dir;
-    std::string output;
-    std::vector<Json> dumps;
-    int exitCode = -1;
+    const ScenarioFolder dir;
+    const GameRun run;
+    const int exitCode;
+    const std::string& output;
 };
 
 constexpr const char* Grid = "Skins/Canons/Scroll/Grid/";
