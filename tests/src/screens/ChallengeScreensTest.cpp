@@ -107,13 +107,6 @@ protected:
         Step();
     }
     void Tap(Button& b) { b.onClick.Invoke(); }
-    void Back() {
-        for (const bool down : {true, false}) {
-            down ? Input::Get().KeyDown(Key::ESCAPE) : Input::Get().KeyUp(Key::ESCAPE);
-            Input::Get().BeginFrame();
-            Step();
-        }
-    }
     const ChallengeDef* Current() const { return events->CurrentEventChallenge().Get(); }
     std::string TypeName() const { return Current()->type == ChallengeType::SNIPER ? "sniper" : "low_balls"; }
 

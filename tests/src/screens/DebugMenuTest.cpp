@@ -111,15 +111,6 @@ protected:
             }
         ADD_FAILURE() << "no result button " << label;
     }
-    void Back() {
-        Input::Get().KeyDown(Key::ESCAPE);
-        Input::Get().BeginFrame();
-        Step();
-        Input::Get().KeyUp(Key::ESCAPE);
-        Input::Get().BeginFrame();
-        Step();
-        Input::Get().BeginFrame();
-    }
     SectionPoolElem Pooled(const std::string& path) {
         SectionPoolElem e;
         e.element = MakeSection(path, SectionSpec{});

@@ -82,16 +82,6 @@ protected:
                 ++n;
         return n;
     }
-    // The back button pressed and released, a frame each, as the drivers feed the input.
-    void Back() {
-        Input::Get().KeyDown(Key::ESCAPE);
-        Input::Get().BeginFrame();
-        Step();
-        Input::Get().KeyUp(Key::ESCAPE);
-        Input::Get().BeginFrame();
-        Step();
-        Input::Get().BeginFrame();
-    }
     std::int64_t Banked() { return Data().inventory.GetCount(SavedDataTUType::CURRENCY); }
 
     UICoreGame* screen = nullptr;

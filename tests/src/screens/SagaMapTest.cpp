@@ -135,13 +135,6 @@ protected:
     float WorldY(UISagaMapButton& b) {
         return SagaMapLayout::WorldPivot(*b.Owner().GetComponent<RectTransform>()).y;
     }
-    void Back() {
-        for (const bool down : {true, false}) {
-            down ? Input::Get().KeyDown(Key::ESCAPE) : Input::Get().KeyUp(Key::ESCAPE);
-            Input::Get().BeginFrame();
-            Step();
-        }
-    }
 
     std::vector<std::shared_ptr<SceneObject>> keep;
     std::shared_ptr<AnimatorController> animController;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/Input.h"
 #include "src/meta/ABFeatures.h"
 #include "src/meta/ChallengeDef.h"
 #include "src/meta/PublisherSdk.h"
@@ -125,6 +126,17 @@ protected:
     }
     SceneObject* Obj(const std::string& name, SceneObject* parent) {
         return scene->CreateObject(name, parent);
+    }
+    // The back button pressed and released, a frame each, as the drivers feed the input; the frame
+    // after starts clean.
+    void Back() {
+        Input::Get().KeyDown(Key::ESCAPE);
+        Input::Get().BeginFrame();
+        Step();
+        Input::Get().KeyUp(Key::ESCAPE);
+        Input::Get().BeginFrame();
+        Step();
+        Input::Get().BeginFrame();
     }
 
     GatedSdk gated;

@@ -53,14 +53,6 @@ protected:
         return out;
     }
     bool Empty(UISocialListPopup* popup) { return popup->emptyLabel->ActiveSelf(); }
-    void Back() {
-        Input::Get().KeyDown(Key::ESCAPE);
-        Input::Get().BeginFrame();
-        Step();
-        Input::Get().KeyUp(Key::ESCAPE);
-        Input::Get().BeginFrame();
-        Step();
-    }
     void Post(std::int64_t score) { service.ReportScore("best_score", score, nullptr); }
 
     TempFolder folder;
