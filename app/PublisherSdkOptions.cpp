@@ -9,6 +9,8 @@ void AddPublisherSdkOptions(CLI::App& app, LocalPublisherSdkOverrides& overrides
                    "Whether a shown rewarded video ends with the reward earned (true/false)");
     app.add_option("--privacy-applicable", overrides.privacyApplicable,
                    "Whether the privacy-settings button is offered (true/false)");
+    app.add_option("--ad-screens", overrides.videoScreens,
+                   "Whether videos play on the fake video screens (true/false); false ends them at once");
     app.add_option("--cohort", overrides.cohort,
                    "A/B cohort reported by the local SDK when none is forced in the stored preferences");
 }

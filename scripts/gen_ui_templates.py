@@ -9,10 +9,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from ui.style import full, obj, rect  # noqa: E402
+from ui.style import ASSETS, TEXTURES, full, obj, rect  # noqa: E402
 
 # Children of the menus root, drawn in this order (a later menu covers an earlier one).
-SCREENS = ["main_menu", "core_game", "end_of_run", "skins", "confirm", "debug"]
+SCREENS = ["main_menu", "core_game", "end_of_run", "skins", "social", "confirm", "debug", "fake_video"]
 
 menus, files = [], {}
 for name in SCREENS:
@@ -27,11 +27,16 @@ files["menus"] = obj("UI", [rect(), {"type": "Canvas", "sortingOrder": 0, "refer
                      [obj("Menus", [full(), {"type": "UIMenusController"},
                                     {"type": "UIRootController", "mainMenu": "MainMenu", "coreGame": "CoreGame",
                                      "gameOver": "GameOver"}], menus)])
+# Paths under content/ of every file written: the screens' templates, then the style's textures and
+# animations.
+written = {"templates/ui/%s" % name: template for name, template in files.items()}
+written.update({"textures/ui/%s" % name: texture for name, texture in TEXTURES.items()})
+written.update(ASSETS)
 # --check (the test suite) says which written file no longer matches its module, and writes nothing.
 check = "--check" in sys.argv[1:]
 stale = []
-for name, template in files.items():
-    path = os.path.join(ROOT, "content/templates/ui/%s.json" % name)
+for name, template in written.items():
+    path = os.path.join(ROOT, "content/%s.json" % name)
     text = json.dumps(template, ensure_ascii=False, indent=1) + "\n"
     if check:
         try:
@@ -41,6 +46,7 @@ for name, template in files.items():
         except OSError:
             stale.append(path)
     else:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as fh:
             fh.write(text)
 if stale:

@@ -197,7 +197,9 @@ void Animator::Rebind() {
 }
 
 void Animator::OnEnable() {
-    if (!initialised_ || !keepStateOnDisable)
+    // What was set before the first enable (by a component that woke first in the same activation: a
+    // menu hidden as the interface is built) is kept; a later enable starts over unless told not to.
+    if (initialised_ && !keepStateOnDisable)
         ResetState();
     initialised_ = true;
 }

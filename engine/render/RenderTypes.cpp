@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ShapeTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -19,6 +20,7 @@ void RegisterRenderTypes() {
     Types::Register<Mesh>();
     Types::Register<FragmentMesh>();
     Types::Register<Texture>();
+    Types::Register<ShapeTexture>();
     Types::Register<Material>();
     Types::Register<MeshRenderer>();
     Types::Register<Camera>();

@@ -49,6 +49,10 @@ public:
     void Apply() { ++version_; }
     // Bumped by every change of pixels, so backends know when to upload.
     std::uint64_t Version() const { return version_; }
+    // Left, bottom, right, top pixels that nine-slicing keeps unstretched, for sliced images that set
+    // no border of their own; textures that are drawn knowing their shape set it (ShapeTexture).
+    Vec4 SliceBorder() const { return sliceBorder_; }
+    void SetSliceBorder(Vec4 border) { sliceBorder_ = border; }
 
     // Images larger than this on a side are refused.
     static constexpr int MaxSize = 8192;
@@ -57,6 +61,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    Vec4 sliceBorder_{0, 0, 0, 0};
 };
 
 // Lets content name PNG files as textures.

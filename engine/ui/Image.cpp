@@ -83,9 +83,10 @@ void Image::PopulateMesh(UiMesh& mesh, const UiRect& rect) {
 }
 
 void Image::Sliced(UiMesh& mesh, const UiRect& r, Vec4 uv) const {
-    // Borders in texture pixels become units one for one, shrunk when the rectangle is smaller.
-    Vec4 b{std::max(border.x, 0.0f), std::max(border.y, 0.0f), std::max(border.z, 0.0f),
-           std::max(border.w, 0.0f)};
+    // Borders in texture pixels become units one for one, shrunk when the rectangle is smaller. An image
+    // with no border of its own takes the one its texture knows.
+    const Vec4 own = border == Vec4(0, 0, 0, 0) ? texture->SliceBorder() : border;
+    Vec4 b{std::max(own.x, 0.0f), std::max(own.y, 0.0f), std::max(own.z, 0.0f), std::max(own.w, 0.0f)};
     const float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
     const float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
     const float tw = static_cast<float>(std::max(1, texture->Width()));

@@ -13,7 +13,8 @@ template <>
 const EnumInfo& EnumInfoOf<FillMethod>();
 
 // A coloured rectangle, optionally textured with a whole texture or a region of an atlas (`uvRect`:
-// u0, v0, u1, v1). Sliced images keep `border` (left, bottom, right, top, in texture pixels) unstretched;
+// u0, v0, u1, v1). Sliced images keep `border` (left, bottom, right, top, in texture pixels; when all
+// zero, the texture's own SliceBorder) unstretched;
 // filled images show `fillAmount` of themselves from `fillOrigin` (horizontal: 0 left, 1 right; vertical:
 // 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left), for gauges and timers.
 class Image : public Graphic {

@@ -66,6 +66,8 @@ void Selectable::ApplyTint() {
 void Selectable::OnPointerDown(const PointerEventData&) {
     pressed_ = true;
     ApplyTint();
+    if (IsInteractable())
+        onPressed.Invoke();
 }
 void Selectable::OnPointerUp(const PointerEventData&) {
     pressed_ = false;

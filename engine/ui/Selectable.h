@@ -22,6 +22,8 @@ public:
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // A press begins on an interactable control (for feedback: a sound, a squash); not saved.
+    GameEvent<> onPressed;
 
     void Reflect(Reflector& r) override;
 

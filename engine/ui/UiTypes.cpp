@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationBindings.h"
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
+#include "engine/render/ShapeTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -68,6 +69,8 @@ void RegisterUiTypes() {
     if (done)
         return;
     done = true;
+    // Panels and buttons name textures drawn from a description.
+    Types::Register<ShapeTexture>();
     Types::Register<RectTransform>();
     Types::Register<Canvas>();
     Types::Register<CanvasGroup>();

@@ -95,7 +95,7 @@ content = obj("Content", [full(), debug_component], [
                        "Search", 26)]),
             row("BgColor", [
                 field("Input", rect((0, 0), (1, 1), (0, 0.5), (0, 0), (-80, 0)), "#RRGGBB or a name", 32),
-                panel("Preview", rect((1, 0), (1, 1), (1, 0.5), (0, 0), (70, 0)), color=NAVY)]),
+                swatch("Preview", rect((1, 0), (1, 1), (1, 0.5), (0, 0), (70, 0)), NAVY)]),
             switch("HideBg", "Hide background", "ToggleHideBg", False),
         ] + switches + [
             action("Cohorts", "A/B cohorts", [debug_call("OpenAbCohorts")]),

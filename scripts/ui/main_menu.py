@@ -94,10 +94,10 @@ if HAS_SAGA_MAP:
 
 main_menu = obj("MainMenu", [full(), component], [
     button("PlayArea", rect((0,0),(1,1),(0.5,0.5),(0,0),(0,0)), [0,0,0,0], [call(MENU,"UIMainMenu","StartGame")]),
-    obj("Banner",[top(-90,170,480),{"type":"Image","color":PANEL,"raycastTarget":False}],[
+    panel("Banner", top(-90,170,480), [
         label("Title", top(-12,90), None, "Shatterbox", 72, GOLD, True),
         label("Tagline", top(-104,50), "menu_tap_to_play", "Tap to play", 30, WHITE, False)]),
-    obj("Stats",[center(0,-200,440,150),{"type":"Image","color":PANEL,"raycastTarget":False}],[
+    panel("Stats", center(0,-200,440,150), [
         label("LevelCaption", rect((0,1),(0.5,1),(0.5,1),(0,-14),(0,40)), "level_title", "LEVEL", 26, MUTED),
         counter("Level", rect((0,1),(0.5,1),(0.5,1),(0,-58),(0,72)), 60, WHITE),
         label("BestCaption", rect((0.5,1),(1,1),(0.5,1),(0,-14),(0,40)), "menu_best_score", "Best", 26, MUTED),

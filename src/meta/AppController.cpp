@@ -407,9 +407,10 @@ void AppController::GetSkinUnlockCompletionData(const SkinBase* skin, std::int32
 
 const std::vector<AssetRef<CanonSkinDef>>& AppController::GetCanonsSkinsList() {
     static const std::vector<AssetRef<CanonSkinDef>> none;
-    if (!metaDef)
+    const MetaDef* def = metaDef.Get();
+    if (!def)
         return none;
-    return FlagOn(ABFeatures::FEAT_LESS_SKINS) ? metaDef->canonSkinsLess : metaDef->canonSkins;
+    return FlagOn(ABFeatures::FEAT_LESS_SKINS) ? def->canonSkinsLess : def->canonSkins;
 }
 
 std::int32_t AppController::GetTotalSkinsCount() {

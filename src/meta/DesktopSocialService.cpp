@@ -164,6 +164,14 @@ std::vector<std::int64_t> DesktopSocialService::Scores(const std::string& leader
     return it == leaderboards_.end() ? std::vector<std::int64_t>{} : it->second;
 }
 
+std::vector<std::string> DesktopSocialService::LeaderboardIds() {
+    Load();
+    std::vector<std::string> ids;
+    for (const auto& [id, scores] : leaderboards_)
+        ids.push_back(id);
+    return ids;
+}
+
 const std::map<std::string, double>& DesktopSocialService::AchievementProgress() {
     Load();
     return achievements_;

@@ -46,6 +46,8 @@ public:
     const std::string& PlayerName() const { return playerName_; }
     // Best first.
     std::vector<std::int64_t> Scores(const std::string& leaderboardId);
+    // Every leaderboard that holds scores, sorted.
+    std::vector<std::string> LeaderboardIds();
     // Percent by platform achievement id.
     const std::map<std::string, double>& AchievementProgress();
 

@@ -45,7 +45,7 @@ void LocalPublisherSdk::Record(std::string operation, std::string argument) {
 
 void LocalPublisherSdk::Present(AdKind kind, const std::string& placement, bool outcome,
                                 std::function<void(bool)> done) {
-    if (!presenter_) {
+    if (!presenter_ || !settings_.videoScreens) {
         done(outcome);
         return;
     }

@@ -20,6 +20,9 @@ struct LocalPublisherSdkSettings {
     bool privacyApplicable = false;
     // The cohort reported when no cohort is forced in the stored preferences.
     std::string cohort;
+    // Whether videos play on the game's fake video screens (when the scene has them); off, they end at
+    // once as the settings above say, which is what scripted runs that do not watch them want.
+    bool videoScreens = true;
 
     void Reflect(Reflector& r) {
         r.Field("rewardedVideoAvailable", rewardedVideoAvailable);
@@ -28,6 +31,7 @@ struct LocalPublisherSdkSettings {
         r.Field("interstitialMinGames", interstitialMinGames);
         r.Field("privacyApplicable", privacyApplicable);
         r.Field("cohort", cohort);
+        r.Field("videoScreens", videoScreens);
     }
 };
 
@@ -37,6 +41,7 @@ struct LocalPublisherSdkOverrides {
     std::optional<bool> rewardedVideoEarned;
     std::optional<bool> privacyApplicable;
     std::optional<std::string> cohort;
+    std::optional<bool> videoScreens;
 
     void ApplyTo(LocalPublisherSdkSettings& settings) const {
         if (rewardedVideoAvailable)
@@ -47,6 +52,8 @@ struct LocalPublisherSdkOverrides {
             settings.privacyApplicable = *privacyApplicable;
         if (cohort)
             settings.cohort = *cohort;
+        if (videoScreens)
+            settings.videoScreens = *videoScreens;
     }
 };
 

@@ -1,6 +1,8 @@
 #include "src/meta/UIFakeVideoAd.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace sb::Ads {
 
@@ -11,6 +13,7 @@ void UIFakeVideoAd::Show(AdCallback cb) {
     gaugeRatio = 0;
     if (finishButton)
         finishButton->SetActive(false);
+    Refresh();
 }
 
 void UIFakeVideoAd::Refresh() {
@@ -20,6 +23,17 @@ void UIFakeVideoAd::Refresh() {
     gaugeRatio = std::clamp(r, 0.0f, 1.0f);
     if (finishButton)
         finishButton->SetActive(r >= 1);
+    if (Image* gauge = gaugeImage.Get())
+        gauge->SetFillAmount(gaugeRatio);
+    if (TextGraphic* label = secondsLeft.Get()) {
+        // Rounded up, so it reads the whole duration at the start and 1 in the last second.
+        const int left = r >= 1 ? 0 : static_cast<int>(std::ceil(std::max(0.0f, duration - elapsed)));
+        const std::string text = std::to_string(left);
+        if (label->Text() != text)
+            label->SetText(text);
+    }
+    if (SceneObject* skip = skipButton.Get())
+        skip->SetActive(canSkip && r < 1);
 }
 
 void UIFakeVideoAd::Update() {
@@ -50,6 +64,9 @@ void UIFakeVideoAd::Reflect(Reflector& r) {
     r.Field("duration", duration);
     r.Field("canSkip", canSkip);
     r.Field("finishButton", finishButton);
+    r.Field("gaugeImage", gaugeImage);
+    r.Field("secondsLeft", secondsLeft);
+    r.Field("skipButton", skipButton);
     r.State("startTime", startTime);
     r.State("gaugeRatio", gaugeRatio);
 }

@@ -3,6 +3,8 @@
 #include "engine/base/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextGraphic.h"
 #include "src/meta/AdsTypes.h"
 
 namespace sb::Ads {
@@ -16,6 +18,9 @@ public:
     float duration = 5;
     bool canSkip = false;
     Ref<SceneObject> finishButton;
+    Ref<Image> gaugeImage;        // optional: fills as the video plays
+    Ref<TextGraphic> secondsLeft; // optional: whole seconds until the end, counting down
+    Ref<SceneObject> skipButton;  // optional: offered only when canSkip, and until the end
 
     void Show(AdCallback callback);
     void Finish();

@@ -93,6 +93,7 @@ void UICoreGame::Reflect(Reflector& r) {
     r.Field("extraBallCount", extraBallCount);
     r.Field("unlimitedBalls", unlimitedBalls);
     r.Field("score", score);
+    r.Field("ballCountAnimator", ballCountAnimator);
     r.Field("playerLevel", playerLevel);
     r.Field("playerLevelNext", playerLevelNext);
     r.Field("challengeTitle", challengeTitle);
@@ -130,20 +131,21 @@ void UICoreGame::Reflect(Reflector& r) {
     r.Field("fireModeButtonA", fireModeButtonA);
     r.Field("fireModeButtonNoExtra", fireModeButtonNoExtra);
     r.Field("skipButton", skipButton);
+    r.Field("bestScorePanel", bestScorePanel);
 }
 
 CoreController* UICoreGame::Core() const {
     return appController ? appController->coreGame.Get() : nullptr;
 }
 
-void UICoreGame::Awake() {
+// The tutorials and fire-mode buttons start hidden. This runs at set-up, when the root controller is
+// created, rather than in Awake: a menu hidden at creation wakes only when first shown, which is after
+// the first section has already shown its tutorial.
+void UICoreGame::OnSetup() {
     SetShown(shootTuto, false);
     SetShown(machineGunTuto, false);
     SetShown(fireModeButtonA, false);
     SetShown(fireModeButtonNoExtra, false);
-}
-
-void UICoreGame::OnSetup() {
     for (auto* c : {maxBallCount.Get(), ballCount.Get(), score.Get()})
         if (c)
             c->Init(0);
@@ -165,8 +167,12 @@ void UICoreGame::OnSetup() {
     }
     TutorialLink link(app);
     for (const Ref<FireModeButton>& b : {fireModeButtonA, fireModeButtonNoExtra})
-        if (FireModeButton* button = b.Get())
+        if (FireModeButton* button = b.Get()) {
+            // The screen's template cannot name the scene's core controller; the screen knows it.
+            if (!button->core)
+                button->core = Ref<CoreController>(Core());
             button->Setup(&link);
+        }
     SetShown(machineGunTuto, false);
 }
 
@@ -217,7 +223,16 @@ void UICoreGame::OnDestroy() {
 SceneObject* UICoreGame::Spawn(const AssetRef<SceneObject>& prefab, SceneObject* parent) {
     if (!prefab || !parent)
         return nullptr;
-    return Pooling::PoolsManager::InstantiatePrefab(prefab, parent);
+    SceneObject* o = Pooling::PoolsManager::InstantiatePrefab(prefab, parent);
+    if (o && parent == spawnContainer.Get()) {
+        const std::int64_t frame = Time().FrameCount();
+        if (frame != spawnFrame_) {
+            spawnFrame_ = frame;
+            spawnedThisFrame_.clear();
+        }
+        spawnedThisFrame_.emplace_back(o);
+    }
+    return o;
 }
 
 void UICoreGame::Show() {
@@ -229,12 +244,26 @@ void UICoreGame::Show() {
     RefreshSlots();
 }
 
+// A run raises its first section before it starts, so the level-start banner (and a boss or bonus
+// banner of section 0) is spawned in the very frame the screen is shown: those stay, to be seen; what
+// earlier runs left goes.
 void UICoreGame::Clear() {
     SceneObject* container = spawnContainer.Get();
     if (!container)
         return;
-    Pooling::PoolsManager::ReleaseAllPooledChildren(*container);
-    DestroyChildren(*container);
+    const bool fresh = spawnFrame_ == Time().FrameCount();
+    std::vector<SceneObject*> old;
+    for (const auto& child : container->Children()) {
+        if (!child)
+            continue;
+        const bool keep =
+            fresh && std::any_of(spawnedThisFrame_.begin(), spawnedThisFrame_.end(),
+                                 [&](const Ref<SceneObject>& s) { return s.Get() == child.get(); });
+        if (!keep)
+            old.push_back(child.get());
+    }
+    for (SceneObject* o : old)
+        Pooling::PoolsManager::ReleaseObject(o);
 }
 
 void UICoreGame::CreateSections() {
@@ -272,6 +301,19 @@ void UICoreGame::OnGameStart() {
     CreateSections();
     RefreshSlots();
     UpdateBackNotif();
+    // A new run reads 0 at once rather than counting down from the last run's score.
+    if (UI::UIIncrementableCounter* c = score.Get())
+        if (CoreController* core = Core())
+            c->Init(core->Score());
+    if (UIBestScorePanel* best = bestScorePanel.Get()) {
+        CoreController* core = Core();
+        const std::int32_t record = appController ? appController->GetBestScore() : 0;
+        const SceneObject* origin = core ? core->GetThrowOrigin() : nullptr;
+        const bool shown = record > 0 && origin && core && !core->CurrentChallenge();
+        best->Owner().SetActive(shown);
+        if (shown)
+            best->Setup(origin->Position(), record);
+    }
     UI::TextWrapper* title = levelTitle.Get();
     if (!title)
         return;
@@ -286,6 +328,8 @@ void UICoreGame::OnSectionStarted() {
     CoreController* core = Core();
     if (!core)
         return;
+    if (Animator* a = ballCountAnimator.Get())
+        a->SetTrigger("StartSession");
     if (core->IsBossSection()) {
         if (SceneObject* o = Spawn(bossPrefab, spawnContainer.Get()))
             o->SetActive(true);
@@ -327,6 +371,14 @@ void UICoreGame::OnSectionEnded() {
             counter->Init(core->LastBonusScore());
     }
     o->SetActive(true);
+    // The last section's congratulation comes after the level-cleared panel: it goes beneath it.
+    SceneObject* panel = nullptr;
+    if (SceneObject* container = spawnContainer.Get())
+        for (const auto& child : container->Children())
+            if (child && child.get() != o && child->ActiveSelf() && child->GetComponent<UILevelCleared>())
+                panel = child.get();
+    if (panel)
+        o->SetSiblingIndex(panel->SiblingIndex());
 }
 
 void UICoreGame::OnThrowBall() {
@@ -452,6 +504,10 @@ void UICoreGame::Update() {
             t->SetText(Seconds(left));
         SetMask(delay > 0 ? static_cast<float>(std::clamp(left / delay, 0.0, 1.0)) : 0.0f);
     }
+    if (Animator* a = ballCountAnimator.Get()) {
+        a->SetInteger("count", std::max(core->RemainingBallCount(), 0));
+        a->SetBool("right", core->IsRightCanon());
+    }
     SetShown(sectionTimer, timed && started);
     if (timed) {
         double c = sec->durationMax;
@@ -484,6 +540,9 @@ void UICoreGame::Update() {
         SetShown(machineGunTuto, true);
 
     SetShown(skipButton, CanSkip());
+    if (UIBestScorePanel* best = bestScorePanel.Get();
+        best && best->Owner().ActiveSelf() && core->Score() > app->GetBestScore())
+        best->Owner().SetActive(false);
 }
 
 bool UICoreGame::CanSkip() const {
@@ -537,6 +596,17 @@ void UICoreGame::QuitGame() {
                 quit();
         },
         {});
+}
+
+bool UICoreGame::OnBack() {
+    CoreController* core = Core();
+    const GameState state = core ? core->CurrentState() : GameState::WARMUP;
+    // Only while a run is played: at its end the level-cleared panel or the game-over screen leads on.
+    if (state != GameState::STARTED && state != GameState::SECTION_TRANSITION_IN &&
+        state != GameState::SECTION_TRANSITION_OUT)
+        return UIMenu::OnBack();
+    QuitGame();
+    return true;
 }
 
 void UICoreGame::OnEnd() {

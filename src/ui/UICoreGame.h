@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 #include "src/core/FireModeButton.h"
 #include "src/core/UIBossHp.h"
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/ui/UIConfirmPopup.h"
+#include "src/ui/UIHud.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenu.h"
 
@@ -38,6 +40,7 @@ public:
     Ref<UI::UIIncrementableCounter> maxBallCount, ballCount, extraBallCount;
     Ref<SceneObject> unlimitedBalls;
     Ref<UI::UIIncrementableCounter> score;
+    Ref<Animator> ballCountAnimator;
     Ref<UI::UIIncrementableCounter> playerLevel, playerLevelNext;
     Ref<UI::TextWrapper> challengeTitle;
     Ref<SceneObject> challengeComplete;
@@ -67,12 +70,16 @@ public:
     Color maskStartColor{0, 0, 0, 0.6f};
     Ref<FireModeButton> fireModeButtonA, fireModeButtonNoExtra;
     Ref<SceneObject> skipButton;
+    // Optional: the best score shown over the cannon during a run, until the run beats it.
+    Ref<UIBestScorePanel> bestScorePanel;
 
     void Reflect(Reflector& r) override;
 
     using UIMenu::Show;
     void Show() override;
     void OnSetup() override;
+    // The back button during a run asks whether to leave it, as the screen's own back button does.
+    bool OnBack() override;
 
     void QuitGame();
     void Skip();
@@ -91,7 +98,6 @@ public:
     void UpdateBackNotif();
 
 protected:
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -106,6 +112,9 @@ private:
     void Unsubscribe();
 
     std::vector<Ref<UISectionSlot>> sectionSlots;
+    // Overlays spawned in the frame a run starts belong to that run: Show keeps them.
+    std::vector<Ref<SceneObject>> spawnedThisFrame_;
+    std::int64_t spawnFrame_ = -1;
     bool slotsMade_ = false;
     RoutineId reactivateTutoRoutine = 0;
     bool skipping_ = false;

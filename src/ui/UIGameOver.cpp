@@ -72,7 +72,9 @@ void UIGameOver::RefreshOffer() {
 
 void UIGameOver::Continue() {
     PublisherSdk* sdk = PublisherSdk::Current();
-    if (!sdk)
+    CoreController* core = Core();
+    // A second tap once the second chance is taken (or spent) asks for no second video.
+    if (!sdk || !core || !core->CanContinue())
         return;
     Ref<UIGameOver> self(this);
     sdk->ShowRewardedVideo(

@@ -1,5 +1,6 @@
 #include "src/ui/UILevelCleared.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "src/core/CoreController.h"
 #include "src/meta/ABFeatures.h"
@@ -8,6 +9,7 @@
 #include "src/meta/PublisherSdk.h"
 #include "src/toolkit/localization/LocalizationManager.h"
 #include "src/toolkit/pooling/PoolsManager.h"
+#include "src/ui/UIHud.h"
 
 namespace sb {
 
@@ -71,8 +73,8 @@ void UILevelCleared::RefreshDoubleButton() {
 }
 
 void UILevelCleared::DoubleDurrency() {
-    // One video at a time: a double tap would otherwise ask for two.
-    if (!appController || doubling_ || continued_)
+    // One video at a time, and none once doubled: a doubled amount is never doubled again.
+    if (!appController || doubling_ || continued_ || appController->PendingCurrencyDoubled())
         return;
     doubling_ = true;
     Ref<UILevelCleared> self(this);
@@ -112,6 +114,11 @@ void UILevelCleared::Apply(bool backToMenu) {
     AppController* app = appController.Get();
     if (!app)
         return;
+    // The banked coins fly from the panel's count into the currency counter.
+    if (UI::UIIncrementableCounter* won = currencyWon.Get(); won && app->PendingCurrency() > 0)
+        if (Scene* scene = Owner().GetScene())
+            if (UIHud* hud = scene->FindComponent<UIHud>())
+                hud->FlyCoins(won->Owner(), app->PendingCurrency());
     app->ApplyPendingCurrency();
     Pooling::PoolsManager::ReleaseObject(&Owner());
     if (backToMenu)

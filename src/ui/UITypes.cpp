@@ -17,13 +17,17 @@
 #include "src/ui/UIDebugToggle.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UIHoldButton.h"
+#include "src/ui/UIHud.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIIncrementableGauge.h"
 #include "src/ui/UILevelCleared.h"
 #include "src/ui/UIMainMenu.h"
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIMoveToTarget.h"
+#include "src/ui/UIPressFeedback.h"
 #include "src/ui/UIRootController.h"
+#include "src/ui/UISocialListPopup.h"
+#include "src/ui/UISoundPlayer.h"
 
 namespace sb {
 
@@ -84,6 +88,8 @@ void RegisterGameUiTypes() {
     Types::Register<UIMainMenu>();
     Types::Register<UICoreGame>();
     Types::Register<UISectionSlot>();
+    Types::Register<UIHud>();
+    Types::Register<UIBestScorePanel>();
     Types::Register<UIIncrementableCounter>();
     Types::Register<UIIncrementableGauge>();
     Types::Register<UIMoveToTarget>();
@@ -95,12 +101,20 @@ void RegisterGameUiTypes() {
     Types::Register<UIDebugPanel>();
     Types::Register<UIDebug>();
     Types::Register<HyperLinkOpener>();
+    Types::Register<UIPressFeedback>();
+    Types::Register<UISoundPlayer>();
+    Types::Register<UILeaderboardPopup>();
+    Types::Register<UIAchievementsPopup>();
     RegisterSkinsUiTypes();
 
     Methods::Register<UIMenuBase>("Show", &UIMenuBase::Show);
     Methods::Register<UIMenuBase>("Hide", &UIMenuBase::Hide);
     Methods::Register<UIMenuBase>("DisableNow", &UIMenuBase::DisableNow);
     Methods::Register<UIMenuBase>("OnInteraction", &UIMenuBase::OnInteraction);
+    Methods::Register<UISoundPlayer>("PlaySound", &UISoundPlayer::PlaySound);
+    Methods::Register<UILeaderboardPopup>("Close", &UILeaderboardPopup::Close);
+    Methods::Register<UIAchievementsPopup>("Close", &UIAchievementsPopup::Close);
+    Methods::Register<UIAchievementsPopup>("ShowAchievements", &UIAchievementsPopup::ShowAchievements);
     Methods::Register<UIMenusController>("HideAll", &UIMenusController::HideAll);
     Methods::Register<UIMenusController>("Back", &UIMenusController::Back);
     Methods::Register<UIConfirmPopup>("OnConfirm", &UIConfirmPopup::OnConfirm);
@@ -112,6 +126,8 @@ void RegisterGameUiTypes() {
     Methods::Register<UICoreGame>("QuitGame", &UICoreGame::QuitGame);
     Methods::Register<UICoreGame>("Skip", &UICoreGame::Skip);
     Methods::Register<UICoreGame>("OnEnd", &UICoreGame::OnEnd);
+    Methods::Register<UIHud>("InitCurrency", &UIHud::InitCurrency);
+    Methods::Register<UIHud>("UpdateCurrency", &UIHud::UpdateCurrency);
     Methods::Register<UIMainMenu>("StartGame", &UIMainMenu::StartGame);
     Methods::Register<UIMainMenu>("OpenSkins", &UIMainMenu::OpenSkins);
     Methods::Register<UIMainMenu>("OpenSagaMenu", &UIMainMenu::OpenSagaMenu);

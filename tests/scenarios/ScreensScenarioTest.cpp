@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -27,16 +28,18 @@ struct Picture {
             rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
         return {p[0], p[1], p[2]};
     }
-    // How many pixels of a box (canvas units = pixels at 540 x 960) are close to a colour.
-    int Near(int x0, int y0, int x1, int y1, std::array<int, 3> c, int tolerance = 40) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
+    // The share of a box's pixels close to a colour (or, with `differ`, far from it).
+    double Share(const std::array<int, 4>& box, std::array<int, 3> c, int tolerance = 40,
+                 bool differ = false) const {
+        int n = 0, all = 0;
+        for (int y = std::max(0, box[1]); y < std::min(h, box[3]); ++y)
+            for (int x = std::max(0, box[0]); x < std::min(w, box[2]); ++x) {
                 const auto p = At(x, y);
-                if (std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]) <= tolerance)
-                    ++n;
+                const int d = std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]);
+                n += (d <= tolerance) != differ;
+                ++all;
             }
-        return n;
+        return all ? static_cast<double>(n) / all : 0;
     }
 };
 
@@ -52,7 +55,7 @@ Picture Load(const fs::path& file) {
 }
 
 constexpr std::array<int, 3> Gold{255, 213, 74}, Orange{255, 138, 61}, Panel{27, 36, 80},
-    White{255, 255, 255};
+    White{255, 255, 255}, Ink{11, 16, 40};
 
 TEST(ScreensScenario, TheScreensArePhotographedWithTheirPanelsAndTexts) {
     const fs::path dir = fs::temp_directory_path() / ("sb-screens-" + std::to_string(::getpid()));
@@ -73,27 +76,42 @@ TEST(ScreensScenario, TheScreensArePhotographedWithTheirPanelsAndTexts) {
     }
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    ASSERT_EQ(dumps.size(), 3u) << output;
-    EXPECT_EQ(dumps[0]["active"], true) << "the title is shown at start";
-    EXPECT_EQ(dumps[1]["active"], true) << "the back button asked first";
-    EXPECT_EQ(dumps[2]["active"], false) << "No closed the question";
+    auto dump = [&](const std::string& path, int nth = 0) -> const Json& {
+        static const Json none;
+        for (const Json& d : dumps)
+            if (d["path"] == path && nth-- == 0)
+                return d;
+        ADD_FAILURE() << "no dump of " << path;
+        return none;
+    };
+    auto rect = [&](const std::string& path) {
+        const Json& r = dump(path)["screenRect"];
+        return std::array<int, 4>{static_cast<int>(r[0].get<double>()), static_cast<int>(r[1].get<double>()),
+                                  static_cast<int>(r[2].get<double>()), static_cast<int>(r[3].get<double>())};
+    };
+    EXPECT_EQ(dump("UI/Menus/MainMenu")["active"], true) << "the title is shown at start";
+    EXPECT_EQ(dump("UI/Menus/Confirm", 0)["active"], true) << "the back button asked first";
+    EXPECT_EQ(dump("UI/Menus/Confirm", 1)["active"], false) << "No closed the question";
 
     const Picture title = Load(dir / "screens_main.png");
     ASSERT_EQ(title.w, 540) << output;
     ASSERT_EQ(title.h, 960);
-    EXPECT_GT(title.Near(30, 90, 510, 260, Panel), 20000) << "the title banner";
-    EXPECT_GT(title.Near(40, 100, 500, 190, Gold), 1500) << "the game's name in gold inside its label";
-    EXPECT_GT(title.Near(120, 190, 420, 250, White), 200) << "tap to play";
+    EXPECT_GT(title.Share(rect("UI/Menus/MainMenu/Banner/Title"), Gold), 0.1) << "the game's name in gold";
+    EXPECT_GT(title.Share(rect("UI/Menus/MainMenu/Stats"), Panel), 0.4) << "the level and best score's panel";
 
     const Picture over = Load(dir / "screens_game_over.png");
-    EXPECT_GT(over.Near(30, 200, 510, 260, Panel), 10000) << "the game-over panel";
-    EXPECT_GT(over.Near(60, 160, 480, 230, Orange), 1500) << "its title";
-    EXPECT_GT(over.Near(120, 620, 420, 720, Orange), 20000)
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel"), Panel), 0.2) << "the game-over panel";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Title/Label"), Orange, 60), 0.4) << "its title's pill";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Title/Label"), Ink, 60), 0.1) << "its title's text";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Retry"), {91, 108, 255}, 60), 0.4)
         << "the retry button: no second chance without a run";
+    EXPECT_GT(over.Share(rect("UI/Menus/GameOver/Panel/Retry/Label"), White, 60), 0.02) << "its label";
 
     const Picture confirm = Load(dir / "screens_confirm.png");
-    EXPECT_GT(confirm.Near(64, 520, 260, 616, Orange), 12000) << "Yes";
-    EXPECT_GT(confirm.Near(80, 340, 460, 420, White), 400) << "the question drawn inside its box";
+    EXPECT_GT(confirm.Share(rect("UI/Menus/Confirm/Box"), Panel), 0.4) << "the question's box";
+    EXPECT_GT(confirm.Share(rect("UI/Menus/Confirm/Box/Yes"), Orange, 60), 0.4) << "Yes";
+    EXPECT_GT(confirm.Share(rect("UI/Menus/Confirm/Box/Question"), White, 60), 0.03)
+        << "the question drawn inside its box";
     fs::remove_all(dir);
 }
 

@@ -5,11 +5,18 @@
 namespace sb::UI {
 
 void TextWrapper::Awake() {
+    const bool pending = autoFind && !autoFindDone_ && textSet_;
     FindLabels();
+    // A text set while the object was hidden reaches the labels now that they can be found.
+    if (pending)
+        Write();
 }
 
 void TextWrapper::FindLabels() {
     if (!autoFind || autoFindDone_)
+        return;
+    // Hidden labels are not found: the search waits until the object is first shown (Awake).
+    if (!Owner().ActiveInHierarchy())
         return;
     autoFindDone_ = true;
     texts.clear();
@@ -23,12 +30,17 @@ void TextWrapper::FindLabels() {
 void TextWrapper::SetText(const std::string& text) {
     FindLabels();
     text_ = text;
+    textSet_ = true;
+    Write();
+}
+
+void TextWrapper::Write() {
     for (const Ref<TextLabel>& label : texts)
         if (label)
-            label->SetText(text);
+            label->SetText(text_);
     for (const Ref<RichTextLabel>& label : richTexts)
         if (label)
-            label->SetText(text);
+            label->SetText(text_);
 }
 
 void TextWrapper::Reflect(Reflector& r) {

@@ -31,8 +31,10 @@ protected:
 private:
     // Once: every label on this object and its active descendants.
     void FindLabels();
+    void Write();
 
     bool autoFindDone_ = false;
+    bool textSet_ = false;
     std::string text_;
 };
 

@@ -190,5 +190,27 @@ TEST_F(AnimatorTest, LoopingClipsFireTheirEventsEveryPassAndBlendOutOverTheDurat
     EXPECT_NEAR(menu->glow, 0.3333f, 1e-3f);
 }
 
+TEST_F(AnimatorTest, ATriggerSetBeforeTheFirstEnableIsKeptAndALaterEnableStartsOver) {
+    // A component that wakes before the animator in the same activation (a menus controller hiding its
+    // menus as the interface is built) sets a trigger first.
+    SceneObject* o = scene->CreateObject("Menu");
+    o->SetActive(false);
+    menu = o->AddComponent<Menu>();
+    auto* a = o->AddComponent<Animator>();
+    a->controller = db->LoadRef<AnimatorController>("anim/menu");
+    a->SetTrigger("Hide");
+    o->SetActive(true);
+    EXPECT_TRUE(a->GetTrigger("Hide"));
+    Step(1);
+    EXPECT_TRUE(a->IsInState("Hide"));
+    Step(20);
+    EXPECT_FALSE(o->ActiveSelf()) << "the hide ran and switched the object off";
+    a->SetTrigger("Show"); // while off: forgotten when it comes back, as before
+    o->SetActive(true);
+    EXPECT_FALSE(a->GetTrigger("Show"));
+    Step(1);
+    EXPECT_TRUE(a->IsInState("Idle"));
+}
+
 } // namespace
 } // namespace sb::testing

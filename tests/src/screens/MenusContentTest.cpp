@@ -16,7 +16,7 @@ namespace {
 class MenusContentTest : public ScreensTest {
 protected:
     MenusContentTest() : content(SB_CONTENT_DIR) {
-        RegisterAllTypes();
+        RegisterAllTypes(); // the menus name sounds, animations and textures as well as screens
         ContentDatabase::SetCurrent(&content);
     }
     ~MenusContentTest() override { ContentDatabase::SetCurrent(nullptr); }

@@ -1,0 +1,149 @@
+// The desktop social service's screens as the game ships them: the service's requests open the
+// leaderboard and achievements popups, which list what it stores (best first; unlocked first), say so
+// when there is nothing, scroll, and close by their button or the back button.
+#include "engine/assets/ContentDatabase.h"
+#include "engine/input/Input.h"
+#include "engine/ui/TextLabel.h"
+#include "src/game/GameTypes.h"
+#include "src/ui/UISocialListPopup.h"
+#include "tests/src/screens/ScreensFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace sb::testing {
+namespace {
+
+class SocialPopupsTest : public ScreensTest {
+protected:
+    SocialPopupsTest() : content(SB_CONTENT_DIR), service(folder / DesktopSocialService::FileName) {
+        RegisterAllTypes();
+        ContentDatabase::SetCurrent(&content);
+        SocialService::SetCurrent(&service);
+        std::string error;
+        auto t = content.LoadTemplate("templates/ui/menus", error);
+        EXPECT_TRUE(t) << error;
+        if (!t)
+            return;
+        InstantiateParams params;
+        params.active = false;
+        ui = scene->Instantiate(*t, params);
+        ui->Find("Menus")->GetComponent<UIRootController>()->appController = Ref<AppController>(app);
+        ui->SetActive(true);
+        Activate();
+        Step(3);
+        leaderboard = ui->Find("Menus/Leaderboard")->GetComponent<UILeaderboardPopup>();
+        achievements = ui->Find("Menus/Achievements")->GetComponent<UIAchievementsPopup>();
+    }
+    ~SocialPopupsTest() override {
+        if (ui)
+            scene->DestroyImmediate(ui);
+        SocialService::SetCurrent(nullptr);
+        ContentDatabase::SetCurrent(nullptr);
+    }
+    // The texts of the rows drawn, "rank name value" each.
+    std::vector<std::string> Drawn(UISocialListPopup* popup) {
+        std::vector<std::string> out;
+        for (const auto& row : popup->rowsContainer->Owner().Children()) {
+            if (!row->ActiveSelf())
+                continue;
+            std::string line;
+            for (const char* part : {"Rank", "Name", "Value"})
+                line += (line.empty() ? "" : " ") + row->Find(part)->GetComponent<TextLabel>()->Text();
+            out.push_back(line + (row->Find("Mark")->ActiveSelf() ? " *" : ""));
+        }
+        return out;
+    }
+    bool Empty(UISocialListPopup* popup) { return popup->emptyLabel->ActiveSelf(); }
+    void Back() {
+        Input::Get().KeyDown(Key::ESCAPE);
+        Input::Get().BeginFrame();
+        Step();
+        Input::Get().KeyUp(Key::ESCAPE);
+        Input::Get().BeginFrame();
+        Step();
+    }
+    void Post(std::int64_t score) { service.ReportScore("best_score", score, nullptr); }
+
+    TempFolder folder;
+    ContentDatabase content;
+    DesktopSocialService service;
+    SceneObject* ui = nullptr;
+    UILeaderboardPopup* leaderboard = nullptr;
+    UIAchievementsPopup* achievements = nullptr;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(SocialPopupsTest, TheLeaderboardListsTheStoredScoresBestFirstAndSaysWhenThereAreNone) {
+    ASSERT_NE(leaderboard, nullptr);
+    EXPECT_FALSE(leaderboard->Owner().ActiveSelf()) << "hidden until asked for";
+    service.ShowAllLeaderboards();
+    EXPECT_TRUE(leaderboard->Owner().ActiveSelf());
+    EXPECT_TRUE(Empty(leaderboard));
+    EXPECT_EQ(Drawn(leaderboard), V{});
+    leaderboard->Close();
+    StepSeconds(0.3);
+    EXPECT_FALSE(leaderboard->Owner().ActiveSelf());
+
+    for (std::int64_t s : {300, 1200, 50})
+        Post(s);
+    service.ShowLeaderboard("best_score");
+    EXPECT_FALSE(Empty(leaderboard));
+    EXPECT_EQ(Drawn(leaderboard), (V{"1 Local player 1200 *", "2 Local player 300", "3 Local player 50"}));
+    // Asked again (a second tap), the rows are replaced, not added to.
+    service.ShowLeaderboard("best_score");
+    EXPECT_EQ(Drawn(leaderboard).size(), 3u);
+    // A leaderboard that holds nothing is empty even when others hold scores.
+    service.ShowLeaderboard("another_board");
+    EXPECT_TRUE(Empty(leaderboard));
+    EXPECT_EQ(Drawn(leaderboard), V{});
+}
+
+TEST_F(SocialPopupsTest, ALongListScrollsAndTheBackButtonClosesThePopup) {
+    ASSERT_NE(leaderboard, nullptr);
+    for (int i = 1; i <= 30; ++i)
+        Post(i * 10);
+    service.ShowAllLeaderboards();
+    Step(20);
+    auto* list = leaderboard->scroll.Get();
+    ASSERT_NE(list, nullptr);
+    const float viewport = list->Owner().GetComponent<RectTransform>()->Rect().height;
+    const float rows = leaderboard->rowsContainer->Rect().height;
+    EXPECT_GT(rows, viewport) << "more rows than fit: the list is taller than its window";
+    EXPECT_EQ(Drawn(leaderboard).size(), 30u);
+    EXPECT_EQ(Drawn(leaderboard).front(), "1 Local player 300 *");
+
+    Back();
+    StepSeconds(0.3);
+    EXPECT_FALSE(leaderboard->Owner().ActiveSelf());
+}
+
+TEST_F(SocialPopupsTest, AchievementsShowEveryPlatformAchievementUnlockedFirst) {
+    ASSERT_NE(achievements, nullptr);
+    const std::size_t all = achievements->achievementsDef->achievements.size();
+    service.ReportAchievementProgress("sb.achievement.balls_100", 100, nullptr);
+    service.ReportAchievementProgress("sb.achievement.games_25", 40, nullptr); // on the way, not done
+    service.ShowAchievements();
+    EXPECT_TRUE(achievements->Owner().ActiveSelf());
+    const V drawn = Drawn(achievements);
+    ASSERT_EQ(drawn.size(), all);
+    // No localization manager in this scene: names and states read as their keys.
+    EXPECT_EQ(drawn[0], "\u2713 achievement_balls_100 achievement_done *");
+    EXPECT_EQ(drawn[1], "\u2022 achievement_games_5 social_locked");
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "\u2022 achievement_games_25 social_locked"), 1);
+    EXPECT_FALSE(Empty(achievements));
+    achievements->Close();
+    StepSeconds(0.3);
+    EXPECT_FALSE(achievements->Owner().ActiveSelf());
+}
+
+TEST_F(SocialPopupsTest, WithoutAchievementsTheListSaysSo) {
+    ASSERT_NE(achievements, nullptr);
+    achievements->achievementsDef =
+        AssetRef<KadoAchievementsDef>(std::make_shared<KadoAchievementsDef>(), "");
+    service.ShowAchievements();
+    EXPECT_TRUE(Empty(achievements));
+    EXPECT_EQ(Drawn(achievements), V{});
+}
+
+} // namespace
+} // namespace sb::testing
