@@ -63,15 +63,15 @@ def switch(name, y, key, text, method):
             panel("On", rect((0.5, 0), (1, 1), (0.5, 0.5), (0, 0), (-6, -6)), color=GREEN),
             panel("Off", rect((0, 0), (0.5, 1), (0.5, 0.5), (0, 0), (-6, -6)), color=MUTED)], color=PANEL)])
 
-settings = obj("Settings", [rect((0, 1), (0, 1), (0, 1), (12, -6), (380, 80)),
+settings = obj("Settings", [rect((0, 1), (0, 1), (0, 1), (12, -6), (380, 96)),
                             {"type": "Animator", "controller": ANIM + "settings"}], [
-    button("Gear", rect((0, 1), (0, 1), (0, 1), (0, 0), (80, 80)), BLUE, [call(MENU, "UIMainMenu", "ToggleMenu")],
+    button("Gear", rect((0, 1), (0, 1), (0, 1), (0, 0), (96, 96)), BLUE, [call(MENU, "UIMainMenu", "ToggleMenu")],
            None, "\u2699", 46),
-    panel("Body", rect((0, 1), (1, 1), (0.5, 1), (0, -90), (0, 316)), [
+    panel("Body", rect((0, 1), (1, 1), (0.5, 1), (0, -106), (0, 352)), [
         label("Title", top(-10, 44), "menu_settings", "Settings", 28, GOLD, True),
         switch("Sound", -60, "settings_sound", "Sound", "ToggleAudio"),
         switch("Haptics", -152, "settings_vibrations", "Vibrations", "ToggleVibrate"),
-        fit(button("Privacy", rect((0, 1), (1, 1), (0.5, 1), (0, -244), (-32, 60)), BLUE, [call(MENU, "UIMainMenu", "ShowGdpr")],
+        fit(button("Privacy", rect((0, 1), (1, 1), (0.5, 1), (0, -248), (-32, 88)), BLUE, [call(MENU, "UIMainMenu", "ShowGdpr")],
                    "menu_privacy", "Privacy", 26))], comps=[{"type": "UIInputBlocker"}]),
 ])
 
@@ -92,7 +92,7 @@ component = {"type": "UIMainMenu", "level": "Stats/Level", "bestScore": "Stats/B
 if HAS_SAGA_MAP:
     component["sagaMapMenu"] = "../SagaMapMenu"
 
-main_menu = obj("MainMenu", [full(), component], [
+main_menu = menu("MainMenu", component, [
     button("PlayArea", rect((0,0),(1,1),(0.5,0.5),(0,0),(0,0)), [0,0,0,0], [call(MENU,"UIMainMenu","StartGame")]),
     panel("Banner", top(-90,170,480), [
         label("Title", top(-12,90), None, "Shatterbox", 72, GOLD, True),

@@ -143,7 +143,7 @@ locked = menu("LockedSkin", {"type": "UILockedSkin", "hideOnBack": True, "thumb"
                              "descByType": [{"type": t, "locKey": k} for t, k in descriptions]}, [
     panel("Box", center(0, 20, 470, 680), [
         label("Title", top(-20, 60), "skins_locked", "Locked", 40, ORANGE, True),
-        button("Close", rect((1, 1), (1, 1), (1, 1), (-12, -12), (84, 84)), BLUE, [call(LOCKED, "UILockedSkin", "Hide")],
+        button("Close", rect((1, 1), (1, 1), (1, 1), (-12, -12), (96, 96)), BLUE, [call(LOCKED, "UILockedSkin", "Hide")],
                None, "\u2715", 36),
         obj("Thumb", [top(-100, 220, 220), {"type": "Image", "color": WHITE, "raycastTarget": False}]),
         obj("Achievement", [top(-336, 150)], [

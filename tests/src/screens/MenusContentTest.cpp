@@ -57,8 +57,9 @@ TEST_F(MenusContentTest, TheRoadOfARunThroughTheScreensButtons) {
     Press(ui, "Menus/MainMenu/PlayArea");
     EXPECT_EQ(core->CurrentState(), GameState::SECTION_TRANSITION_IN);
     EXPECT_TRUE(game->ActiveSelf());
+    StepSeconds(0.15); // the title fades out
     EXPECT_FALSE(main->ActiveSelf());
-    StepSeconds(def->delayPreSection + 0.05);
+    StepSeconds(def->delayPreSection - 0.1);
     core->GameOver();
     Step();
     EXPECT_TRUE(over->ActiveSelf());
