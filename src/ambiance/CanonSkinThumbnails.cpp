@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/ambiance/AmbianceController.h"
+#include "src/ambiance/SkinPictures.h"
 #include "src/meta/AppController.h"
 #include "src/meta/MetaDef.h"
 
@@ -98,13 +99,14 @@ void CanonSkinThumbnails::Reflect(Reflector& r) {
     r.Field("keyLightColor", keyLightColor);
     r.Field("keyLightIntensity", keyLightIntensity);
     r.Field("ambientColor", ambientColor);
+    r.State("drawn", drawn_);
 }
 
 CanonSkinThumbnails::CanonSkinThumbnails() = default;
 CanonSkinThumbnails::~CanonSkinThumbnails() = default;
 
-std::vector<CanonSkinDef*> CanonSkinThumbnails::Skins() const {
-    std::vector<CanonSkinDef*> skins;
+std::vector<AssetRef<CanonSkinDef>> CanonSkinThumbnails::Skins() const {
+    std::vector<AssetRef<CanonSkinDef>> skins;
     const AppController* a = app.Get();
     const MetaDef* meta = a ? a->metaDef.Get() : nullptr;
     if (!meta)
@@ -112,16 +114,17 @@ std::vector<CanonSkinDef*> CanonSkinThumbnails::Skins() const {
     // Both lists, as the cohort picks one of them.
     for (const auto* list : {&meta->canonSkins, &meta->canonSkinsLess})
         for (const AssetRef<CanonSkinDef>& skin : *list)
-            if (skin && std::find(skins.begin(), skins.end(), skin.Get()) == skins.end())
-                skins.push_back(skin.Get());
+            if (skin && std::find(skins.begin(), skins.end(), skin) == skins.end())
+                skins.push_back(skin);
     return skins;
 }
 
 void CanonSkinThumbnails::Start() {
     pending_.clear();
     next_ = 0;
-    for (CanonSkinDef* skin : Skins())
-        if (!skin->thumbnail) // an authored picture is kept
+    SkinPictures& pictures = SkinPictures::Of(*GetScene());
+    for (const AssetRef<CanonSkinDef>& skin : Skins())
+        if (!pictures.Find(skin)) // an authored picture is kept
             pending_.push_back(skin);
 }
 
@@ -129,9 +132,10 @@ void CanonSkinThumbnails::Update() {
     if (next_ >= pending_.size() || !GetScene()->System<RenderSystem>().CanRenderToTexture())
         return;
     using Clock = std::chrono::steady_clock;
+    SkinPictures& pictures = SkinPictures::Of(*GetScene());
     for (int i = 0; i < std::max(skinsPerFrame, 1) && next_ < pending_.size(); ++i) {
-        CanonSkinDef* skin = pending_[next_++];
-        if (skin->thumbnail)
+        const AssetRef<CanonSkinDef> skin = pending_[next_++];
+        if (pictures.Find(skin))
             continue;
         const auto start = Clock::now();
         std::shared_ptr<Texture> picture = Render(*skin);
@@ -142,7 +146,8 @@ void CanonSkinThumbnails::Update() {
                 skin->Name()));
             continue;
         }
-        skin->thumbnail = AssetRef<Texture>(std::move(picture), std::string());
+        // Named apart from the swatches, so a dump tells which picture a screen shows.
+        pictures.Register(skin, AssetRef<Texture>(std::move(picture), "generated/renders/" + skin->Name()));
         ++drawn_;
     }
     if (next_ >= pending_.size() && drawn_ > 0)
@@ -239,10 +244,15 @@ void CanonSkinThumbnails::WriteThumbnails() {
         Log::Error(fmt::format("Cannot make the folder {}: {}", folder.string(), error.message()));
         return;
     }
+    Scene* scene = GetScene();
+    if (!scene)
+        return;
+    SkinPictures& pictures = SkinPictures::Of(*scene);
     int written = 0, skins = 0;
-    for (const CanonSkinDef* skin : Skins()) {
+    for (const AssetRef<CanonSkinDef>& skin : Skins()) {
         ++skins;
-        const Texture* t = skin->thumbnail.Get();
+        const AssetRef<Texture> picture = pictures.Find(skin);
+        const Texture* t = picture.Get();
         // Skin names are content file stems; anything that could leave the folder is skipped.
         const std::string name = skin->Name();
         if (!t || t->Width() <= 0 || name.empty() || name.find_first_of("/\\") != std::string::npos ||

@@ -16,12 +16,13 @@ class Camera;
 class Material;
 class Scene;
 
-// Gives every cannon skin without a picture of its own a thumbnail drawn from its look: the skin's
+// Gives every cannon skin without a picture of its own a thumbnail drawn from its look, filed in the
+// scene's SkinPictures (the definitions are never written): the skin's
 // cannon template and a few of its balls, painted as the ambiance controller paints the cannon and
 // the balls, seen from three-quarters in
 // a small studio of its own (a scene apart, with its camera and key light), drawn offscreen. One
 // skin a frame from the first frame on, so start-up stays quick; nothing is drawn while no device
-// can give pixels back (headless runs), and the skins screen then shows its swatches.
+// can give pixels back (headless runs), and the picture book then answers with swatches.
 class CanonSkinThumbnails : public Component {
     SB_OBJECT(CanonSkinThumbnails, Component)
 public:
@@ -49,8 +50,8 @@ public:
     // Draws one skin's thumbnail now, into a new texture of `size` x `size`; null when no device can
     // draw pixels, the skin has no cannon template, or the template shows nothing.
     std::shared_ptr<Texture> Render(const CanonSkinDef& skin);
-    // Writes every cannon skin's thumbnail to "thumbnails/<skin>.png" in the data folder (to look
-    // at them).
+    // Writes every cannon skin's picture (authored or drawn, not a swatch) to "thumbnails/<skin>.png"
+    // in the data folder (to look at them).
     void WriteThumbnails();
 
 protected:
@@ -60,11 +61,11 @@ protected:
 
 private:
     Scene& Studio();
-    std::vector<CanonSkinDef*> Skins() const;
+    std::vector<AssetRef<CanonSkinDef>> Skins() const;
 
     std::unique_ptr<Scene> studio_;
     Camera* camera_ = nullptr;
-    std::vector<CanonSkinDef*> pending_;
+    std::vector<AssetRef<CanonSkinDef>> pending_;
     std::size_t next_ = 0;
     double spentSeconds_ = 0;
     int drawn_ = 0;

@@ -2,10 +2,10 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
-#include "src/ui/SkinSwatches.h"
 #include "src/ui/UILockedSkin.h"
 #include "src/ui/UIPrivacyScreen.h"
 #include "src/ui/UISkinNotif.h"
+#include "src/ui/UISkinThumbnails.h"
 #include "src/ui/UISkinsSelection.h"
 #include "src/ui/UISkinsSubPanel.h"
 

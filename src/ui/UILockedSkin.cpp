@@ -1,10 +1,10 @@
 #include "src/ui/UILockedSkin.h"
 
+#include "src/ambiance/SkinPictures.h"
 #include "src/meta/ABFeatures.h"
 #include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/KadoAchievementsController.h"
-#include "src/ui/SkinSwatches.h"
 #include "src/ui/SkinsText.h"
 
 namespace sb {
@@ -51,8 +51,8 @@ void UILockedSkin::ShowSkin(const AssetRef<SkinBase>& skin) {
             if (UI::UIIncrementableCounter* price = purchaseCost.Get())
                 price->Init(skin->purchaseCost);
     }
-    if (Image* image = thumb.Get()) {
-        image->texture = SkinSwatches::PictureOf(skin);
+    if (Image* image = thumb.Get(); image && GetScene()) {
+        image->texture = SkinPictures::Of(*GetScene()).PictureOf(skin);
         image->SetVerticesDirty();
     }
     std::int32_t current = 0, target = 0;

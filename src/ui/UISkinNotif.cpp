@@ -1,7 +1,7 @@
 #include "src/ui/UISkinNotif.h"
 
 #include "engine/scene/SceneObject.h"
-#include "src/ui/SkinSwatches.h"
+#include "src/ambiance/SkinPictures.h"
 #include "src/ui/UIRootController.h"
 
 namespace sb {
@@ -43,8 +43,8 @@ void UISkinNotif::OnDestroy() {
 }
 
 void UISkinNotif::Announce(const AssetRef<SkinBase>& skin, bool canon) {
-    if (Image* image = thumb.Get()) {
-        image->texture = SkinSwatches::PictureOf(skin);
+    if (Image* image = thumb.Get(); image && GetScene()) {
+        image->texture = SkinPictures::Of(*GetScene()).PictureOf(skin);
         image->SetVerticesDirty();
     }
     if (SceneObject* o = canonTitle.Get())

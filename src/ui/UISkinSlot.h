@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "src/ambiance/SkinBase.h"
+#include "src/ambiance/SkinPictures.h"
 #include "src/meta/AppController.h"
-#include "src/ui/SkinSwatches.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -113,9 +113,10 @@ protected:
 
 private:
     void ShowThumbnail() {
-        if (!skinDef)
+        Scene* scene = GetScene();
+        if (!skinDef || !scene)
             return;
-        const AssetRef<Texture> picture = SkinSwatches::PictureOf(skinDef);
+        const AssetRef<Texture> picture = SkinPictures::Of(*scene).PictureOf(skinDef);
         for (const Ref<Image>& ref : thumbnails)
             if (Image* image = ref.Get(); image && image->texture.Get() != picture.Get()) {
                 image->texture = picture;

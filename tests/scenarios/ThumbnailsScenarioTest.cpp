@@ -1,6 +1,6 @@
 // The cannon skins' thumbnails through the real binary: the main scene starts on an offscreen device,
 // every skin's thumbnail is written out, and each picture is checked for a whole cannon on a
-// transparent background, in colours of its own.
+// transparent background, in colours of its own; the skins screen's slots show those pictures.
 #include "engine/assets/Json.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +58,13 @@ TEST(ThumbnailsScenario, EveryCannonSkinGetsAWholeCannonInItsOwnColours) {
     }
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    ASSERT_EQ(dumps.size(), 1u) << output;
+    ASSERT_EQ(dumps.size(), 4u) << output;
     EXPECT_EQ(dumps[0]["fields"]["size"], 160);
+    EXPECT_EQ(dumps[0]["fields"]["drawn"], 10);
+    // The slots show what the scene's picture book holds: the cannons' renders, the ambiances' swatches.
+    EXPECT_EQ(dumps[1]["fields"]["texture"], "generated/renders/canon_copper") << output;
+    EXPECT_EQ(dumps[2]["fields"]["texture"], "generated/renders/canon_obsidian") << output;
+    EXPECT_EQ(dumps[3]["fields"]["texture"], "generated/thumbnails/ambiance_nature") << output;
     EXPECT_NE(output.find("10 cannon skin thumbnails drawn in "), std::string::npos) << output;
     EXPECT_NE(output.find("10 of 10 cannon skin thumbnails written to "), std::string::npos) << output;
 

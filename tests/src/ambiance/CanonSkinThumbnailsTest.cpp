@@ -6,6 +6,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceComponents.h"
+#include "src/ambiance/SkinPictures.h"
+#include "src/ambiance/SkinSwatches.h"
 #include "src/meta/AppController.h"
 #include "src/meta/MetaDef.h"
 #include "tests/support/SceneFixture.h"
@@ -114,11 +116,11 @@ protected:
         t->ballPositions = {{1, 0.25f, 0}, {-1, 0.25f, 0}};
         return t;
     }
-    std::vector<CanonSkinDef*> AllSkins() const {
-        return {meta->canonSkins[0].Get(), meta->canonSkins[1].Get(), meta->canonSkins[2].Get(),
-                meta->canonSkinsLess[1].Get()};
+    std::vector<AssetRef<CanonSkinDef>> AllSkins() const {
+        return {meta->canonSkins[0], meta->canonSkins[1], meta->canonSkins[2], meta->canonSkinsLess[1]};
     }
     RenderSystem& Renderer() { return scene->System<RenderSystem>(); }
+    SkinPictures& Pictures() { return SkinPictures::Of(*scene); }
 
     std::shared_ptr<SceneObject> canonTemplate, ballTemplate;
     std::shared_ptr<MetaDef> meta = std::make_shared<MetaDef>();
@@ -126,13 +128,14 @@ protected:
     std::shared_ptr<PictureDevice> device = std::make_shared<PictureDevice>();
 };
 
-// Headless, nothing is drawn and nothing pretends to be: the skins keep no picture. Once a device is
-// there, one skin a frame gets its picture, from both skin lists, each skin once.
+// Headless, nothing is drawn and nothing pretends to be: the book has no picture for the skins. Once a
+// device is there, one skin a frame gets its picture, from both skin lists, each skin once; the
+// pictures go to the scene's book and the definitions stay as authored.
 TEST_F(CanonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDraw) {
     CanonSkinThumbnails* thumbnails = Thumbnails();
     Step(5);
-    for (const CanonSkinDef* skin : AllSkins())
-        EXPECT_FALSE(skin->thumbnail) << skin->Name();
+    for (const AssetRef<CanonSkinDef>& skin : AllSkins())
+        EXPECT_FALSE(Pictures().Find(skin)) << skin->Name();
     EXPECT_EQ(thumbnails->PendingCount(), 4u);
     EXPECT_EQ(log.Count(LogLevel::WARNING), 0u);
 
@@ -144,12 +147,16 @@ TEST_F(CanonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDraw
     }
     Step(3);
     EXPECT_EQ(device->pictures.size(), 4u) << "each skin is drawn once";
-    for (const CanonSkinDef* skin : AllSkins()) {
-        ASSERT_TRUE(skin->thumbnail) << skin->Name();
-        EXPECT_EQ(skin->thumbnail->Width(), 160);
-        EXPECT_EQ(skin->thumbnail->Height(), 160);
-        EXPECT_EQ(skin->thumbnail->Pixels().front(), 200) << "the device's picture, not a made-up one";
+    for (const AssetRef<CanonSkinDef>& skin : AllSkins()) {
+        EXPECT_FALSE(skin->thumbnail) << skin->Name() << ": the definition is never written";
+        const AssetRef<Texture> picture = Pictures().Find(skin);
+        ASSERT_TRUE(picture) << skin->Name();
+        EXPECT_EQ(Pictures().PictureOf(skin), picture) << "a screen shows the render, not a swatch";
+        EXPECT_EQ(picture->Width(), 160);
+        EXPECT_EQ(picture->Height(), 160);
+        EXPECT_EQ(picture->Pixels().front(), 200) << "the device's picture, not a made-up one";
     }
+    EXPECT_EQ(Pictures().RegisteredCount(), 4u);
     const std::vector<std::string> infos = log.Messages(LogLevel::INFO);
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].rfind("4 cannon skin thumbnails drawn in ", 0), 0u) << infos[0];
@@ -164,7 +171,7 @@ TEST_F(CanonSkinThumbnailsTest, EachPictureShowsItsSkinsPaintsWholeAndApart) {
     const std::size_t renderersBefore = Renderer().RendererCount();
     Step();
     ASSERT_EQ(device->pictures.size(), 4u);
-    const std::vector<CanonSkinDef*> skins = AllSkins();
+    const std::vector<AssetRef<CanonSkinDef>> skins = AllSkins();
     for (std::size_t i = 0; i < skins.size(); ++i) {
         const PictureDevice::Picture& p = device->pictures[i];
         EXPECT_EQ(p.colours.size(), 4u) << "base, barrel and two balls";
@@ -193,13 +200,36 @@ TEST_F(CanonSkinThumbnailsTest, AnAuthoredPictureIsKeptAndASkinWithoutACannonIsR
     Thumbnails()->skinsPerFrame = 4;
     Step();
     EXPECT_EQ(meta->canonSkins[0]->thumbnail.Get(), authored.get());
-    EXPECT_FALSE(meta->canonSkins[2]->thumbnail);
+    EXPECT_EQ(Pictures().Find(meta->canonSkins[0]).Get(), authored.get());
+    EXPECT_FALSE(Pictures().Find(meta->canonSkins[2]));
+    EXPECT_TRUE(Pictures().PictureOf(meta->canonSkins[2])) << "its swatch stands in";
     EXPECT_TRUE(
         log.Contains(LogLevel::WARNING,
                      "No thumbnail for the cannon skin canon_2: it has no cannon template with anything "
                      "to draw"));
-    EXPECT_TRUE(meta->canonSkins[1]->thumbnail);
+    EXPECT_TRUE(Pictures().Find(meta->canonSkins[1]));
+    EXPECT_FALSE(meta->canonSkins[1]->thumbnail);
     EXPECT_EQ(device->pictures.size(), 2u);
+}
+
+// The pictures belong to the scene's run: another scene over the same definitions starts with an
+// empty book and draws its own, and the first scene's pictures stay its own.
+TEST_F(CanonSkinThumbnailsTest, AnotherSceneOverTheSameSkinsSeesNoneOfThePictures) {
+    Renderer().SetTextureBackend(device);
+    Thumbnails()->skinsPerFrame = 4;
+    Step();
+    const AssetRef<CanonSkinDef> skin = meta->canonSkins[0];
+    const AssetRef<Texture> first = Pictures().Find(skin);
+    ASSERT_TRUE(first);
+
+    Scene next;
+    EXPECT_FALSE(SkinPictures::Of(next).Find(skin));
+    const AssetRef<Texture> swatch = SkinPictures::Of(next).PictureOf(skin);
+    ASSERT_TRUE(swatch);
+    EXPECT_NE(swatch, first);
+    EXPECT_EQ(swatch->Width(), SkinSwatches::Size) << "the swatch, until that scene draws its own";
+    EXPECT_EQ(Pictures().Find(skin), first);
+    EXPECT_FALSE(skin->thumbnail);
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "src/ambiance/AmbianceDef.h"
+#include "src/ambiance/SkinPictures.h"
+#include "src/ambiance/SkinSwatches.h"
 #include "src/meta/ABFeatures.h"
 #include "src/meta/LocalPublisherSdk.h"
-#include "src/ui/SkinSwatches.h"
 #include "src/ui/UILockedSkin.h"
 #include "src/ui/UIPrivacyScreen.h"
 #include "src/ui/UISkinNotif.h"
+#include "src/ui/UISkinThumbnails.h"
 #include "src/ui/UISkinsSelection.h"
 #include "src/ui/UISkinsSubPanel.h"
 #include "tests/src/screens/ScreensFixture.h"
@@ -401,24 +403,36 @@ TEST(SkinSwatches, CannonSwatchesDifferByTheirColours) {
     EXPECT_NE(r->Pixels(), b->Pixels());
 }
 
-TEST_F(SkinsScreenTest, SkinsWithoutPictureShowSwatchesAndOnlyAmbiancesGetOneForGood) {
-    const Texture* rendered = canonFree->thumbnail.Get();
+// Pictures come from the scene's book: an authored picture wins over one made in the run; ambiances
+// get their swatch filed for good; a cannon shows its swatch until its render arrives, which the
+// slot picks up on its next refresh; the definitions are never written.
+TEST_F(SkinsScreenTest, SkinPicturesComeFromTheBookAndTheDefinitionsStayAsAuthored) {
+    const AssetRef<Texture> authored = canonFree->thumbnail;
     canonGames->thumbnail = {};
     ambGames->thumbnail = {};
+    SkinPictures& pictures = SkinPictures::Of(*scene);
+    pictures.Register(canonFree, AssetRef<Texture>(Texture::Create(8, 8), "generated/renders/canon_free"));
     auto* thumbnails = Obj("Thumbnails", root)->AddComponent<UISkinThumbnails>();
     Open(); // the component takes the menu root's controller on its first frame
-    EXPECT_EQ(canonFree->thumbnail.Get(), rendered) << "a picture made elsewhere is kept";
-    ASSERT_TRUE(ambGames->thumbnail);
-    EXPECT_EQ(ambGames->thumbnail->Width(), SkinSwatches::Size);
-    EXPECT_FALSE(canonGames->thumbnail) << "left for the render of the cannon";
+    EXPECT_EQ(SlotOf(canons, canonFree.Get())->thumbnails[0]->texture, authored) << "the authored picture";
+    const AssetRef<Texture> ambianceSwatch = pictures.Find(ambGames);
+    ASSERT_TRUE(ambianceSwatch);
+    EXPECT_EQ(ambianceSwatch->Width(), SkinSwatches::Size);
+    EXPECT_FALSE(pictures.Find(canonGames)) << "left for the render of the cannon";
     Image* slotPicture = SlotOf(canons, canonGames.Get())->thumbnails[0].Get();
-    ASSERT_NE(slotPicture->texture.Get(), nullptr) << "never a blank square";
-    EXPECT_EQ(slotPicture->texture.Get(), SkinSwatches::PictureOf(canonGames).Get()) << "made once";
-    // The render arrives: the next refresh shows it.
-    canonGames->thumbnail = AssetRef<Texture>(Texture::Create(8, 8), "rendered");
+    ASSERT_TRUE(slotPicture->texture) << "never a blank square";
+    EXPECT_EQ(slotPicture->texture, pictures.Swatch(canonGames)) << "made once";
+    locked->ShowSkin(AssetRef<SkinBase>(canonGames.Shared(), canonGames.Path()));
+    EXPECT_EQ(locked->thumb->texture, slotPicture->texture) << "the popup shows the same picture";
+
+    const AssetRef<Texture> render(Texture::Create(8, 8), "generated/renders/canon_games");
+    pictures.Register(canonGames, render);
     app->onSkinChanged.Invoke();
-    EXPECT_EQ(slotPicture->texture.Get(), canonGames->thumbnail.Get());
+    EXPECT_EQ(slotPicture->texture, render);
     EXPECT_EQ(thumbnails->FillMissing(), 0) << "nothing left to make";
+    EXPECT_FALSE(canonGames->thumbnail);
+    EXPECT_FALSE(ambGames->thumbnail);
+    EXPECT_EQ(canonFree->thumbnail, authored);
 }
 
 // --- the privacy screen of the local SDK

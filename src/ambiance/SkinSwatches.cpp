@@ -1,13 +1,9 @@
-#include "src/ui/SkinSwatches.h"
+#include "src/ambiance/SkinSwatches.h"
 
-#include "engine/scene/SceneObject.h"
 #include "src/ambiance/AmbianceDef.h"
-#include "src/meta/AppController.h"
-#include "src/ui/UIRootController.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -147,52 +143,6 @@ std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
     return Finish(px);
 }
 
-AssetRef<Texture> PictureOf(const AssetRef<SkinBase>& skin) {
-    if (!skin || skin->thumbnail)
-        return skin ? skin->thumbnail : AssetRef<Texture>{};
-    // Keyed by the skin itself, not its address: a definition freed and another loaded in its place
-    // must not inherit its swatch.
-    static std::map<std::weak_ptr<SkinBase>, AssetRef<Texture>, std::owner_less<std::weak_ptr<SkinBase>>>
-        made;
-    std::erase_if(made, [](const auto& entry) { return entry.first.expired(); });
-    AssetRef<Texture>& picture = made[skin.Shared()];
-    if (!picture) {
-        std::shared_ptr<Texture> drawn;
-        if (const auto* canon = dynamic_cast<const CanonSkinDef*>(skin.Get()))
-            drawn = Canon(*canon);
-        else if (const auto* ambiance = dynamic_cast<const AmbianceSkinDef*>(skin.Get()))
-            drawn = Ambiance(*ambiance);
-        if (drawn)
-            picture = AssetRef<Texture>(std::move(drawn), "generated/thumbnails/" + skin->Name());
-    }
-    return picture;
-}
-
 } // namespace SkinSwatches
-
-void UISkinThumbnails::Reflect(Reflector& r) {
-    Super::Reflect(r);
-    r.Field("app", app);
-}
-
-void UISkinThumbnails::Start() {
-    FillMissing();
-}
-
-int UISkinThumbnails::FillMissing() {
-    AppController* controller = app.Get();
-    if (!controller)
-        if (UIRootController* root = Owner().GetComponentInParent<UIRootController>())
-            controller = root->appController.Get();
-    if (!controller || !controller->metaDef)
-        return 0;
-    int made = 0;
-    for (const AssetRef<AmbianceSkinDef>& skin : controller->metaDef->ambiancesSkins)
-        if (skin && !skin->thumbnail) {
-            skin->thumbnail = SkinSwatches::PictureOf(skin);
-            ++made;
-        }
-    return made;
-}
 
 } // namespace sb
