@@ -1,63 +1,29 @@
 // The cannon skins' thumbnails through the real binary: the main scene starts on an offscreen device,
 // every skin's thumbnail is written out, and each picture is checked for a whole cannon on a
 // transparent background, in colours of its own; the skins screen's slots show those pictures.
-#include "engine/assets/Json.h"
+#include "tests/scenarios/support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace sb {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Thumbnail {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* At(int x, int y) const {
-        return rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4;
-    }
-};
-
-Thumbnail Load(const fs::path& file) {
-    Thumbnail t;
-    int channels = 0;
-    if (unsigned char* pixels = stbi_load(file.string().c_str(), &t.w, &t.h, &channels, 4)) {
-        t.rgba.assign(pixels, pixels + static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4);
-        stbi_image_free(pixels);
-    }
-    return t;
-}
+using namespace scenario;
 
 TEST(ThumbnailsScenario, EveryCannonSkinGetsAWholeCannonInItsOwnColours) {
-    const fs::path dir = fs::temp_directory_path() / ("sb-thumbnails-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    const std::string command = "cd " + dir.string() + " && " + SB_GAME_BINARY + " --data-dir " +
-                                (dir / "data").string() + " --headless --scene scenes/main --script " +
-                                SB_SCENARIO_DIR + "/thumbnails.jsonl 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    std::vector<Json> dumps;
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        output += buffer.data();
-        if (buffer[0] == '{')
-            dumps.push_back(Json::parse(std::string(buffer.data())));
-    }
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const ScenarioFolder dir("thumbnails");
+    const GameRun run = dir.RunScript("thumbnails.jsonl", "--scene scenes/main");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<Json>& dumps = run.dumps;
+    const std::string& output = run.output;
     ASSERT_EQ(dumps.size(), 4u) << output;
     EXPECT_EQ(dumps[0]["fields"]["size"], 160);
     EXPECT_EQ(dumps[0]["fields"]["drawn"], 10);
@@ -69,26 +35,27 @@ TEST(ThumbnailsScenario, EveryCannonSkinGetsAWholeCannonInItsOwnColours) {
     EXPECT_NE(output.find("10 of 10 cannon skin thumbnails written to "), std::string::npos) << output;
 
     std::map<std::string, std::array<double, 3>> means;
-    for (const auto& entry : fs::directory_iterator(dir / "data" / "thumbnails")) {
+    for (const auto& entry : fs::directory_iterator(dir.Data() / "thumbnails")) {
         const std::string name = entry.path().stem().string();
-        const Thumbnail t = Load(entry.path());
+        const Picture t = LoadPicture(entry.path(), 4);
         ASSERT_EQ(t.w, 160) << name;
         ASSERT_EQ(t.h, 160) << name;
         // Nothing touches the border: the whole cannon is in the picture, on a transparent ground.
         for (int i = 0; i < 160; ++i)
             for (auto [x, y] : {std::pair{i, 0}, {i, 159}, {0, i}, {159, i}})
-                ASSERT_EQ(t.At(x, y)[3], 0) << name << " at " << x << ", " << y;
+                ASSERT_EQ(t.Alpha(x, y), 0) << name << " at " << x << ", " << y;
         int solid = 0;
         std::array<double, 3> sum{};
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 160; ++x)
-                if (const unsigned char* p = t.At(x, y); p[3] == 255) {
+                if (t.Alpha(x, y) == 255) {
                     ++solid;
-                    for (int c = 0; c < 3; ++c)
-                        sum[static_cast<std::size_t>(c)] += p[c];
+                    const Rgb p = t.At(x, y);
+                    for (std::size_t c = 0; c < 3; ++c)
+                        sum[c] += p[c];
                 }
         EXPECT_GT(solid, 160 * 160 / 4) << name << ": the cannon fills a good part of its picture";
-        EXPECT_GT(t.At(80, 80)[3], 0) << name << ": something in the middle";
+        EXPECT_GT(t.Alpha(80, 80), 0) << name << ": something in the middle";
         for (double& s : sum)
             s /= std::max(solid, 1);
         means[name] = sum;
@@ -104,7 +71,6 @@ TEST(ThumbnailsScenario, EveryCannonSkinGetsAWholeCannonInItsOwnColours) {
     // The classic skin's gun-metal cannon is darker than the ivory one.
     const auto lightness = [&](const std::string& n) { return means[n][0] + means[n][1] + means[n][2]; };
     EXPECT_LT(lightness("canon_classic"), lightness("canon_ivory"));
-    fs::remove_all(dir);
 }
 
 } // namespace
