@@ -18,8 +18,7 @@ using namespace scenario;
 class Walk {
 public:
     Walk(const std::string& name, const std::string& script, const std::string& options)
-        : dir(name), run(dir.RunScript(script, "--scene scenes/main " + options)), exitCode(run.exitCode),
-          output(run.output) {}
+        : dir(name), run(dir.RunScript(script, "--scene scenes/main " + options)) {}
 
     const Json& Dump(const std::string& path, double at = -1) const {
         return at < 0 ? run.Dump("UI/Menus/" + path, GameRun::Last)
@@ -35,17 +34,15 @@ public:
 
     const ScenarioFolder dir;
     const GameRun run;
-    const int exitCode;
-    const std::string& output;
 };
 
 constexpr const char* Grid = "Skins/Canons/Scroll/Grid/";
 
 TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
     Walk walk("skins", "skins_walk.jsonl", "--privacy-applicable true");
-    ASSERT_EQ(walk.exitCode, 0) << walk.output;
+    ASSERT_EQ(walk.run.exitCode, 0) << walk.run.output;
     const Picture title = walk.Shot("skins_title.png");
-    ASSERT_EQ(title.w, 540) << walk.output;
+    ASSERT_EQ(title.w, 540) << walk.run.output;
     ASSERT_EQ(title.h, 960);
 
     // The skins screen over the title: the cannon grid, its count, every slot a picture.
@@ -105,10 +102,10 @@ TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
 
 TEST(SkinsScenario, WithoutTheSagaMapTheWorldsTabShowsEachWorldsSwatch) {
     Walk walk("worlds", "skins_worlds.jsonl", "--cohort lean");
-    ASSERT_EQ(walk.exitCode, 0) << walk.output;
+    ASSERT_EQ(walk.run.exitCode, 0) << walk.run.output;
     EXPECT_EQ(walk.Text("Skins/Ambiances/Count"), "1/5") << "the random slot among four worlds";
     const Picture worlds = walk.Shot("skins_worlds.png");
-    ASSERT_EQ(worlds.w, 540) << walk.output;
+    ASSERT_EQ(worlds.w, 540) << walk.run.output;
     const std::string grid = "Skins/Ambiances/Scroll/Grid/";
     EXPECT_GT(worlds.Colours(walk.Rect(grid + "ambiance_nature/Thumb")), 20u);
     EXPECT_GT(worlds.Colours(walk.Rect(grid + "ambiance_cosmos/Thumb")), 12u) << "locked, still a picture";

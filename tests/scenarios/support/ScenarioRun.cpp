@@ -25,10 +25,6 @@ Box RectOf(const Json& dump) {
             static_cast<int>(r[2].get<double>()), static_cast<int>(r[3].get<double>())};
 }
 
-int Distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
-
 Rgb Picture::At(int x, int y) const {
     const unsigned char* p = pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                               static_cast<std::size_t>(x)) *
@@ -49,6 +45,11 @@ Box Picture::Clip(const Box& b) const {
 }
 
 namespace {
+
+// The sum of the channels' differences: how far apart two colours are.
+int Distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
 
 // Calls f on every pixel of the clipped box; returns how many there were.
 template <class F>

@@ -32,9 +32,6 @@ struct Box {
 // The dump's "screenRect" (pixels truncated, as they are drawn); an empty box when it has none.
 Box RectOf(const Json& dump);
 
-// The sum of the channels' differences: how far apart two colours are.
-int Distance(const Rgb& a, const Rgb& b);
-
 // A picture the binary wrote, rows top-down as in the file; w and h stay 0 when it cannot be read.
 struct Picture {
     int w = 0, h = 0, channels = 3;
