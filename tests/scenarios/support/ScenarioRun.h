@@ -99,7 +99,7 @@ public:
     fs::path operator/(const std::string& file) const { return path_ / file; }
     // The game run from this folder on its data folder.
     GameRun Run(const std::string& args, const std::string& env = {}) const;
-    // The game run on a script of the scenario folder, or on a path.
+    // The game run headless on a script: one of this test folder's by name, or any at an absolute path.
     GameRun RunScript(const std::string& script, const std::string& args = {},
                       const std::string& env = {}) const;
     Picture Load(const std::string& file, int channels = 3) const {
