@@ -130,8 +130,10 @@ std::shared_ptr<Material> AmbianceController::GetSpecialMat(const std::string& i
 
 const std::vector<AssetRef<AmbianceDef>>& AmbianceController::CurrentPool() const {
     static const std::vector<AssetRef<AmbianceDef>> none;
-    if (isAr_)
-        return arSkin ? arSkin->ambiancesList : none;
+    if (isAr_) {
+        const AmbianceSkinDef* skin = arSkin.Get();
+        return skin ? skin->ambiancesList : none;
+    }
     if (forcedAmbianceSkin_)
         return forcedAmbianceSkin_->ambiancesList;
     return randomAmbiancesPool;
