@@ -1,5 +1,7 @@
 #include "src/ui/HtmlColor.h"
 
+#include "engine/assets/Json.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -168,36 +170,23 @@ constexpr std::array<NamedColor, 148> NamedColors{{
     {"yellowgreen", 0x9ACD32},
 }};
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 Color FromBytes(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
             static_cast<float>(a) / 255.0f};
 }
 
 std::optional<Color> ParseHex(std::string_view digits) {
-    std::array<std::uint32_t, 8> v{};
-    if (digits.size() != 3 && digits.size() != 4 && digits.size() != 6 && digits.size() != 8)
+    // #RGB and #RGBA repeat each digit: #F80 is #FF8800. The long forms are the content's own.
+    std::string full = "#";
+    if (digits.size() == 3 || digits.size() == 4)
+        for (const char c : digits)
+            full.append(2, c);
+    else
+        full += digits;
+    Color c;
+    if (!ParseHexColor(full, c))
         return std::nullopt;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        const int d = HexDigit(digits[i]);
-        if (d < 0)
-            return std::nullopt;
-        v[i] = static_cast<std::uint32_t>(d);
-    }
-    // #RGB and #RGBA repeat each digit: #F80 is #FF8800.
-    if (digits.size() <= 4)
-        return FromBytes(v[0] * 17, v[1] * 17, v[2] * 17, digits.size() == 4 ? v[3] * 17 : 255);
-    auto byte = [&](std::size_t i) { return v[i] * 16 + v[i + 1]; };
-    return FromBytes(byte(0), byte(2), byte(4), digits.size() == 8 ? byte(6) : 255);
+    return c;
 }
 
 } // namespace
