@@ -17,13 +17,8 @@
 namespace sb {
 namespace {
 
-void ExpectColorNear(const Color& got, const Color& want, const std::string& what) {
-    constexpr float eps = 1.5f / 255.0f;
-    EXPECT_NEAR(got.r, want.r, eps) << what;
-    EXPECT_NEAR(got.g, want.g, eps) << what;
-    EXPECT_NEAR(got.b, want.b, eps) << what;
-    EXPECT_NEAR(got.a, want.a, eps) << what;
-}
+// Pictures keep their alpha: a transparent background must read transparent.
+constexpr float PictureEps = 1.5f / 255.0f;
 
 class GlPictureTest : public OffscreenGlTest {
 protected:
@@ -75,10 +70,11 @@ TEST_F(GlPictureTest, ARedCubeFillsTheMiddleAndTheBackgroundTheCorners) {
             << what;
         ASSERT_EQ(picture->Width(), c.width) << what;
         ASSERT_EQ(picture->Height(), c.height) << what;
-        ExpectColorNear(picture->GetPixel(c.width / 2, c.height / 2), {1, 0, 0, 1}, what + " middle");
+        ExpectColorNear(picture->GetPixel(c.width / 2, c.height / 2), {1, 0, 0, 1}, PictureEps,
+                        what + " middle", true);
         for (auto [x, y] :
              {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})
-            ExpectColorNear(picture->GetPixel(x, y), c.background, what + " corner");
+            ExpectColorNear(picture->GetPixel(x, y), c.background, PictureEps, what + " corner", true);
 
         // The cube stays square: as many red pixels across the middle row as down the middle column.
         int across = 0, down = 0;

@@ -32,12 +32,6 @@ struct Image {
     }
 };
 
-void ExpectColorNear(const Color& got, const Color& want, float eps, const char* what) {
-    EXPECT_NEAR(got.r, want.r, eps) << what;
-    EXPECT_NEAR(got.g, want.g, eps) << what;
-    EXPECT_NEAR(got.b, want.b, eps) << what;
-}
-
 class GlRenderTest : public OffscreenGlTest {
 protected:
     void SetUp() override {

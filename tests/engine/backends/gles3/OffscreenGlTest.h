@@ -52,4 +52,15 @@ protected:
     std::shared_ptr<GlBackend> backend;
 };
 
+// A read-back pixel against the colour expected there; alpha only where the picture keeps it.
+inline void ExpectColorNear(const Color& got, const Color& want, float eps, const std::string& what,
+                            bool withAlpha = false) {
+    EXPECT_NEAR(got.r, want.r, eps) << what;
+    EXPECT_NEAR(got.g, want.g, eps) << what;
+    EXPECT_NEAR(got.b, want.b, eps) << what;
+    if (withAlpha) {
+        EXPECT_NEAR(got.a, want.a, eps) << what;
+    }
+}
+
 } // namespace sb
