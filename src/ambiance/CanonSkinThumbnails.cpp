@@ -150,8 +150,13 @@ void CanonSkinThumbnails::Update() {
         pictures.Register(skin, AssetRef<Texture>(std::move(picture), "generated/renders/" + skin->Name()));
         ++drawn_;
     }
-    if (next_ >= pending_.size() && drawn_ > 0)
+    if (next_ < pending_.size())
+        return;
+    if (drawn_ > 0)
         Log::Info(fmt::format("{} cannon skin thumbnails drawn in {:.1f} ms", drawn_, spentSeconds_ * 1000));
+    // Every picture is in the book: the studio scene and its copies need not stay for the whole run.
+    camera_ = nullptr;
+    studio_.reset();
 }
 
 void CanonSkinThumbnails::OnDestroy() {

@@ -3,7 +3,6 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -26,7 +25,6 @@ protected:
         OffscreenGlTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterRenderTypes();
         SceneObject* c = scene.CreateObject("PictureCamera");
         c->SetPosition({0, 0, -5});
         camera = c->AddComponent<Camera>();

@@ -5,7 +5,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Sky.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -34,12 +33,6 @@ struct Image {
 
 class GlRenderTest : public OffscreenGlTest {
 protected:
-    void SetUp() override {
-        OffscreenGlTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        RegisterRenderTypes();
-    }
     Image Draw(int frames = 1) {
         scene.System<RenderSystem>().SetBackend(backend);
         for (int i = 0; i < frames; ++i)

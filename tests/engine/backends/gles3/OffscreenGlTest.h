@@ -4,6 +4,7 @@
 #include "engine/backends/sdl/GlWindow.h"
 #include "engine/base/Clock.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 
@@ -38,6 +39,7 @@ protected:
         backend = std::make_shared<GlBackend>(std::filesystem::path(SB_CONTENT_DIR) / "shaders");
         ASSERT_TRUE(backend->Ready()) << backend->Error();
         backend->SetTargetSize(Width, Height);
+        RegisterRenderTypes();
     }
     void TearDown() override {
         if (RenderSystem* rs = scene.FindSystem<RenderSystem>())
