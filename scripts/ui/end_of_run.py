@@ -31,7 +31,7 @@ cleared = obj("LevelCleared",[full()]+backdrop()+popped()+[{"type":"UILevelClear
     panel("Panel", center(0,10,484,740), [
         title_bar("Title", top(-28,92,420), "cleared_title", "Level cleared!", GREEN, 46),
         label("Challenge", top(-136,64,420), None, "", 36, WHITE, True),
-        counter("Level", top(-132,70,420), 52, WHITE),
+        counter("Level", top(-132,70,420), 52, WHITE, "cleared_level", localized=True),
         panel("Card", top(-212,144,424), [], INK, texture="card"),
         *stat("Score", -220, "game_score", "Score", 66, GOLD, None, 0.8, 80),
         panel("Coins", top(-368,108,424), [

@@ -31,9 +31,11 @@ def label(name, r, key=None, text="", size=32, color=WHITE, bold=False, align="M
     comps=[r,_text(text,size,color,bold,align,fit,wrap),{"type":"TextWrapper"}]
     if key: comps.append({"type":"LocalizedText","key":key})
     return obj(name, comps)
-def counter(name, r, size=40, color=WHITE, fmt=None, dur=0.6, bold=True, align="MIDDLE_CENTER"):
+def counter(name, r, size=40, color=WHITE, fmt=None, dur=0.6, bold=True, align="MIDDLE_CENTER", localized=False):
+    """A number that counts to its value; fmt is a "{0}" pattern, or a locale key when localized."""
     c={"type":"UIIncrementableCounter","text":".","incDuration":dur}
     if fmt: c["strFormat"]=fmt
+    if localized: c["localized"]=True
     return obj(name,[r,_text("0",size,color,bold,align,True,False),{"type":"TextWrapper"},c])
 def call(target, comp, method, arg=None):
     c={"target":target,"component":comp,"method":method}

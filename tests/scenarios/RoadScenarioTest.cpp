@@ -71,8 +71,11 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
     const Json& won = Dump(15.0, "CoreController")["fields"];
     EXPECT_EQ(won["CurrentState"], "LEVEL_TRANSITION");
     EXPECT_EQ(won["CurrentLevelIdx"], 0);
-    ExpectShown("road_cleared.png", 15.0, M + "CoreGame/Spawn/LevelCleared",
-                {M + "CoreGame/Spawn/LevelCleared/Panel/Title/Label"});
+    ExpectShown(
+        "road_cleared.png", 15.0, M + "CoreGame/Spawn/LevelCleared",
+        {M + "CoreGame/Spawn/LevelCleared/Panel/Title/Label", M + "CoreGame/Spawn/LevelCleared/Panel/Level"});
+    EXPECT_EQ(Dump(15.0, M + "CoreGame/Spawn/LevelCleared/Panel/Level")["fields"]["text"], "Level 1")
+        << "the level just cleared, counted to and captioned";
     EXPECT_EQ(Dump(15.0, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], true);
 
     // Doubled through the rewarded video's own screen, once: one video for the tap and the request

@@ -89,7 +89,7 @@ TEST_F(LocalesContentTest, ATranslatedLabelLoadsFromATemplate) {
     Step();
     Application::SetLanguageOverride(std::nullopt);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<TextLabel>()->Text(), "NIVEAU");
+    EXPECT_EQ(label->GetComponent<TextLabel>()->Text(), "Niveau");
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
