@@ -72,7 +72,8 @@ def slot(kind):
     s = button("Slot", rect(), NAVY, [], None, "", 1, children=[
         obj("Thumb", [thumb_rect, {"type": "Image", "color": WHITE, "raycastTarget": False}]),
         panel("Shade", thumb_rect, color=SHADE),
-        obj("Gauge", [thumb_rect], [panel("Fill", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 0)), color=FILL)]),
+        # A flat fill: a rounded, shadowed panel would read as a smudge while the progress is small.
+        obj("Gauge", [thumb_rect], [swatch("Fill", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 0)), FILL)]),
         lock_icon(),
         obj("Random", [full()], [
             label("Mark", thumb_rect, None, "?", 96, GOLD, True),
