@@ -47,12 +47,12 @@ TEST_F(ScreenFlowTest, EveryGameMenuIsSetUpOnceWithTheApplicationController) {
 TEST_F(ScreenFlowTest, TheRoadOfARunSwapsTheScreens) {
     SetFlag(ABFeatures::FEAT_CHALLENGES_EVENTS, true);
     AddChallenge("low_a", ChallengeType::LOW_BALLS);
-    struct Step {
+    struct Move {
         const char* what;
         std::function<void()> act;
         V shown;
     };
-    const Step steps[] = {
+    const Move moves[] = {
         {"application start", [] {}, {"Main"}},
         {"skins opened over the menu", [&] { skins->Show(); }, {"Main", "Skins"}},
         {"run started", [&] { app->Go(); }, {"CoreGame"}},
@@ -71,7 +71,7 @@ TEST_F(ScreenFlowTest, TheRoadOfARunSwapsTheScreens) {
         {"challenge left: the map comes on top", [&] { app->Quit(); }, {"Main", "Saga"}},
     };
     ActivateAll();
-    for (const Step& s : steps) {
+    for (const Move& s : moves) {
         SCOPED_TRACE(s.what);
         s.act();
         Step();
