@@ -26,6 +26,9 @@ namespace sb {
 // frame that reaches their time. Dumps print one JSON line each to the output stream.
 class ScriptRunner {
 public:
+    // The analyzer reports a throw only inside nlohmann::json's own noexcept destructor, which
+    // reserves a stack to free nested values.
+    // NOLINTNEXTLINE(bugprone-exception-escape)
     struct Command {
         double at = 0;
         std::string action;

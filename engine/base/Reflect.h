@@ -78,7 +78,8 @@ public:
     T* Get() const { return asset_.get(); }
     T* operator->() const { return asset_.get(); }
     T& operator*() const { return *asset_; }
-    explicit operator bool() const { return asset_ != nullptr; }
+    // Through get(), like operator->, so the analyzer sees a checked reference as non-null.
+    explicit operator bool() const { return asset_.get() != nullptr; }
     const std::string& Path() const { return path_; }
     const std::shared_ptr<T>& Shared() const { return asset_; }
     friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
