@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14 python3
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   libglm-dev libbullet-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libstb-dev libcli11-dev
