@@ -159,6 +159,23 @@ void HeaviestSectionFrame(benchmark::State& state) {
 }
 BENCHMARK(HeaviestSectionFrame)->Unit(benchmark::kMicrosecond);
 
+// The title waiting for a tap: the level warmed up behind the menus, nothing moving but the menus'
+// idle motion. What is left is the frame loop's own cost over the whole main scene.
+void IdleTitleFrame(benchmark::State& state) {
+    HeadlessGame game;
+    for (int i = 0; i < 180; ++i)
+        game.Step();
+    for (auto _ : state)
+        game.Step();
+    state.counters["components"] = static_cast<double>(game.scene->ComponentCount());
+    state.counters["on_update"] = static_cast<double>(game.scene->FrameListSize(FramePhase::UPDATE));
+    state.counters["on_late_update"] =
+        static_cast<double>(game.scene->FrameListSize(FramePhase::LATE_UPDATE));
+    state.counters["on_fixed_update"] =
+        static_cast<double>(game.scene->FrameListSize(FramePhase::FIXED_UPDATE));
+}
+BENCHMARK(IdleTitleFrame)->Unit(benchmark::kMicrosecond);
+
 // Whole attempts at level 0 played by a finger that taps the first standing target twice a
 // second, until the level is won or lost. The figure is game time over wall time.
 void LevelPlayedHeadless(benchmark::State& state) {

@@ -24,13 +24,33 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!awoken_ || !owner_ || !owner_->ActiveInHierarchy() || pendingDestroy_)
         return;
+    Scene* scene = GetScene();
     if (enabled && !live_) {
         live_ = true;
         OnEnable();
+        if (live_ && scene)
+            scene->JoinFrameLists(*this);
     } else if (!enabled && live_) {
         live_ = false;
+        if (scene)
+            scene->LeaveFrameLists(*this);
         OnDisable();
     }
+}
+
+void Component::Update() {
+    if (Scene* scene = GetScene())
+        scene->DropFromFrameList(*this, FramePhase::UPDATE);
+}
+
+void Component::LateUpdate() {
+    if (Scene* scene = GetScene())
+        scene->DropFromFrameList(*this, FramePhase::LATE_UPDATE);
+}
+
+void Component::FixedUpdate() {
+    if (Scene* scene = GetScene())
+        scene->DropFromFrameList(*this, FramePhase::FIXED_UPDATE);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -15,6 +15,9 @@ class Scene;
 class Collider;
 struct Collision;
 
+// The per-frame callbacks the scene keeps a list of callers for.
+enum class FramePhase : std::uint8_t { FIXED_UPDATE, UPDATE, LATE_UPDATE };
+
 // Behaviour attached to a scene object. The scene calls the lifecycle hooks in the order the
 // frame loop promises; a component only overrides what it needs.
 class Component : public Object {
@@ -55,9 +58,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The frame callbacks a component does not override cost nothing: the first time the scene
+    // reaches one of these defaults, it takes the component off that callback's list for good. An
+    // override therefore never calls Component's own default (there is nothing in it to call).
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -72,6 +78,9 @@ private:
     bool live_ = false; // OnEnable called, OnDisable not yet
     bool pendingDestroy_ = false;
     std::int64_t awakeFrame_ = 0;
+    std::uint64_t serial_ = 0;     // creation order in its scene, never reused
+    std::uint8_t framePhases_ = 0; // the frame callback lists it is on
+    std::uint8_t idlePhases_ = 0;  // callbacks found not overridden
     std::size_t sceneIndex_ = 0;
     std::size_t startSlot_ = NoSlot; // its place in the scene's start list
     static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);

@@ -16,6 +16,7 @@ public:
     float FixedDeltaTime() const { return fixedDeltaTime_; }
     float TimeScale() const { return timeScale_; }
     float MaximumDeltaTime() const { return maximumDeltaTime_; }
+    int MaximumFixedStepsPerFrame() const { return maximumFixedSteps_; }
     std::int64_t FrameCount() const { return frameCount_; }
     bool InFixedStep() const { return inFixedStep_; }
 
@@ -28,6 +29,9 @@ private:
     float fixedDeltaTime_ = 0.02f;
     float timeScale_ = 1;
     float maximumDeltaTime_ = 1.0f / 3.0f;
+    // A slow frame catches up with at most this many physics steps; beyond them game time slows,
+    // so one heavy moment cannot make every following frame heavier still.
+    int maximumFixedSteps_ = 4;
     std::int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 };

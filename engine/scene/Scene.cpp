@@ -190,6 +190,7 @@ void Scene::RegisterTree(SceneObject& root) {
 }
 
 void Scene::RegisterComponent(Component& c) {
+    c.serial_ = nextSerial_++;
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
     ++liveComponents_;
@@ -256,12 +257,15 @@ void Scene::BringToLife(Component& c) {
     if (c.enabled_ && !c.live_ && !c.pendingDestroy_) {
         c.live_ = true;
         c.OnEnable();
+        if (c.live_ && c.IsAlive())
+            JoinFrameLists(c);
     }
 }
 
 void Scene::Deactivate(Component& c) {
     if (c.live_) {
         c.live_ = false;
+        LeaveFrameLists(c);
         c.OnDisable();
     }
     routines_.StopAll(&c);
@@ -374,6 +378,7 @@ std::unique_ptr<SceneObject> Scene::Unlink(SceneObject& root) {
 }
 
 void Scene::Unregister(Component& c) {
+    LeaveFrameLists(c);
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
         components_[c.sceneIndex_] = nullptr;
         ++deadSlots_;
@@ -406,15 +411,18 @@ void Scene::Frame(double realDeltaSeconds) {
     ++time_.frameCount_;
 
     ++iterating_;
-    // Fixed steps catch game time up in whole steps.
+    // Fixed steps catch game time up in whole steps, a few at most: what they cannot reach this
+    // frame is dropped from game time.
     const double step = time_.fixedDeltaTime_;
+    if (const double lag = time_.time_ - time_.fixedTime_; lag > step * time_.maximumFixedSteps_ + 1e-9) {
+        const double dropped = lag - step * time_.maximumFixedSteps_;
+        time_.time_ -= dropped;
+        time_.deltaTime_ = static_cast<float>(std::max(0.0, time_.deltaTime_ - dropped));
+    }
     while (time_.fixedTime_ + step <= time_.time_ + 1e-9) {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = components_[i]; c && c->live_ && c->started_)
-                c->FixedUpdate();
+        RunFramePhase(FramePhase::FIXED_UPDATE);
         for (std::size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->FixedStep(step);
         time_.inFixedStep_ = false;
@@ -422,21 +430,11 @@ void Scene::Frame(double realDeltaSeconds) {
 
     RunStarts();
 
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = components_[i]; c && c->live_ && c->started_)
-                c->Update();
-    }
+    RunFramePhase(FramePhase::UPDATE);
 
     routines_.RunFramePhase();
 
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = components_[i]; c && c->live_ && c->started_)
-                c->LateUpdate();
-    }
+    RunFramePhase(FramePhase::LATE_UPDATE);
 
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Render();
@@ -446,6 +444,7 @@ void Scene::Frame(double realDeltaSeconds) {
 
     FlushDestroys();
     CompactComponents();
+    CompactFrameLists();
 }
 
 void Scene::RunStarts() {
@@ -458,8 +457,111 @@ void Scene::RunStarts() {
             continue;
         c->started_ = true;
         c->Start();
+        if (c->live_ && c->IsAlive())
+            JoinFrameLists(*c);
     }
     CompactStarts();
+}
+
+namespace {
+constexpr std::uint8_t Bit(FramePhase phase) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(phase));
+}
+} // namespace
+
+void Scene::JoinFrameLists(Component& c) {
+    if (!c.started_ || !c.live_)
+        return;
+    for (FramePhase phase : {FramePhase::FIXED_UPDATE, FramePhase::UPDATE, FramePhase::LATE_UPDATE}) {
+        const std::uint8_t bit = Bit(phase);
+        if ((c.framePhases_ & bit) || (c.idlePhases_ & bit))
+            continue;
+        c.framePhases_ |= bit;
+        FrameList& list = frameLists_[static_cast<std::size_t>(phase)];
+        if (list.entries.empty() || list.entries.back().serial < c.serial_) {
+            list.entries.push_back({c.serial_, &c});
+            continue;
+        }
+        auto it =
+            std::lower_bound(list.entries.begin(), list.entries.end(), c.serial_,
+                             [](const FrameEntry& e, std::uint64_t serial) { return e.serial < serial; });
+        if (it != list.entries.end() && it->serial == c.serial_) {
+            it->component = &c; // its old entry was not compacted away yet
+            --list.dead;
+            continue;
+        }
+        list.entries.insert(it, {c.serial_, &c});
+        ++list.insertions;
+    }
+}
+
+void Scene::DropFromFrameList(Component& c, FramePhase phase) {
+    const std::uint8_t bit = Bit(phase);
+    c.idlePhases_ |= bit;
+    if (!(c.framePhases_ & bit))
+        return;
+    c.framePhases_ &= static_cast<std::uint8_t>(~bit);
+    FrameList& list = frameLists_[static_cast<std::size_t>(phase)];
+    auto it = std::lower_bound(list.entries.begin(), list.entries.end(), c.serial_,
+                               [](const FrameEntry& e, std::uint64_t serial) { return e.serial < serial; });
+    if (it != list.entries.end() && it->serial == c.serial_ && it->component == &c) {
+        it->component = nullptr;
+        ++list.dead;
+    }
+}
+
+void Scene::LeaveFrameLists(Component& c) {
+    if (c.framePhases_ == 0)
+        return;
+    for (FramePhase phase : {FramePhase::FIXED_UPDATE, FramePhase::UPDATE, FramePhase::LATE_UPDATE}) {
+        const std::uint8_t idle = c.idlePhases_;
+        DropFromFrameList(c, phase);
+        c.idlePhases_ = idle; // leaving is not learning that it has nothing to do there
+    }
+}
+
+std::size_t Scene::FrameListSize(FramePhase phase) const {
+    const FrameList& list = frameLists_[static_cast<std::size_t>(phase)];
+    return list.entries.size() - list.dead;
+}
+
+void Scene::RunFramePhase(FramePhase phase) {
+    FrameList& list = frameLists_[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        Component* c = list.entries[i].component;
+        if (!c)
+            continue;
+        const std::uint64_t serial = list.entries[i].serial;
+        const std::uint64_t insertions = list.insertions;
+        switch (phase) {
+        case FramePhase::FIXED_UPDATE:
+            c->FixedUpdate();
+            break;
+        case FramePhase::UPDATE:
+            c->Update();
+            break;
+        case FramePhase::LATE_UPDATE:
+            c->LateUpdate();
+            break;
+        }
+        // A component enabled by that call landed before the end: find this one's place again.
+        if (list.insertions != insertions)
+            i = static_cast<std::size_t>(
+                std::upper_bound(list.entries.begin(), list.entries.end(), serial,
+                                 [](std::uint64_t s, const FrameEntry& e) { return s < e.serial; }) -
+                list.entries.begin() - 1);
+    }
+}
+
+void Scene::CompactFrameLists() {
+    if (iterating_ > 0)
+        return;
+    for (FrameList& list : frameLists_) {
+        if (list.dead == 0)
+            continue;
+        std::erase_if(list.entries, [](const FrameEntry& e) { return e.component == nullptr; });
+        list.dead = 0;
+    }
 }
 
 void Scene::FlushDestroys() {
@@ -515,6 +617,11 @@ void Scene::CompactIfSparse() {
         CompactComponents();
     if (deadStarts_ > 32 && deadStarts_ * 2 > pendingStart_.size())
         CompactStarts();
+    for (const FrameList& list : frameLists_)
+        if (list.dead > 32 && list.dead * 2 > list.entries.size()) {
+            CompactFrameLists();
+            break;
+        }
 }
 
 SceneObject* Scene::Find(std::string_view path) const {

@@ -5,6 +5,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,13 @@ public:
     void Refresh(SceneObject& object);
     void RegisterComponent(Component& c);
     void BringToLife(Component& c);
+    // A started component that is live is on the list of each frame callback it may override;
+    // it leaves them when it is disabled or destroyed, and a default callback drops it from its own.
+    void JoinFrameLists(Component& c);
+    void LeaveFrameLists(Component& c);
+    void DropFromFrameList(Component& c, FramePhase phase);
+    // How many components a phase's list holds (destroyed entries not yet compacted excluded).
+    std::size_t FrameListSize(FramePhase phase) const;
 
 private:
     SceneSystem& AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
@@ -130,6 +138,22 @@ private:
     void CompactComponents();
     void CompactStarts();
     void CompactIfSparse();
+    void RunFramePhase(FramePhase phase);
+    void CompactFrameLists();
+
+    // One frame callback's callers in creation order. A removed entry keeps its serial (and a null
+    // component) until compaction, so the list stays sorted for lookups during a walk.
+    struct FrameEntry {
+        std::uint64_t serial;
+        Component* component;
+    };
+    struct FrameList {
+        std::vector<FrameEntry> entries;
+        std::size_t dead = 0;
+        std::uint64_t insertions = 0; // bumped when an entry lands before the end
+    };
+    std::array<FrameList, 3> frameLists_;
+    std::uint64_t nextSerial_ = 1;
 
     std::string name_;
     std::unique_ptr<Clock> ownedClock_;
