@@ -359,8 +359,13 @@ void CoreController::RunStartedChecks(double now) {
     const std::int32_t sectionBalls = section ? section->ballCount : 0;
     const float lastBallDelay = coreDef ? coreDef->lastBallDelay : 0.0f;
     if (remainingBallCount <= 0 && sectionBalls > 0 && now - lastBallThrowTime > lastBallDelay) {
-        GameOver();
-        // Out of balls and out of time in one frame: the attempt is lost once, for the balls.
+        // A section that wins on time-out cannot be lost (a bonus after the boss): running dry ends
+        // it as its clock would. Otherwise the attempt is lost once, for the balls, even when the
+        // time runs out in the same frame.
+        if (section && section->winOnTimeout)
+            SectionEnded();
+        else
+            GameOver();
         return;
     }
     if (section && section->durationMax > 0 && firstBallTime > 0 &&

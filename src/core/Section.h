@@ -19,7 +19,8 @@ public:
     std::int32_t ballCount = 0;
     // Time limit in seconds from the first ball; 0 or less means none.
     float durationMax = -1;
-    // When the time limit runs out: won (true) or game over (false).
+    // When the time limit runs out: won (true) or game over (false). A section that wins on time-out
+    // is also won when its balls run out: it cannot be lost.
     bool winOnTimeout = false;
     // The cannon fires by itself while the player aims.
     bool autoFire = false;

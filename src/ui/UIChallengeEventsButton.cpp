@@ -95,7 +95,9 @@ void UIChallengeEventsButton::UpdateTimer() {
 void UIChallengeEventsButton::Refresh() {
     UpdateState();
     UpdateTimer();
-    if (UIChallengeEventsPopup* popup = confirmPopup.Get(); popup && popup->IsActiveAndEnabled())
+    // Only a popup the player has open follows the event: one still fading out (every menu is
+    // hidden at start-up, animated) is closed, and opening it would mark the new event seen.
+    if (UIChallengeEventsPopup* popup = confirmPopup.Get(); popup && popup->IsShown())
         StartEvent();
     AppController* controller = app.Get();
     const MetaDef* meta = controller ? controller->metaDef.Get() : nullptr;

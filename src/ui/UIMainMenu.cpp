@@ -53,7 +53,8 @@ void UIMainMenu::OnSetup() {
 void UIMainMenu::Start() {
     SetShown(gdprButton, false);
     // The menu may have been shown earlier in this first frame; its privacy answer must not be lost.
-    if (Owner().ActiveSelf())
+    // One still fading out from the start-up hide asks when it is shown.
+    if (IsShown())
         RequestPrivacy();
     if (AppController* app = appController.Get()) {
         subscribedApp_ = appController;

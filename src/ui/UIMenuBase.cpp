@@ -30,6 +30,7 @@ std::optional<std::int32_t> UIMenuBase::AnimatorParameter(std::string_view name)
 }
 
 void UIMenuBase::Show() {
+    hidden_ = false;
     Owner().SetActive(true);
     if (SceneObject* extra = toEnableOnShow.Get())
         extra->SetActive(true);
@@ -43,6 +44,7 @@ void UIMenuBase::Show() {
 }
 
 void UIMenuBase::Hide() {
+    hidden_ = true;
     onHide.Invoke(Owner().Name());
     if (UIMenusController* controller = menuController_.Get())
         controller->PopPopup(this);
@@ -60,6 +62,14 @@ bool UIMenuBase::OnBack() {
         return false;
     Hide();
     return true;
+}
+
+bool UIMenuBase::IsShown() const {
+    if (!Owner().ActiveInHierarchy())
+        return false;
+    if (const UIMenusController* controller = menuController_.Get())
+        return controller->IsOnStack(this);
+    return !hidden_;
 }
 
 void UIMenuBase::DisableNow() {

@@ -36,6 +36,11 @@ public:
     virtual void Hide();
     virtual bool OnBack();
 
+    // Open in front of the player: active, and on its controller's stack (without a controller:
+    // not hidden since it was last shown). A menu on its way out, still active while its hide
+    // animation plays, is no longer shown; ask this rather than whether the menu is active.
+    bool IsShown() const;
+
     void DisableNow();
     void OnInteraction(std::string interactionId);
     void SetMenuController(UIMenusController* controller);
@@ -47,6 +52,7 @@ protected:
 
 private:
     Ref<UIMenusController> menuController_;
+    bool hidden_ = false; // the last of Show and Hide was Hide
 };
 
 } // namespace sb::UI

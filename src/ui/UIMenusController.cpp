@@ -58,6 +58,11 @@ void UIMenusController::PopPopup(UIMenuBase* menu) {
     std::erase_if(popupStack_, [&](const Ref<UIMenuBase>& m) { return m.Get() == menu; });
 }
 
+bool UIMenusController::IsOnStack(const UIMenuBase* menu) const {
+    return std::any_of(popupStack_.begin(), popupStack_.end(),
+                       [&](const Ref<UIMenuBase>& m) { return m.Get() == menu; });
+}
+
 namespace {
 std::int32_t SortingOrder(const Component& c) {
     const Canvas* canvas = c.Owner().GetComponentInParent<Canvas>(true);

@@ -27,6 +27,7 @@ public:
     void HideAllExcept(UIMenuBase* menu);
     void PushPopup(UIMenuBase* menu);
     void PopPopup(UIMenuBase* menu);
+    bool IsOnStack(const UIMenuBase* menu) const;
     // What the back button does; Update calls it when Escape is released.
     void Back();
     // The same, saying whether one of this controller's menus took the press.

@@ -1,5 +1,6 @@
 #include "engine/physics/internal/WorldImpl.h"
 
+#include "engine/base/Graveyard.h"
 #include "engine/physics/internal/Conversions.h"
 #include "engine/scene/SceneObject.h"
 
@@ -284,15 +285,18 @@ void PhysicsWorld::Impl::UpdatePairs() {
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
 }
 
-void PhysicsWorld::Impl::Deliver(const ContactEvent& e, bool sideA) {
+void PhysicsWorld::Impl::Plan(const ContactEvent& e, bool sideA, std::vector<Ref<Component>>& targets,
+                              std::vector<Delivery>& plan) const {
     Collider* self = (sideA ? e.a : e.b).Get();
-    const Ref<Collider>& otherRef = sideA ? e.b : e.a;
-    if (!self || !otherRef)
-        return;
+    Collider* other = (sideA ? e.b : e.a).Get();
+    if (!self || !other)
+        return; // gone before the step ended
     RigidBody* selfBody = (sideA ? e.bodyA : e.bodyB).Get();
-    // The callbacks never raise contacts themselves (nothing steps inside them), so one list serves.
-    std::vector<Ref<Component>>& targets = deliverTargets;
-    targets.clear();
+    Delivery d;
+    d.enter = e.enter;
+    d.trigger = e.trigger;
+    d.other = other;
+    d.from = targets.size();
     auto gather = [&](const SceneObject& o) {
         for (const auto& c : o.Components())
             targets.emplace_back(c.get());
@@ -300,53 +304,68 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& e, bool sideA) {
     gather(self->Owner());
     if (selfBody && &selfBody->Owner() != &self->Owner())
         gather(selfBody->Owner());
-
-    if (e.trigger) {
-        for (const Ref<Component>& ref : targets) {
-            Component* c = ref.Get();
-            Collider* other = otherRef.Get();
-            if (!c || !other || !c->IsActiveAndEnabled())
-                continue;
-            if (e.enter)
-                c->OnTriggerEnter(*other);
-            else
-                c->OnTriggerExit(*other);
-        }
-        return;
+    d.to = targets.size();
+    if (!e.trigger) {
+        Collision& collision = d.collision;
+        collision.collider = Ref<Collider>(other);
+        collision.body = sideA ? e.bodyB : e.bodyA;
+        if (RigidBody* b = collision.body.Get())
+            collision.object = Ref<SceneObject>(&b->Owner());
+        else
+            collision.object = Ref<SceneObject>(&other->Owner());
+        collision.thisCollider = Ref<Collider>(self);
+        collision.relativeVelocity = sideA ? e.relative : -e.relative;
+        collision.contacts = e.contacts;
+        if (!sideA)
+            for (ContactPoint& p : collision.contacts)
+                p.normal = -p.normal;
     }
-    Collision collision;
-    collision.collider = otherRef;
-    collision.body = sideA ? e.bodyB : e.bodyA;
-    if (RigidBody* b = collision.body.Get())
-        collision.object = Ref<SceneObject>(&b->Owner());
-    else
-        collision.object = Ref<SceneObject>(&otherRef->Owner());
-    collision.thisCollider = Ref<Collider>(self);
-    collision.relativeVelocity = sideA ? e.relative : -e.relative;
-    collision.contacts = e.contacts;
-    if (!sideA)
-        for (ContactPoint& p : collision.contacts)
-            p.normal = -p.normal;
-    for (const Ref<Component>& ref : targets) {
-        Component* c = ref.Get();
+    plan.push_back(std::move(d));
+}
+
+void PhysicsWorld::Impl::Deliver(const Delivery& d, const std::vector<Ref<Component>>& targets) {
+    for (std::size_t i = d.from; i < d.to; ++i) {
+        Component* c = targets[i].Get();
         if (!c || !c->IsActiveAndEnabled())
             continue;
-        if (e.enter)
-            c->OnCollisionEnter(collision);
-        else
-            c->OnCollisionExit(collision);
+        if (d.trigger) {
+            if (d.enter)
+                c->OnTriggerEnter(*d.other);
+            else
+                c->OnTriggerExit(*d.other);
+        } else if (d.enter) {
+            c->OnCollisionEnter(d.collision);
+        } else {
+            c->OnCollisionExit(d.collision);
+        }
     }
 }
 
 void PhysicsWorld::Impl::Dispatch() {
-    // The callbacks may step nothing but may do anything else, including queries that reuse
-    // the scratch lists: work on our own copy.
+    // Every side hears of its contacts as the step left them: a callback that destroys either party
+    // (itself included) takes its components out of the calls still to come, not the contact out of
+    // the other side's. The hold keeps what is destroyed readable until the last call has returned.
+    const Graveyard::Hold hold;
+    // The callbacks may step nothing but may do anything else, including queries that reuse the
+    // scratch lists: work on our own copies, and hand their room back afterwards.
     std::vector<ContactEvent> todo;
     todo.swap(events);
+    std::vector<Ref<Component>> targets;
+    targets.swap(deliverTargets);
+    std::vector<Delivery> plan;
+    plan.swap(deliveries);
+    targets.clear();
+    plan.clear();
     for (const ContactEvent& e : todo) {
-        Deliver(e, true);
-        Deliver(e, false);
+        Plan(e, true, targets, plan);
+        Plan(e, false, targets, plan);
     }
+    for (const Delivery& d : plan)
+        Deliver(d, targets);
+    targets.clear();
+    plan.clear();
+    deliverTargets.swap(targets);
+    deliveries.swap(plan);
 }
 
 } // namespace sb

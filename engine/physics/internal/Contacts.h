@@ -60,4 +60,15 @@ struct ContactEvent {
     std::vector<ContactPoint> contacts; // as a sees them
 };
 
+// One side of an event, taken before any callback of the step runs: the components to call (a range
+// of the dispatch's list) and what they are told of the other side, so that what one callback
+// destroys does not keep the other side from hearing of the contact.
+struct Delivery {
+    bool enter = true;
+    bool trigger = false;
+    Collider* other = nullptr; // stays readable, destroyed or not, while the dispatch holds the graveyard
+    std::size_t from = 0, to = 0;
+    Collision collision; // a collision pair's
+};
+
 } // namespace sb::physics

@@ -136,9 +136,13 @@ struct PhysicsWorld::Impl {
     physics::ContactEvent Exit(physics::TrackedPair& pair) const;
     void Untrack(std::size_t index);
     void UpdatePairs();
-    // Calls the callbacks of one side: the components of its collider's object and of its body's
-    // object, each object once. Anything may be destroyed or disabled by the calls before.
-    void Deliver(const physics::ContactEvent& e, bool sideA);
+    // Takes down what one side is to hear: the components of its collider's object and of its
+    // body's object, each object once.
+    void Plan(const physics::ContactEvent& e, bool sideA, std::vector<Ref<Component>>& targets,
+              std::vector<physics::Delivery>& plan) const;
+    // Calls one side's components that are still alive and enabled. Anything may have been destroyed
+    // or disabled by the calls before.
+    static void Deliver(const physics::Delivery& d, const std::vector<Ref<Component>>& targets);
     void Dispatch();
 
     // --- queries
@@ -191,6 +195,7 @@ struct PhysicsWorld::Impl {
     std::vector<physics::Touch> touches; // of pairs not yet tracked
     std::vector<physics::ContactEvent> events;
     std::vector<Ref<Component>> deliverTargets;
+    std::vector<physics::Delivery> deliveries;
 };
 
 } // namespace sb

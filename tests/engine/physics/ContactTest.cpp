@@ -173,6 +173,105 @@ TEST_F(Contacts, ACallbackMayDestroyTheOtherParty) {
     EXPECT_EQ(World().BodyCount(), 1u);
 }
 
+// Hears one kind of callback once armed, notes it in a shared list, and may then destroy an object.
+class Listener : public Component {
+    SB_OBJECT(Listener, Component)
+public:
+    std::string tag;
+    std::string kind; // "enter", "exit", "trigger enter" or "trigger exit"
+    bool armed = false;
+    std::vector<std::string>* heard = nullptr;
+    Ref<SceneObject> destroys;
+    std::string toldOther; // the other party's object as told, "none" for a reference that reads none
+    std::size_t toldContacts = 0;
+
+    void OnCollisionEnter(const Collision& c) override { Hear("enter", Name(c), c.contacts.size()); }
+    void OnCollisionExit(const Collision& c) override { Hear("exit", Name(c), c.contacts.size()); }
+    void OnTriggerEnter(Collider& other) override { Hear("trigger enter", other.Owner().Name(), 0); }
+    void OnTriggerExit(Collider& other) override { Hear("trigger exit", other.Owner().Name(), 0); }
+
+private:
+    static std::string Name(const Collision& c) { return c.collider ? c.collider->Owner().Name() : "none"; }
+    void Hear(const std::string& what, std::string other, std::size_t contacts) {
+        if (!armed || what != kind)
+            return;
+        heard->push_back(tag);
+        toldOther = std::move(other);
+        toldContacts = contacts;
+        if (SceneObject* victim = destroys.Get())
+            GetScene()->DestroyImmediate(victim);
+    }
+};
+
+TEST_F(Contacts, BothSidesHearOfAContactWhateverACallbackDestroys) {
+    // Two parties with two listeners each; the first party's collider is the older, so its side is
+    // called first. One listener destroys a party, itself or the other, from inside the callback:
+    // the destroyed party's listeners still to come are not called, everyone else is.
+    struct Case {
+        bool firstActs;    // else the second party's first listener acts
+        bool destroysSelf; // else the other party
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {true, true, {"First.1", "Second.1", "Second.2"}},
+        {true, false, {"First.1", "First.2"}},
+        {false, true, {"First.1", "First.2", "Second.1"}},
+        {false, false, {"First.1", "First.2", "Second.1", "Second.2"}},
+    };
+    for (const std::string kind : {"enter", "exit", "trigger enter", "trigger exit"}) {
+        const bool trigger = kind.starts_with("trigger");
+        const bool exit = kind.ends_with("exit");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(kind +
+                         (c.firstActs ? ": the first party's listener" : ": the second party's listener") +
+                         (c.destroysSelf ? " destroys its own party" : " destroys the other party"));
+            // A static slab and a ball resting on it, or a static trigger volume and a floating box
+            // inside it.
+            SceneObject* first = Object("First", {0, -0.5f, 0});
+            auto* volume = first->AddComponent<BoxCollider>();
+            volume->SetSize({4, 1, 4});
+            volume->SetTrigger(trigger);
+            SceneObject* second = trigger ? Box("Second", {0, -0.5f, 0}) : Ball("Second", {0, 0.5f, 0});
+            Body(second).SetUseGravity(!trigger);
+            std::vector<std::string> heard;
+            std::vector<Listener*> listeners;
+            for (SceneObject* party : {first, second})
+                for (const char* n : {".1", ".2"}) {
+                    auto* l = party->AddComponent<Listener>();
+                    l->tag = party->Name() + n;
+                    l->kind = kind;
+                    l->heard = &heard;
+                    listeners.push_back(l);
+                }
+            Ref<SceneObject> firstRef(first), secondRef(second);
+            Listener* actor = listeners[c.firstActs ? 0 : 2];
+            actor->destroys = Ref<SceneObject>(c.firstActs == c.destroysSelf ? first : second);
+            if (exit) {
+                PhysicsStep(); // they meet; then the mover leaves
+                second->SetPosition({0, 5, 0});
+            }
+            for (Listener* l : listeners)
+                l->armed = true;
+            PhysicsStep();
+
+            EXPECT_EQ(heard, c.heard);
+            EXPECT_EQ(!firstRef, c.firstActs == c.destroysSelf);
+            EXPECT_EQ(!secondRef, c.firstActs != c.destroysSelf);
+            if (c.firstActs && c.destroysSelf) {
+                // The second party is told of the first as the step left it: a trigger's collider is
+                // still readable, a collision's references read as none, its points are the contact's.
+                const Listener& told = *listeners[2];
+                EXPECT_EQ(told.toldOther, trigger ? "First" : "none");
+                EXPECT_EQ(told.toldContacts > 0, kind == "enter");
+            }
+            for (const Ref<SceneObject>& party : {firstRef, secondRef})
+                if (SceneObject* o = party.Get())
+                    scene->DestroyImmediate(o);
+            PhysicsStep();
+        }
+    }
+}
+
 TEST_F(Contacts, ABallThatBreaksWhatItHitsCarriesOn) {
     // The ball's side of a hit: on contact the target's collider goes off and the ball gets back the
     // velocity it had before the step that stopped it.

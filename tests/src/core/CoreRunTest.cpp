@@ -164,6 +164,55 @@ TEST_F(CoreRun, TheTimeLimitRunsFromTheFirstShotAndEndsAsTheSectionSays) {
     }
 }
 
+TEST_F(CoreRun, ABonusSectionThatWinsOnTimeOutIsWonWhenItsBallsRunOut) {
+    // The boss is beaten with balls to spare (extra balls under "Extra_Balls"); the bonus section
+    // after it is then played dry.
+    struct Case {
+        const char* name;
+        float durationMax;
+        bool winOnTimeout;
+        bool won;
+    };
+    const Case cases[] = {
+        {"timed bonus", 10, true, true},
+        {"bonus without a clock", -1, true, true},
+        {"out of balls and out of time in one frame", 2, true, true},
+        {"timed section that loses on time-out", 10, false, false},
+        {"untimed section that loses on time-out", -1, false, false},
+    };
+    SetFlag(ABFeatures::FEAT_EXTRA_BALLS, true);
+    EventLog events;
+    events.Watch(*core);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLevel(0,
+                 {SectionSpec{.ballCount = 5, .boss = true},
+                  SectionSpec{.ballCount = 3, .durationMax = c.durationMax, .winOnTimeout = c.winOnTimeout}});
+        StartPlaying();
+        events.names.clear();
+        core->Throw({0, 0, 1});
+        ClearSection();
+        StepSeconds(def->delayPostBoss + 0.05);
+        StepSeconds(def->delayPreSection + 0.05);
+        ASSERT_EQ(core->CurrentSectionIdx(), 1);
+        ASSERT_EQ(core->CurrentState(), GameState::STARTED);
+        ASSERT_EQ(core->ExtraBallCount(), 4);
+        for (int i = 0; i < 3; ++i)
+            core->Throw({0, 0, 1});
+        ASSERT_EQ(core->RemainingBallCount(), 0);
+        ASSERT_EQ(core->ExtraBallCount(), 1) << "an extra ball still in the crate";
+        StepSeconds(def->lastBallDelay + 0.1);
+        EXPECT_EQ(core->CurrentState(), c.won ? GameState::SECTION_TRANSITION_OUT : GameState::GAME_OVER);
+        EXPECT_EQ(events.Count("gameOver"), c.won ? 0u : 1u);
+        if (!c.won)
+            continue;
+        EXPECT_EQ(events.Count("sectionEnded"), 2u) << "the boss's and the bonus's";
+        StepSeconds(def->delayPostLevel + 0.05);
+        EXPECT_EQ(core->CurrentState(), GameState::LEVEL_TRANSITION) << "the level is won";
+        EXPECT_EQ(events.Count("gameOver"), 0u);
+    }
+}
+
 TEST_F(CoreRun, ARunningFireModeHoldsTheOutOfBallsClock) {
     struct Case {
         const char* name;

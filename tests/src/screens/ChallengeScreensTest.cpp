@@ -1,9 +1,13 @@
 // The challenge event's button on the saga map menu and its popup: the time left, the unseen mark,
 // the tutorial hand, the finished look, and a play button that starts one challenge run.
 #include "engine/anim/AnimatorController.h"
+#include "engine/assets/ContentDatabase.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "src/game/GameTypes.h"
+#include "src/persistence/DateTicks.h"
 #include "src/toolkit/localization/LocalizedText.h"
 #include "src/ui/UIChallengeEventsButton.h"
 #include "src/ui/UIChallengeEventsPopup.h"
@@ -229,6 +233,96 @@ TEST_F(ChallengeScreensTest, BackClosesThePopupFirstThenTheMap) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Main", "SagaMapMenu"}));
     Back();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Main"}));
+}
+
+// The menus as the game ships them: each fades out on Hide and stays active until its clip ends, the
+// start-up hide included.
+class ChallengeStartUpTest : public ChallengeScreensTest {
+protected:
+    ChallengeStartUpTest() : content(SB_CONTENT_DIR) {
+        RegisterAllTypes();
+        for (UI::UIMenuBase* m :
+             {static_cast<UI::UIMenuBase*>(main), static_cast<UI::UIMenuBase*>(coreGame),
+              static_cast<UI::UIMenuBase*>(mapMenu), static_cast<UI::UIMenuBase*>(popup)}) {
+            m->Owner().AddComponent<CanvasGroup>();
+            auto* animator = m->Owner().AddComponent<Animator>();
+            const std::string kind = m == popup ? "popup" : "menu";
+            animator->controller =
+                content.LoadRef<AnimatorController>("templates/ui/anim/" + kind + "_controller");
+            animator->unscaledTime = true;
+            m->animator = Ref<Animator>(animator);
+        }
+    }
+    bool OnStack(const UI::UIMenuBase* m) const {
+        for (const auto& entry : menus->PopupStack())
+            if (entry.Get() == m)
+                return true;
+        return false;
+    }
+
+    ContentDatabase content;
+};
+
+TEST_F(ChallengeStartUpTest, AnEventThatRolledOverWhileClosedLeavesThePopupClosed) {
+    // A day away: the saved event ran out, the player never opened it, nor the button's tutorial,
+    // and events open only from level 5 in this cohort.
+    SetFlag(ABFeatures::FEAT_CHALLENGES_EVENTS_LATER, true);
+    Data().challengeEvent.currentChallengeId = "sniper_01";
+    Data().challengeEvent.currentEventStartDate =
+        DateTicks::FromUnixSeconds(clock.UtcUnixSeconds() - 86400 - 3600);
+    Data().eventButtonTutoSeen = false;
+    ActivateAll(); // the first frame: every menu fading out, the event rolled over
+    ASSERT_EQ(Current()->type, ChallengeType::LOW_BALLS) << "a new event of another type";
+    ASSERT_TRUE(popup->Owner().ActiveSelf()) << "the popup is still fading out";
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FALSE(OnStack(popup));
+    EXPECT_FALSE(events->CurrentEventSeen()) << "the new event is not opened by itself";
+    EXPECT_FALSE(app->WasEventTutoSeen());
+    StepSeconds(0.5);
+    EXPECT_FALSE(popup->Owner().ActiveSelf());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Main"})) << "the title alone";
+    EXPECT_TRUE(notif->ActiveSelf()) << "the new event's mark";
+
+    Tap(*popup->playButton); // nothing is wired to it
+    Step();
+    EXPECT_EQ(started, 0) << "no challenge run at level 0";
+    EXPECT_EQ(core->CurrentState(), GameState::WARMUP);
+
+    // Once the events are offered, the button still shows its mark and its tutorial.
+    Data().inventory.SetCount(SavedDataTUType::LEVEL_IDX, 5);
+    mapMenu->Show();
+    StepSeconds(0.5);
+    ASSERT_TRUE(button->Owner().ActiveSelf());
+    EXPECT_TRUE(notif->ActiveSelf());
+    EXPECT_TRUE(tuto->ActiveSelf());
+    EXPECT_FALSE(events->CurrentEventSeen());
+}
+
+TEST_F(ChallengeStartUpTest, APopupClosedAndStillFadingOutDoesNotReopenWhenTheEventChanges) {
+    ShowMap();
+    button->StartEvent();
+    StepSeconds(0.5);
+    ASSERT_TRUE(popup->IsShown());
+    popup->Hide();
+    Step();
+    ASSERT_TRUE(popup->Owner().ActiveSelf()) << "fading out";
+    Data().challengeEvent.currentEventSeen = false;
+    events->NextEventIn(0);
+    Step();
+    EXPECT_FALSE(OnStack(popup));
+    EXPECT_FALSE(events->CurrentEventSeen());
+    StepSeconds(0.5);
+    EXPECT_FALSE(popup->Owner().ActiveSelf());
+
+    // Open, it follows the new event.
+    button->StartEvent();
+    StepSeconds(0.5);
+    const ChallengeType before = Current()->type;
+    events->NextEventIn(0);
+    Step();
+    ASSERT_NE(Current()->type, before);
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_EQ(popup->title->key, "challenge_" + TypeName() + "_title");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The title screen: what it shows on each showing, the map button's onboarding rule, and the play area.
+#include "engine/anim/AnimatorController.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "src/meta/ABFeatures.h"
@@ -84,6 +85,27 @@ TEST_F(MainMenuTest, ThePlayAreaStartsOneRunAndTheSettingsFold) {
     EXPECT_FALSE(menu->settingsMenuOn);
     menu->ToggleMenu();
     EXPECT_TRUE(menu->settingsMenuOn);
+}
+
+TEST_F(MainMenuTest, AMenuStillFadingOutFromTheStartUpHideAsksForPrivacyOnlyWhenShown) {
+    // A menu hidden through an animation stays active while it plays; this one is not the title.
+    auto controller = std::make_shared<AnimatorController>();
+    for (const char* name : {"Show", "Hide"}) {
+        AnimatorControllerParameter p;
+        p.name = name;
+        p.nameHash = Animator::StringToHash(name);
+        controller->parameters.push_back(p);
+    }
+    auto* animator = menu->Owner().AddComponent<Animator>();
+    animator->controller = AssetRef<AnimatorController>(controller, "templates/test/menu");
+    menu->animator = Ref<Animator>(animator);
+    rootController->mainMenu = {};
+    gated.privacyApplies = true;
+    ActivateAll();
+    ASSERT_TRUE(menu->Owner().ActiveSelf()) << "fading out";
+    EXPECT_FALSE(gdpr->ActiveSelf()) << "no privacy button on a menu on its way out";
+    menu->Show();
+    EXPECT_TRUE(gdpr->ActiveSelf());
 }
 
 TEST_F(MainMenuTest, ClosingThePrivacyScreenBringsBackTheCrossPromotionOnlyWhenItIsShown) {

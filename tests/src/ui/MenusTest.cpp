@@ -5,6 +5,8 @@
 #include "src/ui/UITypes.h"
 #include "tests/support/UiFixture.h"
 
+#include <functional>
+
 namespace sb::testing {
 namespace {
 
@@ -177,6 +179,53 @@ TEST_F(MenusTest, AMenuWhoseAnimatorIsOffShowsAndHidesAtOnce) {
     EXPECT_FALSE(animator->GetTrigger("Show"));
     shop->Hide();
     EXPECT_FALSE(shop->Owner().ActiveSelf()) << "an animator whose own object is off does not animate";
+}
+
+TEST_F(MenusTest, AMenuIsShownFromItsShowUntilItsHideEvenWhileItFadesOut) {
+    // The shop hides through an animation (it stays active until DisableNow); the others at once.
+    auto controllerAsset = std::make_shared<AnimatorController>();
+    for (const char* name : {"Show", "Hide"}) {
+        AnimatorControllerParameter p;
+        p.name = name;
+        p.nameHash = Animator::StringToHash(name);
+        controllerAsset->parameters.push_back(p);
+    }
+    auto* animator = shop->Owner().AddComponent<Animator>();
+    animator->controller = AssetRef<AnimatorController>(controllerAsset, "test");
+    shop->animator = Ref<Animator>(animator);
+    // One more menu with no controller to keep its stack: it goes by its own Show and Hide.
+    auto* loose = scene->CreateObject("Loose", canvas)->AddComponent<UI::UIMenuBase>();
+    loose->animator = Ref<Animator>(loose->Owner().AddComponent<Animator>());
+    loose->animator->controller = AssetRef<AnimatorController>(controllerAsset, "test");
+    Start();
+    ASSERT_TRUE(shop->Owner().ActiveSelf()) << "hidden at start-up, still fading out";
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool main, shop, loose;
+    };
+    const Case cases[] = {
+        {"after the start-up hide", [] {}, false, false, true},
+        {"shown", [&] { main->Show(), shop->Show(), loose->Show(); }, true, true, true},
+        {"shown twice", [&] { shop->Show(); }, true, true, true},
+        {"hidden: the shop fades out", [&] { main->Hide(), shop->Hide(), loose->Hide(); }, false, false,
+         false},
+        {"the fade ended", [&] { shop->DisableNow(), loose->DisableNow(); }, false, false, false},
+        {"shown again", [&] { shop->Show(), loose->Show(); }, false, true, true},
+        {"switched off from outside",
+         [&] { shop->Owner().SetActive(false), loose->Owner().SetActive(false); }, false, false, false},
+        {"switched on from outside", [&] { main->Owner().SetActive(true), loose->Owner().SetActive(true); },
+         false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(main->IsShown(), c.main);
+        EXPECT_EQ(shop->IsShown(), c.shop);
+        EXPECT_EQ(loose->IsShown(), c.loose);
+    }
+    EXPECT_TRUE(main->Owner().ActiveSelf()) << "active, yet never shown";
 }
 
 } // namespace
