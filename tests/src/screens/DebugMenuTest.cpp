@@ -21,15 +21,6 @@ namespace {
 
 using V = std::vector<std::string>;
 
-// The capture definition of the test that wants the capture mode; none otherwise.
-std::shared_ptr<CreativeAppDef>& CaptureDef() {
-    static std::shared_ptr<CreativeAppDef> def;
-    return def;
-}
-const CreativeAppDef* LookupCapture(const Component&) {
-    return CaptureDef().get();
-}
-
 bool Near(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f &&
            std::abs(a.a - b.a) < 1e-3f;
@@ -39,10 +30,9 @@ class DebugMenuTest : public ScreensTest {
 protected:
     DebugMenuTest() : content(SB_CONTENT_DIR) {
         ContentDatabase::SetCurrent(&content);
-        CreativeAppController::SetDefinitionLookup(&LookupCapture);
         cam = scene->CreateObject("Camera")->AddComponent<Camera>();
         creative = controllers->AddComponent<CreativeAppController>();
-        creative->app = Ref<Component>(app);
+        creative->app = Ref<AppController>(app);
 
         results = AddMenu<UI::UIMenuBase>("Results");
         results->hideOnBack = true;
@@ -67,8 +57,6 @@ protected:
     }
     ~DebugMenuTest() override {
         Input::Get().Reset(); // no key left held or released for the next test
-        CaptureDef().reset();
-        CreativeAppController::SetDefinitionLookup(nullptr);
         ContentDatabase::SetCurrent(nullptr);
         Preferences::Shared().DeleteKey(LocalPublisherSdk::CohortPreferenceKey);
     }
@@ -92,10 +80,13 @@ protected:
         o->SetActive(true);
         return ambiance;
     }
+    // The capture mode comes with a capture definition in the meta definition.
     CreativeAppDef& EnableCapture() {
-        CaptureDef() = std::make_shared<CreativeAppDef>();
-        return *CaptureDef();
+        auto capture = std::make_shared<CreativeAppDef>();
+        meta->creativeAppDef = AssetRef<CreativeAppDef>(capture, "defs/creative");
+        return *capture;
     }
+    void DisableCapture() { meta->creativeAppDef = {}; }
 
     V Labels() const {
         V out;
@@ -149,7 +140,7 @@ TEST_F(DebugMenuTest, SearchMatchesAnyCaseListsAllForNoTextAndAppendsTheCaptureP
         if (c.capture)
             EnableCapture().creativesSection = {Pooled("templates/test/creative_arch")};
         else
-            CaptureDef().reset();
+            DisableCapture();
         debug->sectionInput->SetText(c.text);
         debug->SearchSection();
         EXPECT_EQ(Labels(), c.shown);
@@ -235,7 +226,7 @@ TEST_F(DebugMenuTest, CaptureListsAreEmptyWithoutTheModeAndUndoFirstWithIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.back());
-        CaptureDef().reset();
+        DisableCapture();
         c.open();
         EXPECT_TRUE(Labels().empty());
         EXPECT_TRUE(results->Owner().ActiveSelf()) << "the empty menu still shows";
