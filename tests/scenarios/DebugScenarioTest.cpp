@@ -64,7 +64,7 @@ TEST_F(DebugScenario, ThePanelOpensWithThePasswordPlaysASectionPaintsTheBackgrou
 
     // "ARCH" finds the arch section; pressing it plays it.
     const Picture results = Shot("debug_results.png");
-    const Json& result = Dump("Debug/Results/Box/Scroll/List/Result/Label", "TextWrapper");
+    const Json& result = Dump("Debug/Results/Box/Scroll/List/arch/Label", "TextWrapper");
     EXPECT_EQ(result["fields"]["text"], "arch");
     EXPECT_GT(results.ShareDiffering(RectOf(result), Blue, 40), 0.01)
         << "the result's name is drawn on its button";
