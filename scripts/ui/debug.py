@@ -172,7 +172,8 @@ toggle = touchable(panel("Toggle", rect((1, 1), (1, 1), (1, 1), (0, 0), (88, 88)
                         {"type": "CanvasGroup", "alpha": 0}, {"type": "UIHoldButton", "holdDuration": 1.5}, {"type": "Button"},
                         {"type": "UIDebugToggle", "debugToggle": ".", "nonLockedPanel": "/Panel", "lockedPanel": "/Panel/Content",
                          "passwordPanel": "/Panel/Password", "holdUnlockButton": ".", "passInput": "/Panel/Password/Box/Input",
-                         "passSumbitButton": "/Panel/Password/Box/Submit"}]))
+                         "passSumbitButton": "/Panel/Password/Box/Submit",
+                         "passWaitText": "/Panel/Password/Box/Input/Placeholder"}]))
 
 root = obj("Debug", [full(), {"type": "Canvas", "sortingOrder": SORTING_ORDER, "referenceResolution": [540, 960],
                               "matchWidthOrHeight": 0.5},
