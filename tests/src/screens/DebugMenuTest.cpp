@@ -563,5 +563,14 @@ TEST_F(DebugPanelTest, TheEventButtonsSetTheDoneFlagAndTheClock) {
     EXPECT_NE(saved.currentChallengeId, before);
 }
 
+TEST_F(DebugPanelTest, WithoutACaptureDefinitionTheCapturePanelSaysSoAndListsNothing) {
+    Open();
+    OpenGroup("Capture");
+    EXPECT_FALSE(ui->Find("Capture/Box/List/CreativeOn")->ActiveSelf());
+    EXPECT_TRUE(ui->Find("Capture/Box/List/CreativeOff")->ActiveInHierarchy());
+    debug->OpenCABallsPrefabs();
+    EXPECT_EQ(ui->Find("Results/Box/Scroll/List")->ChildCount(), 0u);
+}
+
 } // namespace
 } // namespace sb::testing
