@@ -572,5 +572,21 @@ TEST_F(DebugPanelTest, WithoutACaptureDefinitionTheCapturePanelSaysSoAndListsNot
     EXPECT_EQ(ui->Find("Results/Box/Scroll/List")->ChildCount(), 0u);
 }
 
+TEST_F(DebugPanelTest, ClosedFromTheCornerThePanelTakesItsOpenSubPanelAndListAlong) {
+    Open();
+    OpenGroup("Capture");
+    debug->OpenAbCohorts();
+    StepSeconds(0.3);
+    ASSERT_TRUE(ui->Find("Results")->ActiveSelf());
+    Tap("Toggle"); // above everything: it closes the panel
+    StepSeconds(0.3);
+    EXPECT_FALSE(ui->Find("Panel")->ActiveSelf());
+    EXPECT_FALSE(ui->Find("Capture")->ActiveSelf());
+    EXPECT_FALSE(ui->Find("Results")->ActiveSelf());
+    Back(); // nothing of the panel is left for the back button
+    Tap("Toggle");
+    EXPECT_TRUE(ui->Find("Panel/Content")->ActiveInHierarchy()) << "unlocked, one tap opens it again";
+}
+
 } // namespace
 } // namespace sb::testing
