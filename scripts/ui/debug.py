@@ -104,7 +104,9 @@ progress = sub_panel("Progress", "Progress", [
     action("Poor", "Poor: no coins", [debug_call("Poor")]),
     action("NextLevel", "Next level", [debug_call("DebugNextLevel")]),
     action("Achievements", "Unlock every achievement", [debug_call("UnlockAllAchievements")]),
-    action("Rewarded", "Test a rewarded video", [debug_call("TestRewarded")]),
+    # The video plays on the game's ad screen, below this canvas: the panel makes way for it.
+    action("Rewarded", "Test a rewarded video", [call("/Toggle", "UIDebugToggle", "ToggleClicked"),
+                                                 debug_call("TestRewarded")]),
     action("ResetData", "Reset all data", [debug_call("ResetData")], RED)], 6 * ROW + 5 * 10 + 184)
 
 # The current challenge event's clock and done flag.

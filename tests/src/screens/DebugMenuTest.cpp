@@ -502,18 +502,22 @@ TEST_F(DebugPanelTest, EveryProgressButtonDoesItsOperation) {
                  EXPECT_EQ(state->progress, def.targetCount) << def.id;
              }
          }},
-        {"Rewarded", [&] { log.Clear(); },
-         [&] {
-             EXPECT_EQ(sdk.rewardedShown.back(), "norvik_debug_ad");
-             EXPECT_TRUE(log.Contains(LogLevel::INFO, "Rewarded ad test result : True"));
-             EXPECT_EQ(app->GetBestScore(), 1);
-         }},
         {"ResetData", [&] { app->Rich(); },
          [&] {
              EXPECT_EQ(Coins(), 0);
              EXPECT_EQ(app->GetPlayerLevel(), 0);
              EXPECT_EQ(app->GetBestScore(), 0);
              EXPECT_TRUE(Data().achievements.states.empty());
+         }},
+        // Last: it closes the panel.
+        {"Rewarded", [&] { log.Clear(); },
+         [&] {
+             EXPECT_EQ(sdk.rewardedShown.back(), "norvik_debug_ad");
+             EXPECT_TRUE(log.Contains(LogLevel::INFO, "Rewarded ad test result : True"));
+             EXPECT_EQ(app->GetBestScore(), 1);
+             EXPECT_FALSE(ui->Find("Panel")->ActiveSelf()) << "the panel makes way for the video";
+             StepSeconds(0.3); // its sub-panel's hiding
+             EXPECT_FALSE(ui->Find("Progress")->ActiveSelf());
          }},
     };
     for (const Case& c : cases) {
