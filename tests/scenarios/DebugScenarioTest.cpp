@@ -108,7 +108,7 @@ TEST(DebugCaptureScenario, TheCaptureRowsListTheCaptureChoicesAndTheRunShowsTheC
     const ScenarioFolder dir{"debug_capture"};
     const GameRun run = dir.RunScript("debug_capture.jsonl", "--scene scenes/main");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_EQ(run.dumps.size(), 26u) << run.output;
+    ASSERT_EQ(run.dumps.size(), 28u) << run.output;
 
     // The game's meta definition carries a capture definition: its rows show, the notice does not.
     EXPECT_EQ(run.Dump("Debug/Capture/Box/List/CreativeOn", "RectTransform", 0)["active"], true);
@@ -150,6 +150,12 @@ TEST(DebugCaptureScenario, TheCaptureRowsListTheCaptureChoicesAndTheRunShowsTheC
     EXPECT_GT(ball["fields"]["lastVelocity"][2].get<float>(), 1.0f) << "towards the targets";
     EXPECT_EQ(run.Dump("Core/InstanceCont/ShotFlash_0", "FX", 0)["fields"]["SfxInstance"],
               "Core/InstanceCont/ShotFlash_0/SFX_laser:SFXInstance");
+
+    // The capture pool's sections join the search (none of the core pools holds a challenge's).
+    EXPECT_EQ(run.Dump("Debug/Results/Box/Scroll/List/sniper_01_0/Label", "TextWrapper", 0)["fields"]["text"],
+              "sniper_01_0");
+    EXPECT_EQ(run.Dump("Core", "CoreController", 0)["fields"]["currentSectionPrefab"],
+              "templates/sections/challenges/sniper_01_0");
 }
 
 } // namespace
