@@ -114,6 +114,9 @@ def banner(name, colour, key=None, text="", with_counter=False):
     if with_counter:
         body["components"][-1]["localized"] = True
     ribbon[0]["children"] = [body]
+    if with_counter:
+        # A challenge run is announced by the challenge's name in place of the level.
+        ribbon[0]["children"].append(hidden(label("Name", full(), None, "", 48, WHITE, True)))
     root = overlay(name, [], [obj("Band", [center(0, 190, 540, 110)], ribbon)], "game_banner", 1.8)
     return root
 
