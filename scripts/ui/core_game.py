@@ -6,6 +6,7 @@ NOT_DONE, DOING, DONE = CARD, GOLD, GREEN
 # Under the fire-mode button's tutorial: the play area dimmed, the button standing out.
 FIRE_DIM = [0.02, 0.03, 0.09, 0.35]
 ANIM = "templates/ui/anim/"
+SKIP_W = 150
 
 
 # --- animation shorthands: clips are tracks of keyed curves, controllers small state machines
@@ -68,8 +69,9 @@ anims = {
                               {"name": "right", "type": "BOOL"}],
                              any_state=[when("Beat", "StartSession")]),
     # A boss health unit lit or spent.
-    "game_hp_on_clip": clip(scale("", (0, 1)) + [track("alpha", keys((0, 1)), "", "Image")]),
-    "game_hp_off_clip": clip(scale("", (0, 1), (0.15, 0.7)) + [track("alpha", keys((0, 1), (0.15, 0.25)), "", "Image")]),
+    # (The pip inside animates: the unit itself is scaled by its row to fit.)
+    "game_hp_on_clip": clip(scale("Pip", (0, 1)) + [track("alpha", keys((0, 1)), "Pip", "Image")]),
+    "game_hp_off_clip": clip(scale("Pip", (0, 1), (0.15, 0.7)) + [track("alpha", keys((0, 1), (0.15, 0.25)), "Pip", "Image")]),
     "game_hp_unit": controller([state("On", "game_hp_on_clip", [when("Off", "on", "IF_NOT")]),
                                 state("Off", "game_hp_off_clip", [when("On", "on")])],
                                [{"name": "on", "type": "BOOL", "defaultBool": True}]),
@@ -139,11 +141,10 @@ nice = overlay("Nice", [], [
 def slot(name, colour, glyph=None):
     children = [mark("Icon", full(), glyph, 18, NAVY)] if glyph else []
     return obj(name, [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (34, 22)), image(colour, "pill", False),
-                      {"type": "LayoutElement", "preferredWidth": 34},
                       {"type": "UISectionSlot", "image": ".", "notDoneColor": NOT_DONE, "doingColor": DOING, "doneColor": DONE}], children)
 
-hp_unit = obj("HpUnit", [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (22, 18)), image(RED, "pill", False),
-                         {"type": "LayoutElement", "preferredWidth": 22}, animator("game_hp_unit")])
+hp_unit = obj("HpUnit", [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (22, 18)), animator("game_hp_unit")],
+              [obj("Pip", [full(), image(RED, "pill", False)])])
 
 
 def fire_button(name, r, extra):
@@ -154,11 +155,15 @@ def fire_button(name, r, extra):
              animator("game_fire")]
     return obj(name, comps, [
         obj("Glow", [full(), image(ORANGE + "00", "circle", False)]),
-        obj("Gauge", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 12)), {"type": "Image", "color": ORANGE, "imageType": "FILLED",
-                      "fillMethod": "HORIZONTAL", "fillAmount": 0, "raycastTarget": False},
+        # The gauge is a ring just inside the button's rim, filling clockwise from the top over a dark track.
+        obj("Track", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 1), (-14, -14)),
+                      {"type": "Image", "color": [0.02, 0.03, 0.09, 0.55], "texture": "textures/ui/ring", "raycastTarget": False}]),
+        obj("Gauge", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 1), (-14, -14)),
+                      {"type": "Image", "color": ORANGE, "texture": "textures/ui/ring", "imageType": "FILLED",
+                       "fillMethod": "RADIAL_360", "fillOrigin": 2, "fillClockwise": True, "fillAmount": 0, "raycastTarget": False},
                       {"type": "UIIncrementableGauge", "gaugeImage": ".", "x": False, "incSpeed": 2, "decSpeed": 4}]),
         mark("Icon", rect((0, 0.3), (1, 1), (0.5, 0.5)), "\u26a1", 46, GOLD),
-        label("Label", rect((0, 0.08), (1, 0.36), (0.5, 0.5)), "game_fire_mode", "Fire!", 20, WHITE, True),
+        label("Label", rect((0.15, 0.15), (0.85, 0.4), (0.5, 0.5)), "game_fire_mode", "Fire!", 19, WHITE, True),
         obj("Tuto", [rect((0.5, 1), (0.5, 1), (0.5, 0), (0, 8), (60, 60)), animator("game_point")], [
             mark("Hand", rect((0, 0), (1, 1), (0.5, 0.5)), "\u261d", 52, WHITE)], active=False)] +
         ([counter("Extra", rect((1, 1), (1, 1), (1, 1), (6, 6), (50, 32)), 22, GREEN, "+{0}", 0.2)] if extra else []))
@@ -196,16 +201,20 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
         counter("Score", rect((0.44, 1), (0.7, 1), (0.5, 1), (0, -56), (0, 58)), 48, GOLD, None, 0.4),
         # The section row: one slot per section, then the level that comes next (or the challenge's mark).
         obj("Row", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -134), (420, 40))], [
+            # However many sections (many, from about level 40), their slots shrink and wrap to stay
+            # clear of the next level's badge.
             obj("Slots", [rect((0, 0), (1, 1), (0.5, 0.5), (-24, 0), (-56, 0)),
-                          {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": "MIDDLE_CENTER", "childControlWidth": False, "childControlHeight": False}]),
+                          {"type": "UIFitRow", "cellSize": [34, 22], "spacing": 6, "maxRows": 2, "childAlignment": "MIDDLE_CENTER"}]),
             obj("Next", [rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (44, 44)), image(NOT_DONE, "circle", False)],
                 [counter("Value", full(), 24, WHITE, None, 0.3)]),
             mark("ChallengeMark", rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (44, 40)), "\u2605", 34, GOLD, active=False)]),
     ]),
-    obj("Boss", [top(-176, 30, 420), {"type": "UIBossHp", "slotsCont": "Units", "hpUnitPrefab": "templates/ui/game_hp_unit"}], [
+    # The boss's health, left of the skip button: a big boss's many units shrink and wrap to keep there.
+    obj("Boss", [rect((0, 1), (1, 1), (0, 1), (16, -182), (-16 - SKIP_W - 24, 40)),
+                 {"type": "UIBossHp", "slotsCont": "Units", "hpUnitPrefab": "templates/ui/game_hp_unit"}], [
         mark("Skull", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (34, 0)), "\u2620", 26, RED),
-        obj("Units", [rect((0, 0), (1, 1), (0.5, 0.5), (20, 0), (-40, 0)),
-                      {"type": "HorizontalLayoutGroup", "spacing": 4, "childAlignment": "MIDDLE_LEFT", "childControlWidth": False, "childControlHeight": False}])],
+        obj("Units", [rect((0, 0), (1, 1), (0.5, 0.5), (19, 0), (-38, 0)),
+                      {"type": "UIFitRow", "cellSize": [22, 18], "spacing": 4, "maxRows": 2, "childAlignment": "MIDDLE_LEFT"}])],
         active=False),
     hidden(panel("Timer", top(-212, 52, 180), color=INK, texture="pill", children=[
         label("Text", full(), None, "0.0s", 34, WHITE, True)])),
@@ -222,7 +231,7 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
     obj("FireDim", [full(), {"type": "Image", "color": FIRE_DIM, "raycastTarget": False}], active=False),
     fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112)), True),
     fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112)), False),
-    button("Skip", rect((1, 1), (1, 1), (1, 1), (-12, -184), (150, 70)), BLUE, [call("/Menus/CoreGame", "UICoreGame", "Skip")],
+    button("Skip", rect((1, 1), (1, 1), (1, 1), (-12, -184), (SKIP_W, 70)), BLUE, [call("/Menus/CoreGame", "UICoreGame", "Skip")],
            "game_skip", "Skip", 28, [mark("Video", rect((0, 0), (0, 1), (0, 0.5), (6, 0), (34, 0)), "\u25b6", 22, GOLD)]),
     obj("ShootTuto", [center(0, 20, 300, 260), group(), animator("game_tap")], [
         obj("Ring", [center(0, 40, 120, 120), image(WHITE, "circle", False), group(0)]),
