@@ -95,6 +95,18 @@ anims = {
 }
 
 
+# Texts straight over the 3D scene: a dark outline and a soft shadow, so gold on a gold sky (or white
+# on snow) still reads.
+OUTLINE = [0.04, 0.05, 0.14, 0.95]
+def outlined(o, width=3):
+    for c in o["components"]:
+        if c["type"] == "TextLabel":
+            c.update({"outlineColor": OUTLINE, "outlineWidth": width, "shadowColor": [0, 0, 0, 0.45], "shadowOffset": [0, -width - 1]})
+    for child in o.get("children", []):
+        outlined(child, width)
+    return o
+
+
 def hidden(o):
     o["active"] = False
     return o
@@ -129,13 +141,13 @@ bonus_banner = banner("BonusBanner", GOLD, "game_bonus_stage", "Bonus stage")
 bonus_banner["children"][0]["children"][0]["children"][0]["components"][1]["color"] = INK
 
 score_pop = overlay("ScorePop", [], [
-    obj("Value", [center(0, 0, 220, 70)], [counter("Counter", full(), 44, GOLD, "+{0}", 0.01)])], "game_score_pop", 0.85)
+    obj("Value", [center(0, 0, 220, 70)], [outlined(counter("Counter", full(), 44, GOLD, "+{0}", 0.01))])], "game_score_pop", 0.85)
 score_pop["components"][0] = center(0, 0, 220, 70)
 
 nice = overlay("Nice", [], [
     obj("Box", [center(0, 120, 460, 150)], [
-        label("Message", top(0, 90), None, "", 64, GOLD, True),
-        counter("Bonus", top(-86, 56), 40, WHITE, "+{0}", 0.01)])], "game_nice", 1.6)
+        outlined(label("Message", top(0, 90), None, "", 64, GOLD, True), 4),
+        outlined(counter("Bonus", top(-86, 56), 40, WHITE, "+{0}", 0.01))])], "game_nice", 1.6)
 
 
 def slot(name, colour, glyph=None):
@@ -165,8 +177,8 @@ def fire_button(name, r, extra):
         mark("Icon", rect((0, 0.3), (1, 1), (0.5, 0.5)), "\u26a1", 46, GOLD),
         label("Label", rect((0.15, 0.15), (0.85, 0.4), (0.5, 0.5)), "game_fire_mode", "Fire!", 19, WHITE, True),
         obj("Tuto", [rect((0.5, 1), (0.5, 1), (0.5, 0), (0, 8), (60, 60)), animator("game_point")], [
-            mark("Hand", rect((0, 0), (1, 1), (0.5, 0.5)), "\u261d", 52, WHITE)], active=False)] +
-        ([counter("Extra", rect((1, 1), (1, 1), (1, 1), (6, 6), (50, 32)), 22, GREEN, "+{0}", 0.2)] if extra else []))
+            outlined(mark("Hand", rect((0, 0), (1, 1), (0.5, 0.5)), "\u261d", 52, WHITE))], active=False)] +
+        ([outlined(counter("Extra", rect((1, 1), (1, 1), (1, 1), (6, 6), (50, 32)), 22, GREEN, "+{0}", 0.2), 2)] if extra else []))
 
 
 core_game = menu("CoreGame", {"type": "UICoreGame",
@@ -212,7 +224,7 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
     # The boss's health, left of the skip button: a big boss's many units shrink and wrap to keep there.
     obj("Boss", [rect((0, 1), (1, 1), (0, 1), (16, -182), (-16 - SKIP_W - 24, 40)),
                  {"type": "UIBossHp", "slotsCont": "Units", "hpUnitPrefab": "templates/ui/game_hp_unit"}], [
-        mark("Skull", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (34, 0)), "\u2620", 26, RED),
+        outlined(mark("Skull", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (34, 0)), "\u2620", 26, RED), 2),
         obj("Units", [rect((0, 0), (1, 1), (0.5, 0.5), (19, 0), (-38, 0)),
                       {"type": "UIFitRow", "cellSize": [22, 18], "spacing": 4, "maxRows": 2, "childAlignment": "MIDDLE_LEFT"}])],
         active=False),
@@ -226,8 +238,8 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
             counter("Max", rect((1, 0), (1, 0.55), (1, 0.5), (-6, 0), (64, 0)), 22, MUTED, "/{0}", 0.2),
             counter("Extra", rect((1, 0.45), (1, 1), (1, 0.5), (-6, 0), (64, 0)), 22, GREEN, "+{0}", 0.2),
             mark("Unlimited", rect((0, 0), (1, 1), (0.5, 0.5), (20, 0), (-40, 0)), "\u221e", 56, GOLD, active=False)])]),
-    label("OutOfBalls", center(0, 190, 500, 64), "game_out_of_balls", "Out of balls!", 44, ORANGE, True),
-    label("EndTimer", center(0, 120, 300, 80), None, "", 64, WHITE, True),
+    outlined(label("OutOfBalls", center(0, 190, 500, 64), "game_out_of_balls", "Out of balls!", 44, ORANGE, True), 4),
+    outlined(label("EndTimer", center(0, 120, 300, 80), None, "", 64, WHITE, True), 4),
     obj("FireDim", [full(), {"type": "Image", "color": FIRE_DIM, "raycastTarget": False}], active=False),
     fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112)), True),
     fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112)), False),
@@ -235,17 +247,17 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
            "game_skip", "Skip", 28, [mark("Video", rect((0, 0), (0, 1), (0, 0.5), (6, 0), (34, 0)), "\u25b6", 22, GOLD)]),
     obj("ShootTuto", [center(0, 20, 300, 260), group(), animator("game_tap")], [
         obj("Ring", [center(0, 40, 120, 120), image(WHITE, "circle", False), group(0)]),
-        mark("Hand", center(20, -40, 120, 120), "\u261d", 96, WHITE),
-        label("Text", rect((0, 0), (1, 0), (0.5, 0), (0, -40), (0, 44)), "game_shoot_tuto", "", 26, WHITE, True)], active=False),
+        outlined(mark("Hand", center(20, -40, 120, 120), "\u261d", 96, WHITE)),
+        outlined(label("Text", rect((0, 0), (1, 0), (0.5, 0), (0, -40), (0, 44)), "game_shoot_tuto", "", 26, WHITE, True))], active=False),
     # Above the fire-mode button: its text, and a hand pointing down at it.
     obj("MachineGunTuto", [rect((1, 0), (1, 0), (1, 0), (-16, 366), (300, 110)), group(), animator("game_drop")], [
-        label("Text", rect((0, 0.5), (1, 1), (0.5, 0.5)), "game_machine_gun_tuto", "", 24, GOLD, True),
-        mark("Hand", rect((1, 0), (1, 0.5), (1, 0.5), (-26, 0), (60, 0)), "\u261f", 44, WHITE)], active=False),
+        outlined(label("Text", rect((0, 0.5), (1, 1), (0.5, 0.5)), "game_machine_gun_tuto", "", 24, GOLD, True)),
+        outlined(mark("Hand", rect((1, 0), (1, 0.5), (1, 0.5), (-26, 0), (60, 0)), "\u261f", 44, WHITE))], active=False),
     # The record to beat, over the cannon, until the run beats it.
     obj("Best", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, 0), (200, 40)), {"type": "UIBestScorePanel", "scoreCounter": "Value"}], [
-        obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 30), (0, 0)), {"type": "TextLabel", "text": "", "fontSize": 24, "color": GOLD, "bold": True,
+        outlined(obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 30), (0, 0)), {"type": "TextLabel", "text": "", "fontSize": 24, "color": GOLD, "bold": True,
                       "alignment": "MIDDLE_CENTER", "raycastTarget": False}, {"type": "TextWrapper"},
-                      {"type": "UIIncrementableCounter", "text": ".", "incDuration": 0.01, "localized": True, "strFormat": "game_best"}])],
+                      {"type": "UIIncrementableCounter", "text": ".", "incDuration": 0.01, "localized": True, "strFormat": "game_best"}]), 2)],
         active=False),
     obj("Spawn", [full()]),
 ])
