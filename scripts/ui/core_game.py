@@ -228,7 +228,8 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
         obj("Units", [rect((0, 0), (1, 1), (0.5, 0.5), (19, 0), (-38, 0)),
                       {"type": "UIFitRow", "cellSize": [22, 18], "spacing": 4, "maxRows": 2, "childAlignment": "MIDDLE_LEFT"}])],
         active=False),
-    hidden(panel("Timer", top(-212, 52, 180), color=INK, texture="pill", children=[
+    # Under the boss's health; then the out-of-balls word and the last ball's countdown, one below the other.
+    hidden(panel("Timer", top(-230, 48, 180), color=INK, texture="pill", children=[
         label("Text", full(), None, "0.0s", 34, WHITE, True)])),
     # Balls left, beside the cannon: the count, the section's supply, extra balls, or the unlimited mark.
     obj("Balls", [rect((0, 0), (0, 0), (0, 0), (16, 24), (200, 72)), animator("game_balls")], [
@@ -238,8 +239,8 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
             counter("Max", rect((1, 0), (1, 0.55), (1, 0.5), (-6, 0), (64, 0)), 22, MUTED, "/{0}", 0.2),
             counter("Extra", rect((1, 0.45), (1, 1), (1, 0.5), (-6, 0), (64, 0)), 22, GREEN, "+{0}", 0.2),
             mark("Unlimited", rect((0, 0), (1, 1), (0.5, 0.5), (20, 0), (-40, 0)), "\u221e", 56, GOLD, active=False)])]),
-    outlined(label("OutOfBalls", center(0, 190, 500, 64), "game_out_of_balls", "Out of balls!", 44, ORANGE, True), 4),
-    outlined(label("EndTimer", center(0, 120, 300, 80), None, "", 64, WHITE, True), 4),
+    outlined(label("OutOfBalls", center(0, 166, 500, 60), "game_out_of_balls", "Out of balls!", 44, ORANGE, True), 4),
+    outlined(label("EndTimer", center(0, 92, 300, 80), None, "", 64, WHITE, True), 4),
     obj("FireDim", [full(), {"type": "Image", "color": FIRE_DIM, "raycastTarget": False}], active=False),
     fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112)), True),
     fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112)), False),
