@@ -159,7 +159,7 @@ hp_unit = obj("HpUnit", [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (22, 18)), ani
               [obj("Pip", [full(), image(RED, "pill", False)])])
 
 
-def fire_button(name, r, extra):
+def fire_button(name, r):
     """The fire-mode button: its gauge fills as targets fall; a tap starts the machine gun when full."""
     comps = [r, image(PANEL, "circle"), {"type": "Button", "onClick": [call("/Menus/CoreGame/" + name, "FireModeButton", "Press")]}, press_feedback(),
              {"type": "FireModeButton", "anim": ".", "tuto": "Tuto", "blockingTuto": "../FireDim",
@@ -177,8 +177,7 @@ def fire_button(name, r, extra):
         mark("Icon", rect((0, 0.3), (1, 1), (0.5, 0.5)), "\u26a1", 46, GOLD),
         label("Label", rect((0.15, 0.15), (0.85, 0.4), (0.5, 0.5)), "game_fire_mode", "Fire!", 19, WHITE, True),
         obj("Tuto", [rect((0.5, 1), (0.5, 1), (0.5, 0), (0, 8), (60, 60)), animator("game_point")], [
-            outlined(mark("Hand", rect((0, 0), (1, 1), (0.5, 0.5)), "\u261d", 52, WHITE))], active=False)] +
-        ([outlined(counter("Extra", rect((1, 1), (1, 1), (1, 1), (6, 6), (50, 32)), 22, GREEN, "+{0}", 0.2), 2)] if extra else []))
+            outlined(mark("Hand", rect((0, 0), (1, 1), (0.5, 0.5)), "\u261d", 52, WHITE))], active=False)])
 
 
 core_game = menu("CoreGame", {"type": "UICoreGame",
@@ -242,8 +241,8 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
     outlined(label("OutOfBalls", center(0, 166, 500, 60), "game_out_of_balls", "Out of balls!", 44, ORANGE, True), 4),
     outlined(label("EndTimer", center(0, 92, 300, 80), None, "", 64, WHITE, True), 4),
     obj("FireDim", [full(), {"type": "Image", "color": FIRE_DIM, "raycastTarget": False}], active=False),
-    fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112)), True),
-    fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112)), False),
+    fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112))),
+    fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112))),
     button("Skip", rect((1, 1), (1, 1), (1, 1), (-12, -184), (SKIP_W, 70)), BLUE, [call("/Menus/CoreGame", "UICoreGame", "Skip")],
            "game_skip", "Skip", 28, [mark("Video", rect((0, 0), (0, 1), (0, 0.5), (6, 0), (34, 0)), "\u25b6", 22, GOLD)]),
     obj("ShootTuto", [center(0, 20, 300, 260), group(), animator("game_tap")], [
