@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "src/game/GameTypes.h"
 #include "src/toolkit/utils/UIFitRow.h"
 #include "src/ui/UICoreGame.h"
@@ -40,7 +41,7 @@ protected:
         Screen::SetSize(540, 960);
     }
     // The shipped screens over a level of `sections` sections, the last a boss's, under way.
-    void Play(int sections) {
+    void Play(int sections, SectionSpec spec = {}) {
         std::string error;
         auto t = content.LoadTemplate("templates/ui/menus", error);
         ASSERT_TRUE(t) << error;
@@ -48,11 +49,13 @@ protected:
         params.active = false;
         ui = scene->Instantiate(*t, params);
         ui->Find("Menus")->GetComponent<UIRootController>()->appController = Ref<AppController>(app);
-        UseLevel(0, sections, SectionSpec{});
+        UseLevel(0, sections, spec);
         ui->SetActive(true);
         Activate();
+        Step();
         app->Go();
         StepSeconds(def->delayPreSection + 0.1);
+        ASSERT_TRUE(ui->Find("Menus/CoreGame")->ActiveInHierarchy()) << "the in-game screen is up";
     }
     Span Of(const std::string& path) {
         SceneObject* o = ui->Find("Menus/CoreGame/" + path);
@@ -61,6 +64,11 @@ protected:
             return {};
         const auto c = o->GetComponent<RectTransform>()->WorldCorners();
         return {c[0].x, c[0].y, c[2].x, c[2].y};
+    }
+    std::string Text(const std::string& path) {
+        SceneObject* o = ui->Find("Menus/CoreGame/" + path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<TextLabel>()->Text() : "";
     }
     void Show(const std::string& path) { ui->Find("Menus/CoreGame/" + path)->SetActive(true); }
     // Rectangles are checked whether or not their element is shown at this moment: each can be.
@@ -118,6 +126,41 @@ TEST_F(HudLayoutTest, RowsFitAndNothingRunsUnderItsNeighbourOnEitherPhone) {
         scene->DestroyImmediate(ui);
         ui = nullptr;
     }
+}
+
+TEST_F(HudLayoutTest, AtGameOverTheBallCountReadsZeroOverItsSupply) {
+    Play(1, SectionSpec{.ballCount = 10, .targets = 2});
+    core->SetRemainingBallCount(0);
+    core->GameOver();
+    StepSeconds(0.5);
+    EXPECT_EQ(Text("Balls/Box/Count"), "0") << "not an empty place before the supply";
+    EXPECT_EQ(Text("Balls/Box/Max"), "/10");
+}
+
+TEST_F(HudLayoutTest, BehindTheLevelClearedPanelTheBarReadsTheLevelPlayedAndTheSavedScore) {
+    Play(2, SectionSpec{.ballCount = 10});
+    ClearSection();
+    StepSeconds(def->delayPostSection + def->delayPreSection + 0.2);
+    ClearSection();
+    Step();
+    core->IncScore(9, nullptr, false); // what still falls behind the panel
+    StepSeconds(def->delayPostLevel + 1);
+    ASSERT_EQ(core->CurrentState(), GameState::LEVEL_TRANSITION);
+    const std::string saved = std::to_string(app->GetBestScore());
+    EXPECT_EQ(Text("Spawn/LevelCleared/Panel/Score"), saved);
+    EXPECT_EQ(Text("Top/Score"), saved) << "the bar and the panel show the saved score";
+    EXPECT_EQ(ui->Find("Menus/CoreGame/Spawn/LevelCleared/Panel/Level")
+                  ->GetComponent<UI::UIIncrementableCounter>()
+                  ->currentValue,
+              1)
+        << "the panel counts to the level cleared";
+    EXPECT_EQ(Text("Top/Level"), "1") << "the level played, not the next one yet";
+    EXPECT_EQ(Text("Top/Row/Next/Value"), "2");
+    EXPECT_EQ(Text("Balls/Box/Max"), "/10") << "not /0 once the section is gone";
+    std::size_t pops = 0;
+    for (const auto& c : ui->Find("Menus/CoreGame/Spawn")->Children())
+        pops += c->ActiveSelf() && c->Name() == "ScorePop" ? 1 : 0;
+    EXPECT_EQ(pops, 0u) << "no popping score over the panel";
 }
 
 } // namespace
