@@ -76,7 +76,7 @@ void UIFitRow::Arrange() {
         const float y = padding.top + offset.y + static_cast<float>(row) * (cell.y + gap);
         for (int i = 0; i < inRow; ++i) {
             const float x = padding.left + offset.x + static_cast<float>(i) * (cell.x + gap);
-            Put(*children[static_cast<std::size_t>(first + i)], {x, y}, fit.scale);
+            Put(*children[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)], {x, y}, fit.scale);
         }
     }
 }
