@@ -112,6 +112,8 @@ TEXTURES = {
     "circle": _shape("CIRCLE", (96,96), 0, 1.0, 0.86, 4, 0.62, 6, 5, 0.45),
     "bar": _shape("ROUNDED_RECT", (48,28), 12, 1.0, 1.0),
     "card": _shape("ROUNDED_RECT", (96,72), 18, 1.0, 0.9, 2, 1.0),
+    # A ring (a clear disk with a thick rim), for round gauges drawn with a radial fill.
+    "ring": dict(_shape("CIRCLE", (96,96), 0, 1.0, 1.0, 10, 1.0), topColor=[1,1,1,0], bottomColor=[1,1,1,0]),
 }
 
 def _track(prop, keys, component="", path=""):

@@ -46,6 +46,7 @@ void RegisterMetaTypes() {
     Methods::Register<AppController>("Rich", &AppController::Rich);
     Methods::Register<AppController>("Poor", &AppController::Poor);
     Methods::Register<AppController>("TestRewarded", &AppController::TestRewarded);
+    Methods::Register<AppController>("TestWinCurrency", &AppController::TestWinCurrency);
     Methods::Register<AppController>("UnlockAllAchievements", &AppController::UnlockAllAchievements);
     Methods::Register<AppController>("MapShown", &AppController::MapShown);
     Methods::Register<AppSettings>("SetVibrationsEnabled", &AppSettings::SetVibrationsEnabled);
