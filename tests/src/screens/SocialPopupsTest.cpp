@@ -90,6 +90,34 @@ TEST_F(SocialPopupsTest, TheLeaderboardListsTheStoredScoresBestFirstAndSaysWhenT
     EXPECT_EQ(Drawn(leaderboard), V{});
 }
 
+// What the file holds after some runs, and the rows listed: runs that scored nothing (left at once,
+// lost before a hit) take no place, each other run keeps its own, and the best one is marked.
+TEST_F(SocialPopupsTest, TheLeaderboardListsOneRowPerScoredRunTheBestMarked) {
+    ASSERT_NE(leaderboard, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> stored;
+        V rows;
+    };
+    const Case cases[] = {
+        {"one scored run and two that scored nothing", {25, 0, 0}, {"1 Local player 25 *"}},
+        {"only runs that scored nothing", {0, 0}, {}},
+        {"the best posted last", {0, 40, 0, 120}, {"1 Local player 120 *", "2 Local player 40"}},
+        {"two runs of the same score", {30, 30, 0}, {"1 Local player 30 *", "2 Local player 30"}},
+    };
+    int board = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "board_" + std::to_string(board++); // a board of its own each
+        for (std::int64_t s : c.stored)
+            service.ReportScore(id, s, nullptr);
+        ASSERT_EQ(service.Scores(id).size(), c.stored.size()) << "the service keeps every posted score";
+        service.ShowLeaderboard(id);
+        EXPECT_EQ(Drawn(leaderboard), c.rows);
+        EXPECT_EQ(Empty(leaderboard), c.rows.empty());
+    }
+}
+
 TEST_F(SocialPopupsTest, ALongListScrollsAndTheBackButtonClosesThePopup) {
     ASSERT_NE(leaderboard, nullptr);
     for (int i = 1; i <= 30; ++i)
