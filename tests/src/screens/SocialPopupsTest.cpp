@@ -3,6 +3,7 @@
 // when there is nothing, scroll, and close by their button or the back button.
 #include "engine/assets/ContentDatabase.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "src/game/GameTypes.h"
 #include "src/ui/UISocialListPopup.h"
@@ -154,6 +155,26 @@ TEST_F(SocialPopupsTest, AchievementsShowEveryPlatformAchievementUnlockedFirst) 
     achievements->Close();
     StepSeconds(0.3);
     EXPECT_FALSE(achievements->Owner().ActiveSelf());
+}
+
+// The title's achievements button, tapped through the pointer like a finger, opens the popup over it.
+TEST_F(SocialPopupsTest, TheTitlesAchievementsButtonOpensThePopup) {
+    ASSERT_NE(achievements, nullptr);
+    SceneObject* button = ui->Find("Menus/MainMenu/Achievements");
+    ASSERT_NE(button, nullptr);
+    StepSeconds(0.5); // the title has faded in
+    ASSERT_TRUE(button->ActiveInHierarchy()) << "a social service is there to open its screen";
+    EXPECT_FALSE(achievements->Owner().ActiveSelf());
+    const auto corners = button->GetComponent<RectTransform>()->WorldCorners();
+    const Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    Input::Get().PointerDown(centre, 0);
+    Input::Get().PointerUp(centre, 0);
+    Input::Get().BeginFrame();
+    Step();
+    Input::Get().BeginFrame(); // the next test starts with the finger lifted
+    EXPECT_TRUE(achievements->Owner().ActiveSelf());
+    EXPECT_EQ(Drawn(achievements).size(), achievements->achievementsDef->achievements.size());
+    EXPECT_FALSE(leaderboard->Owner().ActiveSelf()) << "the ranking's popup stays shut";
 }
 
 TEST_F(SocialPopupsTest, WithoutAchievementsTheListSaysSo) {
