@@ -145,10 +145,14 @@ ICONS = {
 def icon(name, r, texture, color):
     """One of the ICONS, tinted, at its square's aspect."""
     return obj(name, [r, {"type":"Image","texture":texture,"color":color,"preserveAspect":True,"raycastTarget":False}])
-def coin(name, r, size=36):
-    """The gold coin every price and count of coins shows beside its number."""
-    return obj(name, [r, {"type":"TextLabel","text":"\u25cf","fontSize":size,"color":GOLD,"bold":True,
-                          "alignment":"MIDDLE_CENTER","raycastTarget":False}])
+def coin(name, r, size=36, rim=NAVY):
+    """The gold coin of the coins counter, for a price beside its number; a dark rim keeps it apart
+    from a light button."""
+    disc=lambda n, sz, c, rr: obj(n, [rr, {"type":"TextLabel","text":"\u25cf","fontSize":sz,"color":c,"bold":True,
+                                          "alignment":"MIDDLE_CENTER","raycastTarget":False}])
+    o=disc(name, size+8, rim, r)
+    o["children"]=[disc("Face", size, GOLD, full())]
+    return o
 
 def _track(prop, keys, component="", path=""):
     t={"path":path,"property":prop,"curve":{"keys":[{"time":k[0],"value":k[1]} for k in keys]}}
