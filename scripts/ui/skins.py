@@ -112,9 +112,11 @@ def sub_panel(name, kind, tab_name, slot_template, extra):
                       "lockedSkinPopup": LOCKED, "buttonNotif": "../Tabs/" + tab_name + "/Mark",
                       "buttonAnim": "../Tabs/" + tab_name, "countText": "Count", "countLocKey": "skins_count"},
                      **extra)
+    # The grid scrolls inside the panel's face: its window ends where the panel's shadow begins, so no
+    # row peeks out under the panel.
     return panel(name, rect((0, 0), (1, 1), (0.5, 0.5), (0, -123), (-24, -294)), [
         label("Count", rect((0, 1), (1, 1), (0.5, 1), (0, -8), (-32, 44)), None, "", 28, GOLD, True, "MIDDLE_RIGHT"),
-        obj("Scroll", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -26), (-8, -76)), {"type": "Image", "color": [0, 0, 0, 0]},
+        obj("Scroll", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -22), (-8, -84)), {"type": "Image", "color": [0, 0, 0, 0]},
                        {"type": "RectMask"},
                        {"type": "ScrollRect", "content": "Grid", "viewport": ".", "horizontal": False,
                         "movementType": "ELASTIC"}], [
