@@ -76,6 +76,10 @@ TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
     EXPECT_GT(cannons.TextPixels(count), 150) << "the count drawn inside its label";
     EXPECT_GT(cannons.Changed(title, walk.Rect("Skins/Canons")), walk.Rect("Skins/Canons").Area() / 2)
         << "the grid covers the title";
+    const Box panel = walk.Rect("Skins/Canons");
+    EXPECT_TRUE(
+        walk.Rect("Skins/Canons/Scroll").Inside({panel.left, panel.top, panel.right, panel.bottom - 20}))
+        << "the grid's window ends on the panel's face, above its shadow";
     EXPECT_GT(cannons.Colours(walk.Rect(std::string(Grid) + "canon_copper/Thumb")), 12u)
         << "a locked cannon's slot shows its picture, not a blank square";
 
