@@ -38,7 +38,11 @@ void CoreController::Throw(const Vec3& dir) {
 
 void CoreController::FireDefault(const Vec3& dir) {
     FireBall(dir, true, nextIsExplosing, nextIsExplosing);
-    if (!CheatInfiniteBalls)
+    // Automatic fire goes on past the supply; its free shots leave the count at zero, where a
+    // negative count would be taken from the next section's extra balls.
+    const Section* section = currentSection.Get();
+    const bool unlimited = section && section->ballCount < 0;
+    if (!CheatInfiniteBalls && (remainingBallCount > 0 || unlimited))
         remainingBallCount -= 1;
     if (remainingBallCount <= 0)
         lastBallThrowTime = Now();

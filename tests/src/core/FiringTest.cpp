@@ -320,15 +320,49 @@ TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
 namespace sb::testing {
 namespace {
 
-TEST_F(Firing, AutomaticFireStopsWithTheSuppliedBallsAndTheRunIsLost) {
-    UseLevel(0, 1, SectionSpec{.ballCount = 3, .autoFire = true, .targets = 2});
-    StartPlaying();
-    core->Throw({0, 0, 1});
-    StepSeconds(1.0); // ten times the automatic delay
-    EXPECT_EQ(Balls().size(), 3u) << "the section gave three balls";
-    EXPECT_EQ(core->RemainingBallCount(), 0);
-    StepSeconds(2.5); // past the last-ball delay
-    EXPECT_EQ(core->CurrentState(), GameState::GAME_OVER);
+// Started by a touch, automatic fire runs on past the section's supply until the section ends or
+// the attempt is lost; its free shots take no ball, so the next section's extra balls stay whole.
+TEST_F(Firing, AutomaticFireRunsUntilTheSectionEndsOrTheAttemptIsLost) {
+    struct Case {
+        const char* name;
+        float durationMax;
+        GameState after; // 3.5 s after the touch: past the supply and past the last-ball delay
+    };
+    for (const Case& c : {Case{"no time limit", -1, GameState::STARTED},
+                          Case{"lost on a 2 s limit", 2, GameState::GAME_OVER}}) {
+        SCOPED_TRACE(c.name);
+        UseLevel(0,
+                 {SectionSpec{.ballCount = 3, .durationMax = c.durationMax, .autoFire = true, .targets = 2},
+                  SectionSpec{.ballCount = 3}});
+        StartPlaying();
+        core->SetExtraBallCount(0);
+        int shots = 0;
+        const GameEvent<>::Handle watch = core->onThrowBall.AddListener([&] { ++shots; });
+        core->Throw({0, 0, 1});
+        StepSeconds(1.0);
+        EXPECT_GE(shots, 10) << "one shot every 0.1 s, ball or no ball";
+        EXPECT_EQ(core->RemainingBallCount(), 0) << "free shots do not dig below zero";
+        StepSeconds(2.5);
+        ASSERT_EQ(core->CurrentState(), c.after);
+        const int firedBy = shots;
+        StepSeconds(0.5);
+        if (c.after == GameState::GAME_OVER) {
+            EXPECT_EQ(shots, firedBy) << "a lost attempt fires no more";
+        } else {
+            EXPECT_GT(shots, firedBy) << "still firing";
+            ClearSection();
+            Step();
+            ASSERT_EQ(core->CurrentState(), GameState::SECTION_TRANSITION_OUT);
+            const int atEnd = shots;
+            StepSeconds(0.5);
+            EXPECT_EQ(shots, atEnd) << "the section's end stops it";
+            StepSeconds(1.0);
+            EXPECT_EQ(core->CurrentSectionIdx(), 1);
+            EXPECT_EQ(core->ExtraBallCount(), 0) << "no debt carried into the next section";
+            EXPECT_EQ(core->RemainingBallCount(), 3);
+        }
+        core->onThrowBall.RemoveListener(watch);
+    }
 }
 
 } // namespace
