@@ -79,6 +79,8 @@ Vec3 PointOnFlight(const Vec3& origin, const Vec3& velocity, const Vec3& gravity
 }
 
 Vec3 SteppedLaunchDirection(const Vec3& direction, float speed, const Vec3& gravity, float step) {
+    if (!(glm::length(direction) > 1e-6f))
+        return direction; // no launch stays no launch
     const Vec3 v = direction * speed - gravity * (0.5f * step);
     const float len = glm::length(v);
     return len > 1e-6f && std::isfinite(len) ? v / len : direction;

@@ -299,6 +299,9 @@ TEST(Trajectory, APointOutOfReachGetsTheLaunchThatCarriesFarthestTowardsIt) {
     const Launch reachable = LaunchThrough(origin, {0, 2, 15}, 30, g);
     EXPECT_LT(reachable.direction.y, 0.2f) << "a point within reach takes the flatter arc";
     EXPECT_EQ(LaunchThrough(origin, origin, 30, g).direction, Vec3(0)) << "no way to go: no launch";
+    EXPECT_EQ(SteppedLaunchDirection(Vec3(0), 30, g, 0.02f), Vec3(0)) << "and the stepping adds none";
+    const Vec3 stepped = SteppedLaunchDirection({0, 0, 1}, 30, g, 0.02f);
+    EXPECT_NEAR(stepped.y, 9.81f * 0.01f / 30, 1e-4f) << "lifted by half a step of gravity";
 }
 
 TEST_F(Firing, TheFingerMarkerFollowsTheHeldFingerOnly) {
