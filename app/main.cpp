@@ -3,6 +3,7 @@
 #include "app/ComposeCommand.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
+#include "app/LookbookCommand.h"
 #include "app/NumberOption.h"
 #include "app/Options.h"
 #include "app/PublisherSdkOptions.h"
@@ -50,6 +51,8 @@ int Run(int argc, char** argv) {
     CLI::App* composeCommand = AddComposeCommand(app, compose);
     SimulatePlan simulate;
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
+    LookbookOptions lookbook;
+    CLI::App* lookbookCommand = AddLookbookCommand(app, lookbook);
     app.footer(
         "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
         "key_down/key_up {key}, dump {path | type, component}, call {path, component, method}, "
@@ -71,6 +74,8 @@ int Run(int argc, char** argv) {
         return RunCompose(compose, options, std::cout);
     if (*simulateCommand)
         return RunSimulate(simulate, options, std::cout);
+    if (*lookbookCommand)
+        return RunLookbook(lookbook, options, std::cout);
 
     ScriptRunner script;
     if (!options.script.empty()) {
