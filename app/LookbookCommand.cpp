@@ -27,7 +27,7 @@ namespace sb {
 
 namespace {
 
-constexpr const char* Showcase = "templates/sections/lookbook/showcase";
+constexpr const char* Showcase = "templates/lookbook/showcase";
 // Long enough for the camera to settle on the section and the pickup to drift into view.
 constexpr int SettleFrames = 150;
 

@@ -306,7 +306,11 @@ void RenderSystem::BuildView(const Camera& camera, int width, int height, Render
         else
             view.clear = CameraClear::SOLID_COLOR; // nothing to draw behind: the background colour
     }
-    view.ambient = settings ? settings->ambientColor : DefaultAmbient;
+    const Color flat = settings ? settings->ambientColor : DefaultAmbient;
+    view.ambient = settings && settings->ambientSkyColor.a > 0 ? settings->ambientSkyColor : flat;
+    view.ambientGround = settings && settings->ambientGroundColor.a > 0 ? settings->ambientGroundColor : flat;
+    view.exposure = settings ? std::max(settings->exposure, 0.0f) : 1.0f;
+    view.grade = settings ? settings->gradeColor : Color{1, 1, 1, 1};
     const DirectionalLight* light = ActiveLight();
     view.hasLight = light != nullptr;
     view.shadows = false;

@@ -14,6 +14,20 @@ namespace {
 
 constexpr const char* kEmissionMap = "_EmissionMap";
 
+// The ambient seen from above leans to the sky's horizon colour, from below to the ground's; both
+// keep the ambiance's ambient as their mean brightness.
+Color HemisphereSky(const AmbianceDef& def) {
+    const Color& a = def.ambiantColor;
+    const Color& s = def.skyColor2;
+    return {a.r * 0.85f + s.r * 0.35f, a.g * 0.85f + s.g * 0.35f, a.b * 0.85f + s.b * 0.35f, 1};
+}
+
+Color HemisphereGround(const AmbianceDef& def) {
+    const Color& a = def.ambiantColor;
+    const Color& g = def.groundColor;
+    return {a.r * 0.55f + g.r * 0.25f, a.g * 0.55f + g.g * 0.25f, a.b * 0.55f + g.b * 0.25f, 1};
+}
+
 std::shared_ptr<Material> CopyOf(const AssetRef<Material>& ref) {
     return ref ? Material::Copy(*ref) : nullptr;
 }
@@ -227,8 +241,13 @@ void AmbianceController::ApplyAmbiance(const AssetRef<AmbianceDef>& ref) {
         light->SetColor(def->dirLightColor);
     InstallSky();
     if (Scene* scene = GetScene())
-        if (RenderSettings* settings = RenderSettings::Find(*scene))
+        if (RenderSettings* settings = RenderSettings::Find(*scene)) {
+            // The ambient is a hemisphere: the sky's colour from above, the ground's bounce from below.
             settings->SetAmbientColor(def->ambiantColor);
+            settings->SetHemisphere(HemisphereSky(*def), HemisphereGround(*def));
+            settings->SetExposure(def->exposure);
+            settings->SetGradeColor(def->gradeColor);
+        }
 
     for (const SpecialColorDef& sc : def->specialColors) {
         const std::shared_ptr<Material> m = GetSpecialMat(sc.id);
