@@ -94,7 +94,7 @@ int Run(int argc, char** argv) {
     if (!window.screenshot.empty())
         return RunScreenshot(game, options.script.empty() ? nullptr : &script, std::cout, window);
     if (!options.headless)
-        return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout);
+        return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout, window.stats);
     return RunHeadless(game, options.script.empty() ? nullptr : &script, std::cout);
 }
 
