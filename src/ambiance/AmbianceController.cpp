@@ -14,18 +14,18 @@ namespace {
 
 constexpr const char* kEmissionMap = "_EmissionMap";
 
-// The ambient seen from above leans to the sky's horizon colour, from below to the ground's; both
-// keep the ambiance's ambient as their mean brightness.
+// The ambiance's ambient, tinted from above by the sky's horizon colour and from below by the
+// ground's, a little brighter above and darker below, so shapes read without adding light overall.
 Color HemisphereSky(const AmbianceDef& def) {
     const Color& a = def.ambiantColor;
     const Color& s = def.skyColor2;
-    return {a.r * 0.85f + s.r * 0.35f, a.g * 0.85f + s.g * 0.35f, a.b * 0.85f + s.b * 0.35f, 1};
+    return {a.r * (0.7f + 0.45f * s.r), a.g * (0.7f + 0.45f * s.g), a.b * (0.7f + 0.45f * s.b), 1};
 }
 
 Color HemisphereGround(const AmbianceDef& def) {
     const Color& a = def.ambiantColor;
     const Color& g = def.groundColor;
-    return {a.r * 0.55f + g.r * 0.25f, a.g * 0.55f + g.g * 0.25f, a.b * 0.55f + g.b * 0.25f, 1};
+    return {a.r * (0.45f + 0.4f * g.r), a.g * (0.45f + 0.4f * g.g), a.b * (0.45f + 0.4f * g.b), 1};
 }
 
 std::shared_ptr<Material> CopyOf(const AssetRef<Material>& ref) {
