@@ -1,5 +1,6 @@
-// The lookbook through the real binary: a picture per ambiance and per boss section, and in every
-// ambiance's picture the lone glass target stands out from what is around it.
+// The lookbook through the real binary: a picture per ambiance and per boss section, each within a
+// phone's budget of draw calls and triangles, and in every ambiance's picture the lone glass target
+// stands out from what is around it.
 //
 // The measure: CIE76 colour difference (ΔE*ab, D65, sRGB) of each of the target's pixels from the
 // mean colour of a band around it (left, right and above: the sky and decor it is seen against; below
@@ -21,6 +22,9 @@ namespace {
 using namespace scenario;
 
 constexpr double GlanceDeltaE = 15;
+// What a phone's frame may ask of the renderer, shadow pass included.
+constexpr int MaxDrawCalls = 150;
+constexpr int MaxTriangles = 150000;
 constexpr int Ambiances = 12;
 
 using Lab = std::array<double, 3>;
@@ -91,6 +95,8 @@ TEST(LookbookScenario, EveryAmbiancesGlassStandsOutAndEveryBossIsPictured) {
         ASSERT_EQ(pic.h, 960) << file;
         EXPECT_GT(pic.Colours({0, 0, pic.w, pic.h}), 60u) << file << ": a scene, not a flat picture";
         EXPECT_GT(e["drawCalls"].get<int>(), 10) << file;
+        EXPECT_LE(e["drawCalls"].get<int>(), MaxDrawCalls) << file;
+        EXPECT_LE(e["triangles"].get<int>(), MaxTriangles) << file;
         if (e["ambiance"].get<std::string>().empty()) {
             bosses.insert(file);
             continue;
