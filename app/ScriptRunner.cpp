@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/InputField.h"
@@ -183,6 +184,27 @@ Component* FindComponent(Game& game, const Json& args, std::string& error) {
     return nullptr;
 }
 
+// Where the object is, in the world and in a screenshot (pixels from the top left), so a script can
+// point at it: an interface object by its rectangle, a world object through the main camera.
+void AddPlacement(Game& game, SceneObject& o, Json& line) {
+    const Vec3 world = o.Position();
+    line["worldPosition"] = {world.x, world.y, world.z};
+    const float h = static_cast<float>(Screen::Height());
+    if (auto* rect = o.GetComponent<RectTransform>()) {
+        const auto corners = rect->WorldCorners();
+        line["screenRect"] = {corners[0].x, h - corners[1].y, corners[2].x, h - corners[0].y};
+        line["screenPoint"] = {(corners[0].x + corners[2].x) * 0.5f,
+                               h - (corners[0].y + corners[2].y) * 0.5f};
+        return;
+    }
+    if (Camera* camera = Camera::Main(game.GetScene())) {
+        const Vec3 screen = camera->WorldToScreenPoint(world);
+        // Behind the camera the projection mirrors: no point of the picture shows the object.
+        if (screen.z > 0)
+            line["screenPoint"] = {screen.x, h - screen.y};
+    }
+}
+
 } // namespace
 
 bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
@@ -198,6 +220,9 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
             return fail("a pointer command needs numbers \"x\" and \"y\"");
         const int finger =
             a.contains("finger") && a["finger"].is_number_integer() ? a["finger"].get<int>() : 0;
+        // Scripts count in screenshot pixels, from the top left, as dumps give them; the input counts
+        // from the bottom.
+        y = static_cast<float>(Screen::Height()) - y;
         if (c.action == "pointer_down")
             input.PointerDown({x, y}, finger);
         else if (c.action == "pointer_move")
@@ -239,12 +264,7 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
         line["type"] = component->GetType().name;
         line["active"] = component->Owner().ActiveInHierarchy();
         line["fields"] = DumpFields(*component, true);
-        // Where an interface object sits in a screenshot: left, top, right, bottom in picture pixels.
-        if (auto* rect = component->Owner().GetComponent<RectTransform>()) {
-            const auto corners = rect->WorldCorners();
-            const float h = static_cast<float>(Screen::Height());
-            line["screenRect"] = {corners[0].x, h - corners[1].y, corners[2].x, h - corners[0].y};
-        }
+        AddPlacement(game, component->Owner(), line);
         out << line.dump() << "\n" << std::flush;
         return true;
     }

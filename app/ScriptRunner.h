@@ -12,7 +12,8 @@
 namespace sb {
 
 // Timed commands for headless runs, one JSON object a line:
-//   {"at": 0.5, "do": "pointer_down", "x": 270, "y": 300}   (also pointer_move, pointer_up; "finger")
+//   {"at": 0.5, "do": "pointer_down", "x": 270, "y": 300}   (also pointer_move, pointer_up; "finger";
+//   screenshot pixels from the top left)
 //   {"at": 1, "do": "key_down", "key": "Escape"}             (also key_up)
 //   {"at": 2, "do": "dump", "path": "Root/Child", "component": "Spinner"}   (or "type" alone: the first
 //   found)
