@@ -13,12 +13,30 @@
 #include "engine/platform/Application.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 using namespace sb;
 
 namespace {
+
+// What the command line gave that no option or sub-command takes, in the order given.
+std::string UnknownArguments(const CLI::App& app) {
+    std::vector<std::string> options, others;
+    for (const std::string& arg : app.remaining(true))
+        (arg.size() > 1 && arg[0] == '-' ? options : others).push_back(arg);
+    std::string message;
+    if (!options.empty())
+        message = fmt::format("Unknown option{}: {}", options.size() > 1 ? "s" : "", fmt::join(options, " "));
+    if (!others.empty())
+        message += fmt::format("{}Unexpected argument{}: {}", message.empty() ? "" : "\n",
+                               others.size() > 1 ? "s" : "", fmt::join(others, " "));
+    return message;
+}
 
 int Run(int argc, char** argv) {
     Options options;
@@ -56,12 +74,20 @@ int Run(int argc, char** argv) {
         "tap {path}, type {path, text}, screenshot {file}, quit; "
         "each with \"at\" seconds.");
 
+    // The game's options may come before or after a sub-command; what nobody knows is named below.
+    composeCommand->fallthrough();
+    simulateCommand->fallthrough();
+    app.allow_extras();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --help and --version end here too, with their own code 0; every malformed command line is 2.
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    if (const std::string unknown = UnknownArguments(app); !unknown.empty()) {
+        std::cerr << unknown << "\nRun with --help for more information.\n";
+        return 2;
     }
 
     LogLevel level = LogLevel::INFO;
