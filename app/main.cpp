@@ -8,6 +8,7 @@
 #include "app/PublisherSdkOptions.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulateCommand.h"
+#include "app/WallClock.h"
 #include "app/WindowDriver.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -17,6 +18,7 @@
 #include <fmt/ranges.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,21 @@ int Run(int argc, char** argv) {
     app.add_option("--height", options.height, "Screen height in pixels")
         ->check(BoundedNumber(1, MaxScreenPixels))
         ->capture_default_str();
+    std::string now;
+    app.add_option("--now", now,
+                   "Testing aid: the wall clock starts at this time (ISO 8601, as 2027-03-14T23:59:30Z, "
+                   "or Unix seconds); a time with no zone is local")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseNow(text) ? std::string()
+                                      : "a time as 2027-03-14T23:59:30Z (ISO 8601, 1970 to 9999) or Unix "
+                                        "seconds, not '" +
+                                            text + "'";
+            },
+            "TIME"));
+    app.add_option("--clock-rate", options.clockRate,
+                   "Testing aid: the wall clock runs this many times faster than the run (0 stops it)")
+        ->check(BoundedNumber(0, MaxClockRate));
     AddPublisherSdkOptions(app, options.sdk);
     WindowOptions window;
     AddWindowOptions(app, window);
@@ -90,6 +107,8 @@ int Run(int argc, char** argv) {
         return 2;
     }
 
+    if (!now.empty())
+        options.now = ParseNow(now);
     LogLevel level = LogLevel::INFO;
     Log::ParseLevel(options.logLevel, level);
     Log::SetConsoleLevel(level);
@@ -107,7 +126,22 @@ int Run(int argc, char** argv) {
         }
     }
 
-    Game game(options);
+    // A wall clock of the tester's choosing follows the run's unscaled time from its start.
+    std::unique_ptr<ShiftedClock> wallClock;
+    if (options.now || options.clockRate)
+        wallClock = std::make_unique<ShiftedClock>(options.now.value_or(SystemClock().UtcUnixSeconds()),
+                                                   options.clockRate.value_or(1.0));
+    Game game(options, wallClock.get());
+    // The clock reads the scene only while it stands: the game tears it down after this guard goes.
+    struct ElapsedSource {
+        ShiftedClock* clock;
+        ~ElapsedSource() {
+            if (clock)
+                clock->SetElapsedSource(nullptr);
+        }
+    } const source{wallClock.get()};
+    if (wallClock)
+        wallClock->SetElapsedSource([&game] { return game.RunSeconds(); });
     if (!Application::LockDataFolder())
         return 5;
     if (!game.Load())
