@@ -38,6 +38,15 @@ std::string CheckArguments(const Json& j) {
                                 !(std::abs(j[key].get<double>()) <= static_cast<double>(MaxScreenPixels))))
             return fmt::format("\"{}\" must be a number of pixels from -{} to {}", key, MaxScreenPixels,
                                MaxScreenPixels);
+    // A call's arguments are plain values a method can take; an integer past int64 is none of them.
+    if (j.contains("args")) {
+        if (!j["args"].is_array())
+            return "\"args\" must be a list of numbers, strings and booleans";
+        for (const Json& v : j["args"])
+            if (!(v.is_boolean() || v.is_string() || v.is_number_integer() || v.is_number_float()) ||
+                (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
+                return fmt::format("\"args\" holds numbers, strings and booleans, not {}", v.dump());
+    }
     // The parser keeps every integer from 0 up as unsigned, so a negative one fails here too.
     if (j.contains("finger") &&
         !(j["finger"].is_number_unsigned() && j["finger"].get<std::uint64_t>() <= MaxFinger))
@@ -271,9 +280,20 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
     // call
     if (!a.contains("method") || !a["method"].is_string())
         return fail("a call needs a \"method\"");
-    if (!Methods::Call(*component, a["method"].get<std::string>()))
-        return fail(
-            fmt::format("{} has no method '{}'", component->GetType().name, a["method"].get<std::string>()));
+    std::vector<MethodArg> args;
+    if (a.contains("args"))
+        for (const Json& v : a["args"]) {
+            if (v.is_boolean())
+                args.emplace_back(v.get<bool>());
+            else if (v.is_number_integer())
+                args.emplace_back(v.get<std::int64_t>());
+            else if (v.is_number())
+                args.emplace_back(v.get<double>());
+            else
+                args.emplace_back(v.get<std::string>());
+        }
+    if (!Methods::CallWith(*component, a["method"].get<std::string>(), args, error))
+        return fail(error);
     return true;
 }
 

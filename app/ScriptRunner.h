@@ -18,6 +18,8 @@ namespace sb {
 //   {"at": 2, "do": "dump", "path": "Root/Child", "component": "Spinner"}   (or "type" alone: the first
 //   found)
 //   {"at": 2, "do": "call", "path": "Root", "component": "AppController", "method": "Go"}
+//   {"at": 2, "do": "call", "type": "ChallengeEventsController", "method": "NextEventIn", "args": [3600]}
+//   (every argument the method takes: numbers, strings, booleans)
 //   {"at": 2, "do": "tap", "path": "Canvas/Menu/Play"}   (down at the centre of its rectangle, up a frame
 //   later)
 //   {"at": 2, "do": "type", "path": "Canvas/Name", "text": "abc"}   (focuses the field; "path" optional)

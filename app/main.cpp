@@ -87,7 +87,7 @@ int Run(int argc, char** argv) {
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
     app.footer(
         "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
-        "key_down/key_up {key}, dump {path | type, component}, call {path, component, method}, "
+        "key_down/key_up {key}, dump {path | type, component}, call {path, component, method, args}, "
         "tap {path}, type {path, text}, screenshot {file}, quit; "
         "each with \"at\" seconds.");
 
