@@ -336,8 +336,10 @@ bool ScriptRunner::RunTap(Game& game, const Command& c, std::string& error) {
     const Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
     const int finger =
         c.args.contains("finger") && c.args["finger"].is_number_integer() ? c.args["finger"].get<int>() : 0;
-    // The tap goes through the real pointer path: whatever covers the centre gets it.
-    if (CanvasSystem* canvas = game.GetScene().FindSystem<CanvasSystem>()) {
+    // The tap goes through the real pointer path: whatever covers the centre gets it. Before the first
+    // frame the screens are as authored, not yet as the player sees them, so there is nothing to check.
+    CanvasSystem* canvas = game.GetScene().FindSystem<CanvasSystem>();
+    if (canvas && game.GetScene().Time().FrameCount() > 0) {
         const std::vector<SceneObject*> hits = canvas->RaycastObjects(centre);
         if (hits.empty() || !(hits.front() == o || hits.front()->IsChildOf(*o)))
             Log::Warning(fmt::format("script line {}: the tap on '{}' lands on '{}'", c.line, o->Path(),

@@ -29,7 +29,25 @@ std::optional<std::int32_t> UIMenuBase::AnimatorParameter(std::string_view name)
     return std::nullopt;
 }
 
+void UIMenuBase::LetTouchesThrough(bool through) {
+    hiding_ = through;
+    if (!through) {
+        if (CanvasGroup* group = touchGroup_.Get())
+            group->blocksRaycasts = true;
+        touchGroup_ = {};
+        return;
+    }
+    CanvasGroup* group = Owner().GetComponent<CanvasGroup>();
+    if (!group)
+        group = Owner().AddComponent<CanvasGroup>();
+    if (group->blocksRaycasts) {
+        group->blocksRaycasts = false;
+        touchGroup_ = Ref<CanvasGroup>(group);
+    }
+}
+
 void UIMenuBase::Show() {
+    LetTouchesThrough(false);
     Owner().SetActive(true);
     if (SceneObject* extra = toEnableOnShow.Get())
         extra->SetActive(true);
@@ -50,6 +68,7 @@ void UIMenuBase::Hide() {
         animator->ResetTrigger(*show);
     if (auto hide = AnimatorParameter("Hide")) {
         animator->SetTrigger(*hide);
+        LetTouchesThrough(true);
         return; // the animation ends with DisableNow
     }
     Owner().SetActive(false);
@@ -60,6 +79,15 @@ bool UIMenuBase::OnBack() {
         return false;
     Hide();
     return true;
+}
+
+void UIMenuBase::OnEnable() {
+    if (!hiding_)
+        LetTouchesThrough(false);
+}
+
+void UIMenuBase::OnDisable() {
+    hiding_ = false; // off now: the next time it is on, it is not on its way out
 }
 
 void UIMenuBase::DisableNow() {
