@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DeviceBridge.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/CanvasSystem.h"
@@ -25,8 +26,9 @@
 namespace sb {
 
 namespace {
-const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down", "key_up",    "dump",
-                               "call",         "quit",         "tap",        "type",     "screenshot"};
+const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down", "key_up",
+                               "dump",         "call",         "quit",       "tap",      "type",
+                               "screenshot",   "background",   "foreground"};
 
 // Fingers a phone could report; a pointer lands in float pixels.
 constexpr int MaxFinger = 31;
@@ -254,6 +256,11 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
         game.RequestQuit();
         return true;
     }
+    if (c.action == "background" || c.action == "foreground") {
+        // As a phone's system sends the app away and brings it back.
+        ApplicationEvents::SetAway(ApplicationEvents::AwayReason::SYSTEM, c.action == "background");
+        return true;
+    }
     if (c.action == "tap" || c.action == "type" || c.action == "screenshot") {
         std::string error;
         const bool done = c.action == "tap"    ? RunTap(game, c, error)
@@ -269,6 +276,7 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
         Json line = Json::object();
         line["at"] = c.at;
         line["frame"] = game.GetScene().Time().FrameCount();
+        line["gameTime"] = game.GetScene().Time().Time(); // stands still while the game is paused
         line["path"] = component->Owner().Path();
         line["type"] = component->GetType().name;
         line["active"] = component->Owner().ActiveInHierarchy();

@@ -24,6 +24,7 @@ namespace sb {
 //   later)
 //   {"at": 2, "do": "type", "path": "Canvas/Name", "text": "abc"}   (focuses the field; "path" optional)
 //   {"at": 2, "do": "screenshot", "file": "menu.png"}     (what the game shows now, as a PNG)
+//   {"at": 3, "do": "background"}   (the system sends the game away; "foreground" brings it back)
 //   {"at": 3, "do": "quit"}
 // "at" is in seconds of unscaled time since the start; commands run in file order before the first
 // frame that reaches their time. Dumps print one JSON line each to the output stream.

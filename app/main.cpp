@@ -88,7 +88,7 @@ int Run(int argc, char** argv) {
     app.footer(
         "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
         "key_down/key_up {key}, dump {path | type, component}, call {path, component, method, args}, "
-        "tap {path}, type {path, text}, screenshot {file}, quit; "
+        "tap {path}, type {path, text}, screenshot {file}, background, foreground, quit; "
         "each with \"at\" seconds.");
 
     // The game's options may come before or after a sub-command; what nobody knows is named below.
