@@ -85,11 +85,11 @@ int Run(int argc, char** argv) {
     CLI::App* composeCommand = AddComposeCommand(app, compose);
     SimulatePlan simulate;
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
-    app.footer(
-        "Script commands (one JSON object a line): pointer_down/pointer_move/pointer_up {x, y, finger}, "
-        "key_down/key_up {key}, dump {path | type, component}, call {path, component, method, args}, "
-        "tap {path}, type {path, text}, screenshot {file}, background, foreground, quit; "
-        "each with \"at\" seconds.");
+    app.footer("Script commands (one JSON object a line; x and y in screenshot pixels from the top left): "
+               "pointer_down/pointer_move/pointer_up {x, y, finger}, "
+               "key_down/key_up {key}, dump {path | type, component}, call {path, component, method, args}, "
+               "tap {path}, type {path, text}, screenshot {file}, background, foreground, quit; "
+               "each with \"at\" seconds.");
 
     // The game's options may come before or after a sub-command; what nobody knows is named below.
     composeCommand->fallthrough();
