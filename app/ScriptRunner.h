@@ -15,7 +15,7 @@ namespace sb {
 //   {"at": 0.5, "do": "pointer_down", "x": 270, "y": 300}   (also pointer_move, pointer_up; "finger")
 //   {"at": 1, "do": "key_down", "key": "Escape"}             (also key_up)
 //   {"at": 2, "do": "dump", "path": "Root/Child", "component": "Spinner"}   (or "type" alone: the first
-//   found)
+//   found; "all": true dumps every active one of the "type" under "path", or anywhere)
 //   {"at": 2, "do": "call", "path": "Root", "component": "AppController", "method": "Go"}
 //   {"at": 2, "do": "tap", "path": "Canvas/Menu/Play"}   (down at the centre of its rectangle, up a frame
 //   later)
