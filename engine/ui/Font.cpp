@@ -46,6 +46,8 @@ std::filesystem::path FontLibrary::DefaultDirectory() {
 struct FontLibrary::AtlasPage {
     std::shared_ptr<Texture> texture;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    // Pixels changed since the last upload, so only they are sent.
+    int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
     bool dirty = false;
 };
 
@@ -244,7 +246,7 @@ void FontLibrary::Upload() {
     for (int i = 0; i < used_; ++i) {
         AtlasPage& p = *pages_[static_cast<std::size_t>(i)];
         if (p.dirty) {
-            p.texture->Apply();
+            p.texture->ApplyRegion({p.dirtyX0, p.dirtyY0, p.dirtyX1 - p.dirtyX0, p.dirtyY1 - p.dirtyY0});
             p.dirty = false;
         }
     }
@@ -354,7 +356,13 @@ Glyph FontLibrary::Rasterise(FontStyle style, char32_t codepoint, int pixelSize)
         stbtt_MakeGlyphBitmap(&face->info, bitmap.data(), w, h, w, scale, scale, index);
         Blit(*p.texture, ax, ay, w, h, bitmap.data(), true);
     }
-    p.dirty = true;
+    if (!p.dirty) {
+        p.dirtyX0 = ax, p.dirtyY0 = ay, p.dirtyX1 = ax + w, p.dirtyY1 = ay + h;
+        p.dirty = true;
+    } else {
+        p.dirtyX0 = std::min(p.dirtyX0, ax), p.dirtyY0 = std::min(p.dirtyY0, ay);
+        p.dirtyX1 = std::max(p.dirtyX1, ax + w), p.dirtyY1 = std::max(p.dirtyY1, ay + h);
+    }
     constexpr float side = PageSide;
     g.uv = {ax / side, ay / side, (ax + w) / side, (ay + h) / side};
     g.page = page;

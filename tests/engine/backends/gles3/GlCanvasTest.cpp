@@ -128,6 +128,30 @@ TEST_F(GlCanvasTest, AFrameWhoseTextFillsSeveralAtlasPagesDrawsEveryLabelAsItLoo
     }
 }
 
+TEST_F(GlCanvasTest, NewGlyphsSendOnlyTheirPartOfTheAtlasPage) {
+    FontLibrary& fonts = FontLibrary::Get();
+    fonts.ClearAtlas();
+    auto* label = Add<TextLabel>(canvas, "Score", {270, 480}, {500, 100}, {1, 1, 1, 1});
+    label->fontSize = 60;
+    label->alignment = TextAnchor::MIDDLE_CENTER;
+    label->SetText("Score");
+    Draw();
+    EXPECT_GE(backend->LastStats().uploadedTexels, FontLibrary::PageSide * FontLibrary::PageSide)
+        << "the page went up whole the first time";
+    Draw();
+    EXPECT_EQ(backend->LastStats().uploadedTexels, 0) << "and not again";
+    label->SetText("Score 1234");
+    Draw();
+    const std::int64_t sent = backend->LastStats().uploadedTexels;
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, FontLibrary::PageSide * FontLibrary::PageSide / 20) << "the digits' rectangle only";
+    int ink = 0;
+    for (int x = 270; x < 520; ++x)
+        for (int y = 440; y < 520; ++y)
+            ink += At(x, y).x > 0.6f;
+    EXPECT_GT(ink, 300) << "the digits added are drawn";
+}
+
 TEST_F(GlCanvasTest, MasksClipTheirChildrenAndInvertedMasksShowOutside) {
     sb::Image* mask = Add(canvas, "Mask", {270, 480}, {100, 100}, {0, 1, 0, 1});
     mask->Owner().AddComponent<Mask>()->showMaskGraphic = false;
