@@ -322,6 +322,28 @@ TEST_F(TextTest, AnOvergrownAtlasIsRebuiltBetweenFramesAndLabelsLayOutAgain) {
     EXPECT_EQ(fonts.Rebuilds(), rebuilds + 1) << "once";
 }
 
+TEST_F(TextTest, AtItsLastPageTheAtlasLeavesNewGlyphsForTheRebuildAndSaysSo) {
+    FontLibrary& fonts = FontLibrary::Get();
+    fonts.ClearAtlas();
+    FillPages(FontLibrary::MaxPages, FontLibrary::MaxPixelSize - 40);
+    // The last page fills up too; then a new glyph gets no room but keeps its place in the line.
+    Glyph last;
+    for (int size = 200; size < 400 && last.advance == 0; ++size) {
+        const Glyph g = fonts.GetGlyph(FontStyle::REGULAR, U'W', size);
+        if (g.size.x == 0)
+            last = g;
+    }
+    EXPECT_EQ(fonts.PageCount(), FontLibrary::MaxPages);
+    EXPECT_GT(last.advance, 0) << "it still takes room";
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 1u) << "said once";
+    EXPECT_TRUE(log.Contains(LogLevel::WARNING,
+                             "The glyph atlas is at its 16 pages: further glyphs show once "
+                             "it is rebuilt, next frame"));
+    fonts.BeginFrame();
+    EXPECT_EQ(fonts.PageCount(), 1);
+    EXPECT_GT(fonts.GetGlyph(FontStyle::REGULAR, U'W', 300).size.x, 0) << "and after it, it shows";
+}
+
 TEST_F(TextTest, AFrameThatOutgrowsTheAtlasDrawsEveryTextFromGlyphsNothingMoved) {
     FontLibrary& fonts = FontLibrary::Get();
     fonts.ClearAtlas();
