@@ -97,7 +97,8 @@ Rgb Picture::Background(const Box& b) const {
     // sanitizers); ties go to the lowest colour.
     std::vector<int> counts(32 * 32 * 32, 0);
     Each(*this, b, [&](const Rgb& p, int, int) {
-        ++counts[static_cast<std::size_t>((p[0] / 8 * 32 + p[1] / 8) * 32 + p[2] / 8)];
+        ++counts[static_cast<std::size_t>(p[0] / 8) * 1024 + static_cast<std::size_t>(p[1] / 8) * 32 +
+                 static_cast<std::size_t>(p[2] / 8)];
     });
     std::size_t best = 0;
     for (std::size_t i = 1; i < counts.size(); ++i)
