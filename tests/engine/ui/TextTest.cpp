@@ -407,6 +407,25 @@ TEST_F(TextTest, AFrameThatOutgrowsTheAtlasDrawsEveryTextFromGlyphsNothingMoved)
     }
 }
 
+TEST_F(TextTest, TextThatNeedsManyPagesOnScreenDoesNotRebuildTheAtlasEveryFrame) {
+    FontLibrary& fonts = FontLibrary::Get();
+    fonts.ClearAtlas();
+    for (int i = 0; i < 16; ++i) {
+        SceneObject* o = scene->CreateObject("Label" + std::to_string(i), canvas);
+        Rect(o, {0, 0}, {0, 0}, {270, 60.0f * i}, {540, 200});
+        auto* label = o->AddComponent<TextLabel>();
+        label->fontSize = 90.0f + 7 * i;
+        label->wrap = false;
+        label->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    }
+    const std::int64_t rebuilds = fonts.Rebuilds();
+    CanvasDrawList list;
+    for (int frame = 0; frame < 10; ++frame)
+        System().BuildDrawList(list);
+    ASSERT_GT(fonts.PageCount(), FontLibrary::BasePages);
+    EXPECT_LE(fonts.Rebuilds(), rebuilds + 1) << "the screen's own text is room the atlas keeps";
+}
+
 TEST_F(TextTest, GlyphsAreRasterisedAtTheCanvasScaleWhateverItsAnimationsDo) {
     FontLibrary& fonts = FontLibrary::Get();
     fonts.ClearAtlas();
