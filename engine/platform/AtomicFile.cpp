@@ -176,6 +176,28 @@ bool AppendToFile(const fs::path& file, std::string_view bytes, bool truncate, s
     return true;
 }
 
+bool WriteFileInPlace(const fs::path& file, std::string_view bytes, std::string& error) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Describe("cannot write", file, errno);
+        return false;
+    }
+    // Non-blocking was only for the open; the writes wait as writes do.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!WriteAll(fd, bytes)) {
+        error = Describe("cannot write", file, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Describe("cannot write", file, errno);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::uintmax_t> RegularFileSize(const fs::path& file, std::string& error) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0) {

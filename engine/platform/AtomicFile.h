@@ -39,6 +39,12 @@ ReadWholeFile(const std::filesystem::path& file, std::string& error,
 bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, bool truncate,
                   std::string& error);
 
+// Writes `bytes` over a file named by the user (a report, a record), in place: a FIFO nobody reads
+// is refused instead of waited on, and a short write (a full disk) or a failed close is an error,
+// never a success with a truncated file. Unlike ReplaceFileAtomically it writes through a device or a
+// link the user named, and keeps the file's mode (644 when created, less the umask).
+bool WriteFileInPlace(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
 // The size of a regular file at `file` (its own entry, links not followed); nullopt with a reason when
 // there is none or something else is there.
 std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& file, std::string& error);
