@@ -14,11 +14,47 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 using namespace sb;
 
 namespace {
+
+// The data folder cannot keep progress (not a writable folder, or its lock file cannot be made).
+constexpr int ExitDataFolderUnusable = 7;
+
+// The data folder of a --no-save game, under the temporary folder, removed with everything in it.
+class ThrowawayFolder {
+public:
+    ThrowawayFolder() = default;
+    ~ThrowawayFolder() {
+        if (!path_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+    ThrowawayFolder(const ThrowawayFolder&) = delete;
+    ThrowawayFolder& operator=(const ThrowawayFolder&) = delete;
+
+    bool Create(std::string& error) {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::string pattern = (base / "shatterbox-nosave-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "cannot create a throwaway data folder under " + base.string();
+            return false;
+        }
+        path_ = pattern;
+        return true;
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 int Run(int argc, char** argv) {
     Options options;
@@ -31,7 +67,11 @@ int Run(int argc, char** argv) {
         ->check(BoundedNumber(0, MaxRunSeconds));
     app.add_option("--scene", options.scene, "Scene to load (a content path)")->capture_default_str();
     app.add_option("--content", options.contentDir, "Content folder (default: the game's content/)");
-    app.add_option("--data-dir", options.dataDir, "Folder for the saved record and preferences");
+    CLI::Option* dataDir =
+        app.add_option("--data-dir", options.dataDir, "Folder for the saved record and preferences");
+    app.add_flag("--no-save", options.noSave,
+                 "Play on a fresh record in a throwaway folder: nothing is read from the data folder or kept")
+        ->excludes(dataDir);
     app.add_option("--log-level", options.logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}))
         ->capture_default_str();
@@ -81,9 +121,34 @@ int Run(int argc, char** argv) {
         }
     }
 
+    ThrowawayFolder throwaway;
+    if (options.noSave) {
+        std::string error;
+        if (!throwaway.Create(error)) {
+            Log::Error(error);
+            return ExitDataFolderUnusable;
+        }
+        options.dataDir = throwaway.Path().string();
+    }
     Game game(options);
-    if (!Application::LockDataFolder())
+    // Before anything is played: a folder that cannot keep progress would lose every save unseen.
+    if (!options.noSave) {
+        std::string error;
+        if (!Application::CheckDataFolder(error)) {
+            Log::Error(
+                "Progress cannot be kept: " + error +
+                ". Fix the folder, choose another with --data-dir, or play without saving with --no-save");
+            return ExitDataFolderUnusable;
+        }
+    }
+    switch (Application::LockDataFolder()) {
+    case Application::LockResult::HELD:
+        break;
+    case Application::LockResult::TAKEN:
         return 5;
+    case Application::LockResult::FAILED:
+        return ExitDataFolderUnusable;
+    }
     if (!game.Load())
         return 1;
     if (!window.screenshot.empty())
