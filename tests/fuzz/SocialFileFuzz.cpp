@@ -14,15 +14,23 @@
 
 namespace {
 
-// One folder for the whole run, emptied before each input.
+std::filesystem::path folderPath;
+
+void RemoveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(folderPath, ec);
+}
+
+// One folder for the whole run, emptied before each input and removed when the fuzzer exits.
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+    if (folderPath.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "sb-fuzz-social-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        folderPath = pattern;
+        std::atexit(RemoveFolder);
+    }
+    return folderPath;
 }
 
 } // namespace
