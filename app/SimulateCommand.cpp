@@ -23,6 +23,8 @@ public:
         stopSignal = 0;
         struct sigaction action {};
         action.sa_handler = RequestStop;
+        // Writes under way (the JSON lines) go on rather than fail half-written; the flag is read anyway.
+        action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         ::sigaction(SIGINT, &action, &previousInt_);
         ::sigaction(SIGTERM, &action, &previousTerm_);
