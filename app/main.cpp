@@ -1,6 +1,7 @@
 // shatterbox: plays the game in a window, and serves developers headless (scripts, dumps,
 // composition previews, screenshots).
 #include "app/ComposeCommand.h"
+#include "app/DataFolderStart.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/NumberOption.h"
@@ -10,51 +11,14 @@
 #include "app/SimulateCommand.h"
 #include "app/WindowDriver.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Application.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <string>
 
 using namespace sb;
 
 namespace {
-
-// The data folder cannot keep progress (not a writable folder, or its lock file cannot be made).
-constexpr int ExitDataFolderUnusable = 7;
-
-// The data folder of a --no-save game, under the temporary folder, removed with everything in it.
-class ThrowawayFolder {
-public:
-    ThrowawayFolder() = default;
-    ~ThrowawayFolder() {
-        if (!path_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(path_, ec);
-        }
-    }
-    ThrowawayFolder(const ThrowawayFolder&) = delete;
-    ThrowawayFolder& operator=(const ThrowawayFolder&) = delete;
-
-    bool Create(std::string& error) {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        std::string pattern = (base / "shatterbox-nosave-XXXXXX").string();
-        if (ec || !::mkdtemp(pattern.data())) {
-            error = "cannot create a throwaway data folder under " + base.string();
-            return false;
-        }
-        path_ = pattern;
-        return true;
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 int Run(int argc, char** argv) {
     Options options;
@@ -122,33 +86,11 @@ int Run(int argc, char** argv) {
     }
 
     ThrowawayFolder throwaway;
-    if (options.noSave) {
-        std::string error;
-        if (!throwaway.Create(error)) {
-            Log::Error(error);
-            return ExitDataFolderUnusable;
-        }
-        options.dataDir = throwaway.Path().string();
-    }
+    if (const int code = UseThrowawayDataFolder(options, throwaway))
+        return code;
     Game game(options);
-    // Before anything is played: a folder that cannot keep progress would lose every save unseen.
-    if (!options.noSave) {
-        std::string error;
-        if (!Application::CheckDataFolder(error)) {
-            Log::Error(
-                "Progress cannot be kept: " + error +
-                ". Fix the folder, choose another with --data-dir, or play without saving with --no-save");
-            return ExitDataFolderUnusable;
-        }
-    }
-    switch (Application::LockDataFolder()) {
-    case Application::LockResult::HELD:
-        break;
-    case Application::LockResult::TAKEN:
-        return 5;
-    case Application::LockResult::FAILED:
-        return ExitDataFolderUnusable;
-    }
+    if (const int code = ClaimDataFolder(options))
+        return code;
     if (!game.Load())
         return 1;
     if (!window.screenshot.empty())
