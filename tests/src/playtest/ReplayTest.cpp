@@ -1,6 +1,8 @@
 #include "engine/base/Log.h"
 #include "src/playtest/InputLog.h"
+#include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,14 +84,15 @@ TEST(Replay, ARecordedRunPlaysAgainTheSame) {
 
 // A run asked to stop ends at its next frame, says so, and leaves no throwaway folder behind.
 TEST(Replay, AStoppedRunEndsAtOnceAndCleansUp) {
-    namespace fs = std::filesystem;
-    auto folders = [] {
-        std::size_t n = 0;
-        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-            n += e.path().filename().string().starts_with("shatterbox-playtest-");
-        return n;
-    };
-    const std::size_t before = folders();
+    // A temporary folder of the test's own: other programs make and remove playtest folders too.
+    const testing::TempFolder tmp;
+    const testing::ScopedEnv env("TMPDIR", tmp.Path().c_str());
+    {
+        std::string error;
+        const auto game = PlaytestGame::Create({.contentDir = SB_CONTENT_DIR}, error);
+        ASSERT_TRUE(game) << error;
+        ASSERT_EQ(game->DataFolder().parent_path(), tmp.Path()) << "runs play in this folder";
+    }
     LogCapture log;
     volatile std::sig_atomic_t stop = 1;
     SimulationRequest request{.contentDir = SB_CONTENT_DIR, .level = 4, .seed = 77, .botSeed = 5};
@@ -100,7 +103,7 @@ TEST(Replay, AStoppedRunEndsAtOnceAndCleansUp) {
     EXPECT_EQ(run->reason, "interrupted");
     EXPECT_FALSE(run->won);
     EXPECT_LE(run->frames, 1);
-    EXPECT_EQ(folders(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path())) << "the run's folder is gone";
 }
 
 TEST(Replay, MalformedRecordsAreRefusedWithTheLine) {
