@@ -1,5 +1,6 @@
 #include "engine/backends/gles3/GlBackend.h"
 
+#include "engine/backends/gles3/Gl.h"
 #include "engine/backends/gles3/GlCanvasPass.h"
 
 #include "engine/base/Log.h"
@@ -7,7 +8,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
