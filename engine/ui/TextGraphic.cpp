@@ -19,6 +19,10 @@ void TextGraphic::Reflect(Reflector& r) {
     r.Field("bestFit", bestFit);
     r.Field("minSize", minSize);
     r.Field("maxSize", maxSize);
+    r.Field("outlineColor", outlineColor);
+    r.Field("outlineWidth", outlineWidth);
+    r.Field("shadowColor", shadowColor);
+    r.Field("shadowOffset", shadowOffset);
 }
 
 void TextGraphic::SetText(std::string value) {
@@ -80,6 +84,22 @@ void TextGraphic::PopulateMesh(UiMesh& mesh, const UiRect& rect) {
     atlasGeneration_ = FontLibrary::Get().Generation();
     laidScale_ = settings.pixelsPerUnit;
     mesh.Clear();
+    // Copies of the glyphs, moved and in the effect's colour, go first so the letters draw over them;
+    // each copy keeps its glyph's own alpha, so a fading text fades its outline with it.
+    auto copies = [&](Vec2 offset, const Color& c) {
+        for (const LaidGlyph& g : layout_.glyphs)
+            mesh.AddQuad(g.min + offset, g.max + offset, g.uv, Color{c.r, c.g, c.b, c.a * g.color.a});
+    };
+    if (shadowColor.a > 0)
+        copies(shadowOffset, shadowColor);
+    if (outlineColor.a > 0 && outlineWidth > 0) {
+        constexpr float Diagonal = 0.7071f;
+        const float w = outlineWidth;
+        for (const Vec2 d :
+             {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{Diagonal, Diagonal},
+              Vec2{-Diagonal, Diagonal}, Vec2{Diagonal, -Diagonal}, Vec2{-Diagonal, -Diagonal}})
+            copies(d * w, outlineColor);
+    }
     for (const LaidGlyph& g : layout_.glyphs)
         mesh.AddQuad(g.min, g.max, g.uv, g.color);
 }

@@ -23,6 +23,13 @@ public:
     bool bestFit = false;
     float minSize = 10;
     float maxSize = 40;
+    // Effects drawn under the glyphs so a text reads over any picture: an outline of `outlineWidth`
+    // units all round, and a drop shadow moved by `shadowOffset` (units, y up). A colour with no alpha
+    // (the default) draws none.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{2, -2};
 
     void Reflect(Reflector& r) override;
 

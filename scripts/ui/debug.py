@@ -1,6 +1,7 @@
 # The testers' debug panel, on a canvas of its own above every menu: a hidden corner toggle (four quick
-# taps or a long press) asks the password, then opens a scrolling list of switches and buttons; lists
-# of results (sections, cohorts, ambiances, capture looks) open over it. It is written as its own
+# taps or a long press) asks the password, then opens a scrolling list of switches and buttons. Its
+# first row opens the capture, progress and event sub-panels over it; lists of results (sections,
+# cohorts, ambiances, capture looks) open over those. It is written as its own
 # template (templates/ui/debug) which a scene instances beside the menus.
 from ui.style import *
 
@@ -74,21 +75,72 @@ switches = [
     switch("CanonCharge", "Cannon charge pose", "ToggleCanonCharge", False),
 ]
 
+def sub_panel(name, title, rows, height):
+    """A popup of buttons over the panel, closed by its button or by back."""
+    return menu(name, {"type": "UIMenuBase", "hideOnBack": True}, [
+        panel("Box", center(0, 0, 480, height), [
+            label("Title", top(-14, 50), None, title, 32, GOLD, True),
+            obj("List", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-32, -184)),
+                         {"type": "VerticalLayoutGroup", "spacing": 10, "childControlWidth": True,
+                          "childControlHeight": True}], rows),
+            button("Close", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 16), (240, 76)), NAVY,
+                   [call("/" + name, "UIMenuBase", "Hide")], None, "Close", 28)])], dim=True, active=False)
+
+# The capture mode's lists; without it a line says so.
+capture = sub_panel("Capture", "Capture", [
+    obj("CreativeOn", [rect(), {"type": "VerticalLayoutGroup", "spacing": 10, "childControlWidth": True,
+                                "childControlHeight": True},
+                       {"type": "LayoutElement", "preferredHeight": 4 * ROW + 30}], [
+        action("Balls", "Ball looks", [debug_call("OpenCABalls")], ORANGE),
+        action("BallPrefabs", "Ball templates", [debug_call("OpenCABallsPrefabs")], ORANGE),
+        action("TargetSkins", "Target looks", [debug_call("OpenCATargetTextures")], ORANGE),
+        action("ShotSound", "Shot sound", [debug_call("OpenSfxOverride", "templates/fx/shot_flash")], ORANGE)]),
+    obj("CreativeOff", [rect(), {"type": "LayoutElement", "preferredHeight": ROW}], [
+        label("Label", full(), None, "Capture mode not available", 24, MUTED)])], 4 * ROW + 30 + 10 + 184)
+
+# The player's progress, for testing the screens at any stage of a career.
+progress = sub_panel("Progress", "Progress", [
+    action("Rich", "Rich: +100000 coins", [debug_call("Rich")], GREEN),
+    action("Poor", "Poor: no coins", [debug_call("Poor")]),
+    action("NextLevel", "Next level", [debug_call("DebugNextLevel")]),
+    action("Achievements", "Unlock every achievement", [debug_call("UnlockAllAchievements")]),
+    # The video plays on the game's ad screen, below this canvas: the panel makes way for it.
+    action("Rewarded", "Test a rewarded video", [call("/Toggle", "UIDebugToggle", "ToggleClicked"),
+                                                 debug_call("TestRewarded")]),
+    action("ResetData", "Reset all data", [debug_call("ResetData")], RED)], 6 * ROW + 5 * 10 + 184)
+
+# The current challenge event's clock and done flag.
+events = sub_panel("Events", "Challenge event", [
+    action("Undone", "Set the event undone", [debug_call("SetCurrentEventUndone")]),
+    action("ResetTimer", "Restart the event's timer", [debug_call("ResetCurrentEventTimer")]),
+    row("NextIn", [
+        field("Input", rect((0, 0), (1, 1), (0, 0.5), (0, 0), (-190, 0)), "Seconds", 9),
+        button("Go", rect((1, 0), (1, 1), (1, 0.5), (0, 0), (180, 0)), ORANGE, [debug_call("NextEventIn")], None,
+               "Ends in", 26)])], 3 * ROW + 2 * 10 + 184)
+
 # The panel's operations live with it: they wake when it first opens, with its labels shown.
 debug_component = {"type": "UIDebug", "debugToggle": "/Toggle", "sectionInput": "/Panel/Content/Box/Scroll/List/Search/Input",
                    "bgHex": "/Panel/Content/Box/Scroll/List/BgColor/Input",
                    "bgColorImg": "/Panel/Content/Box/Scroll/List/BgColor/Preview",
                    "infos": "/Panel/Content/Box/Infos", "allAmbiances": "defs/ambiances",
-                   "creativeAppOn": "/Panel/Content/Box/Scroll/List/CreativeOn",
-                   "creativeAppOff": "/Panel/Content/Box/Scroll/List/CreativeOff",
+                   "creativeAppOn": "/Capture/Box/List/CreativeOn",
+                   "creativeAppOff": "/Capture/Box/List/CreativeOff",
                    "searchResultList": "/Results/Box/Scroll/List", "searchResultMenu": "/Results",
-                   "searchResultButtonPrefab": "templates/ui/debug_result_button"}
+                   "searchResultButtonPrefab": "templates/ui/debug_result_button",
+                   "nextEventSeconds": "/Events/Box/List/NextIn/Input"}
 
 content = obj("Content", [full(), debug_component], [
     panel("Box", center(0, -44, 508, 860), [
         label("Title", top(-14, 44), None, "Debug", 34, GOLD, True),
         label("Infos", top(-60, 70), None, "", 22, MUTED),
         scroll_list("Scroll", rect((0, 0), (1, 1), (0.5, 0.5), (0, -9), (-24, -226)), "List", [
+            row("Groups", [
+                button("Capture", rect((0, 0), (1 / 3, 1), (0.5, 0.5), (0, 0), (-8, 0)), ORANGE,
+                       [debug_call("OpenMenu", "/Capture")], None, "Capture", 26),
+                button("Progress", rect((1 / 3, 0), (2 / 3, 1), (0.5, 0.5), (0, 0), (-8, 0)), GREEN,
+                       [debug_call("OpenMenu", "/Progress")], None, "Progress", 26),
+                button("Events", rect((2 / 3, 0), (1, 1), (0.5, 0.5), (0, 0), (-8, 0)), BLUE,
+                       [debug_call("OpenMenu", "/Events")], None, "Event", 26)]),
             row("Search", [
                 field("Input", rect((0, 0), (1, 1), (0, 0.5), (0, 0), (-150, 0)), "Section name", 48),
                 button("Go", rect((1, 0), (1, 1), (1, 0.5), (0, 0), (140, 0)), ORANGE, [debug_call("SearchSection")], None,
@@ -100,16 +152,6 @@ content = obj("Content", [full(), debug_component], [
         ] + switches + [
             action("Cohorts", "A/B cohorts", [debug_call("OpenAbCohorts")]),
             action("Ambiances", "Ambiances", [debug_call("OpenAmbiances")]),
-            obj("CreativeOn", [rect(), {"type": "VerticalLayoutGroup", "spacing": 8, "childControlWidth": True,
-                                        "childControlHeight": True},
-                               {"type": "LayoutElement", "preferredHeight": 4 * ROW + 24}], [
-                action("Balls", "Capture: ball looks", [debug_call("OpenCABalls")], ORANGE),
-                action("BallPrefabs", "Capture: ball templates", [debug_call("OpenCABallsPrefabs")], ORANGE),
-                action("TargetSkins", "Capture: target looks", [debug_call("OpenCATargetTextures")], ORANGE),
-                action("ShotSound", "Capture: shot sound", [debug_call("OpenSfxOverride", "templates/fx/shot_flash")],
-                       ORANGE)]),
-            obj("CreativeOff", [rect(), {"type": "LayoutElement", "preferredHeight": ROW}], [
-                label("Label", full(), None, "Capture mode not available", 24, MUTED)]),
         ]),
         button("Close", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 16), (240, 76)), NAVY,
                [call("/Toggle", "UIDebugToggle", "ToggleClicked")], None, "Close", 28)])])
@@ -132,12 +174,13 @@ toggle = touchable(panel("Toggle", rect((1, 1), (1, 1), (1, 1), (0, 0), (88, 88)
                         {"type": "CanvasGroup", "alpha": 0}, {"type": "UIHoldButton", "holdDuration": 1.5}, {"type": "Button"},
                         {"type": "UIDebugToggle", "debugToggle": ".", "nonLockedPanel": "/Panel", "lockedPanel": "/Panel/Content",
                          "passwordPanel": "/Panel/Password", "holdUnlockButton": ".", "passInput": "/Panel/Password/Box/Input",
-                         "passSumbitButton": "/Panel/Password/Box/Submit"}]))
+                         "passSumbitButton": "/Panel/Password/Box/Submit",
+                         "passWaitText": "/Panel/Password/Box/Input/Placeholder"}]))
 
 root = obj("Debug", [full(), {"type": "Canvas", "sortingOrder": SORTING_ORDER, "referenceResolution": [540, 960],
                               "matchWidthOrHeight": 0.5},
                      {"type": "UIMenusController"}],
-           [debug_panel, results, toggle])
+           [debug_panel, capture, progress, events, results, toggle])
 
 result_button = button("Result", rect(), BLUE, [], None, "", 26)
 result_button["components"].append({"type": "LayoutElement", "preferredHeight": ROW})

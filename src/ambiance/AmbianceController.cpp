@@ -43,6 +43,14 @@ void AmbianceController::Reflect(Reflector& r) {
     lastAmbianceName_ = lastAmbiance_ ? lastAmbiance_->Name() : std::string();
     r.State("LastAmbiance", lastAmbianceName_);
     r.State("IsAr", isAr_);
+    forcedBallSkinName_ = forcedBallSkin_ ? forcedBallSkin_->name : std::string();
+    forcedTargetSkinName_ = forcedTargetSkin_ ? forcedTargetSkin_->name : std::string();
+    ballColor_ = ballMat_ ? ballMat_->GetMainColor() : Color{0, 0, 0, 0};
+    targetColor_ = targetsMat_.empty() ? Color{0, 0, 0, 0} : targetsMat_.front()->GetMainColor();
+    r.State("ForcedBallSkin", forcedBallSkinName_);
+    r.State("ForcedTargetSkin", forcedTargetSkinName_);
+    r.State("BallColor", ballColor_);
+    r.State("TargetColor", targetColor_);
 }
 
 void AmbianceController::AwakeInstance() {

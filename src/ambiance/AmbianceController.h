@@ -124,6 +124,9 @@ private:
     Ref<CoreController> listened_;
     std::uint64_t levelListener_ = 0, sectionListener_ = 0;
     std::string lastAmbianceName_; // for dumps, which read fields after Reflect returns
+    // What the capture mode forces and what the balls and the lowest targets show, for dumps.
+    std::string forcedBallSkinName_, forcedTargetSkinName_;
+    Color ballColor_{0, 0, 0, 0}, targetColor_{0, 0, 0, 0};
 };
 
 } // namespace sb

@@ -1,14 +1,8 @@
 #include "src/capture/CreativeAppController.h"
 
+#include "src/meta/AppController.h"
+
 namespace sb {
-
-namespace {
-CreativeAppController::DefinitionLookup definitionLookup = nullptr;
-}
-
-void CreativeAppController::SetDefinitionLookup(DefinitionLookup lookup) {
-    definitionLookup = lookup;
-}
 
 void CreativeAppController::Reflect(Reflector& r) {
     Super::Reflect(r);
@@ -16,8 +10,8 @@ void CreativeAppController::Reflect(Reflector& r) {
 }
 
 const CreativeAppDef* CreativeAppController::Def() const {
-    const Component* a = app.Get();
-    return a && definitionLookup ? definitionLookup(*a) : nullptr;
+    const AppController* controller = app.Get();
+    return controller && controller->metaDef ? controller->metaDef->creativeAppDef.Get() : nullptr;
 }
 
 void CreativeAppController::SetSfxOverride(FX* fx, AssetRef<AudioClip> clip) {

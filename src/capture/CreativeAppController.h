@@ -9,6 +9,8 @@
 
 namespace sb {
 
+class AppController;
+
 // Says whether the capture mode for recording footage is available (the app's meta definition carries
 // a CreativeAppDef), keeps the operator's replacement sounds per effect template, and plays the world's
 // effects so that a replaced sound is heard. In an ordinary build every effect plays as authored.
@@ -16,12 +18,7 @@ class CreativeAppController : public UniqueInstance<CreativeAppController> {
     SB_OBJECT(CreativeAppController, UniqueInstance<CreativeAppController>)
 public:
     // The app controller, whose meta definition may hold the capture definition.
-    Ref<Component> app;
-
-    // Reads the capture definition from `app`. The meta game installs it with its own types, so this
-    // module needs none of them; without one the mode is off.
-    using DefinitionLookup = const CreativeAppDef* (*)(const Component& app);
-    static void SetDefinitionLookup(DefinitionLookup lookup);
+    Ref<AppController> app;
 
     void Reflect(Reflector& r) override;
 

@@ -15,6 +15,7 @@ void MetaDef::Reflect(Reflector& r) {
     r.Field("allChallenges", allChallenges);
     r.Field("challengeEventDurationSeconds", challengeEventDurationSeconds);
     r.Field("challengeTypesDef", challengeTypesDef);
+    r.Field("creativeAppDef", creativeAppDef);
 }
 
 bool MetaDef::OnLoaded(std::string& error) {

@@ -4,6 +4,7 @@
 #include "engine/base/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "src/ambiance/SkinBase.h"
+#include "src/capture/CreativeAppDef.h"
 #include "src/meta/ChallengeDef.h"
 
 #include <cstdint>
@@ -27,7 +28,8 @@ struct SagaMapZoneDef {
     }
 };
 
-// The meta game's tuning: skins, saga map, challenge events.
+// The meta game's tuning: skins, saga map, challenge events, and the capture definition of a build
+// made for recording footage (none in an ordinary build).
 class MetaDef : public Asset {
     SB_OBJECT(MetaDef, Asset)
 public:
@@ -40,6 +42,7 @@ public:
     std::vector<AssetRef<ChallengeDef>> allChallenges;
     std::int32_t challengeEventDurationSeconds = 86400;
     std::vector<ChallengeTypeDef> challengeTypesDef;
+    AssetRef<CreativeAppDef> creativeAppDef;
 
     // The zone of a level; the zones repeat for ever past the last. None for a negative level or
     // without zones.

@@ -150,6 +150,10 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
             result.machineGunBalls += 1;
             return;
         }
+        // Automatic fire past the supply shoots free balls (raised before the shot takes its ball).
+        const Section* section = core.CurrentSection();
+        if (section && section->ballCount >= 0 && core.RemainingBallCount() <= 0)
+            return;
         result.ballsUsed += 1;
         if (!result.sections.empty())
             result.sections.back().ballsUsed += 1;

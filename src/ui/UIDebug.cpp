@@ -7,12 +7,14 @@
 #include "src/core/CoreController.h"
 #include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
+#include "src/meta/ChallengeEventsController.h"
 #include "src/meta/PublisherSdk.h"
 #include "src/persistence/VersionUtils.h"
 #include "src/ui/HtmlColor.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
 namespace sb {
@@ -67,6 +69,7 @@ void UIDebug::Reflect(Reflector& r) {
     r.Field("searchResultList", searchResultList);
     r.Field("searchResultMenu", searchResultMenu);
     r.Field("searchResultButtonPrefab", searchResultButtonPrefab);
+    r.Field("nextEventSeconds", nextEventSeconds);
 }
 
 void UIDebug::Awake() {
@@ -109,6 +112,11 @@ void UIDebug::OnDestroy() {
 CoreController* UIDebug::Core() const {
     AppController* controller = app.Get();
     return controller ? controller->coreGame.Get() : nullptr;
+}
+
+ChallengeEventsController* UIDebug::Events() const {
+    AppController* controller = app.Get();
+    return controller ? controller->challengeEventsController.Get() : nullptr;
 }
 
 bool UIDebug::CaptureAvailable() const {
@@ -335,6 +343,72 @@ void UIDebug::OpenSfxOverride(FX* fx) {
         });
 }
 
+// --- test operations
+
+void UIDebug::ResetData() {
+    if (AppController* controller = app.Get())
+        controller->ResetData();
+}
+
+void UIDebug::Rich() {
+    if (AppController* controller = app.Get())
+        controller->Rich();
+}
+
+void UIDebug::Poor() {
+    if (AppController* controller = app.Get())
+        controller->Poor();
+}
+
+void UIDebug::DebugNextLevel() {
+    if (AppController* controller = app.Get())
+        controller->DebugNextLevel();
+}
+
+void UIDebug::TestRewarded() {
+    if (AppController* controller = app.Get())
+        controller->TestRewarded();
+}
+
+void UIDebug::UnlockAllAchievements() {
+    if (AppController* controller = app.Get())
+        controller->UnlockAllAchievements();
+}
+
+void UIDebug::SetCurrentEventUndone() {
+    if (ChallengeEventsController* events = Events())
+        events->SetCurrentEventUndone();
+}
+
+void UIDebug::ResetCurrentEventTimer() {
+    if (ChallengeEventsController* events = Events())
+        events->ResetCurrentEventTimer();
+}
+
+void UIDebug::NextEventIn() {
+    ChallengeEventsController* events = Events();
+    const InputField* field = nextEventSeconds.Get();
+    if (!events || !field)
+        return;
+    std::string_view text = field->Text();
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    std::int32_t seconds = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    // Past the event's length the start would lie ahead of now, which reads as a clock set back and
+    // ends the event at once rather than in that many seconds.
+    const std::int32_t length = events->metaDef ? events->metaDef->challengeEventDurationSeconds : 0;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || seconds < 0 ||
+        seconds > length) {
+        Log::Warning("Next event in: type a whole number of seconds from 0 to " + std::to_string(length),
+                     this);
+        return;
+    }
+    events->NextEventIn(seconds);
+}
+
 // --- result lists
 
 void UIDebug::ClearResults() {
@@ -365,6 +439,11 @@ void UIDebug::AddResult(const std::string& label, std::function<void(UIDebug&)> 
     SceneObject* copy = list->GetScene()->Instantiate(*searchResultButtonPrefab, params);
     if (!copy)
         return;
+    // Named after its entry, so a script can press one by path; a "/" would read as a step.
+    std::string name = label;
+    std::replace(name.begin(), name.end(), '/', '_');
+    if (!name.empty())
+        copy->SetName(name);
     if (auto* text = copy->GetComponentInChildren<UI::TextWrapper>(true))
         text->SetText(label);
     if (auto* button = copy->GetComponentInChildren<Button>(true)) {

@@ -18,6 +18,7 @@
 namespace sb {
 
 class AppController;
+class ChallengeEventsController;
 class CoreController;
 
 // The testers' panel behind the debug toggle: the build and cohort line, switches for parts of the
@@ -50,6 +51,8 @@ public:
     Ref<SceneObject> searchResultList;
     Ref<UI::UIMenuBase> searchResultMenu;
     AssetRef<SceneObject> searchResultButtonPrefab;
+    // The seconds typed for NextEventIn.
+    Ref<InputField> nextEventSeconds;
 
     void Reflect(Reflector& r) override;
 
@@ -79,6 +82,19 @@ public:
     void onEditBgColor(const std::string& text);
     void UpdateInfo();
 
+    // --- the app's and the challenge events' test operations, for the panel's buttons
+    void ResetData();
+    void Rich();
+    void Poor();
+    void DebugNextLevel();
+    void TestRewarded();
+    void UnlockAllAchievements();
+    void SetCurrentEventUndone();
+    void ResetCurrentEventTimer();
+    // Ends the current event the typed number of seconds from now: a whole number from 0 to the
+    // event's length. Any other text changes nothing.
+    void NextEventIn();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -86,6 +102,7 @@ protected:
 
 private:
     CoreController* Core() const;
+    ChallengeEventsController* Events() const;
     bool CaptureAvailable() const;
     void ClearResults();
     // Clears the list and shows the result menu: every list starts this way.

@@ -47,8 +47,15 @@ void UIDebugPanel::OnEnable() {
 }
 
 void UIDebugPanel::OnDisable() {
-    if (UIMenusController* controller = MenuController())
+    if (UIMenusController* controller = MenuController()) {
         controller->PopPopup(this);
+        // The panel's other menus (its sub-panels, the result list) open only over it: closed from the
+        // corner, it takes them along rather than leave them over the game.
+        if (controller->Owner().ActiveInHierarchy())
+            for (const Ref<UIMenuBase>& menu : controller->AllSubMenus())
+                if (menu && menu.Get() != this && menu->Owner().ActiveSelf())
+                    menu->Hide();
+    }
     Super::OnDisable();
 }
 

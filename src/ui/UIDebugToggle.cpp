@@ -2,7 +2,13 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/ComponentsUtils.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "src/toolkit/localization/LocalizationManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
 
 namespace sb::UI {
 
@@ -33,10 +39,12 @@ void UIDebugToggle::Reflect(Reflector& r) {
     r.Field("passInput", passInput);
     r.Field("passSumbitButton", passSumbitButton);
     r.Field("forceUnlockHideToggle", forceUnlockHideToggle);
+    r.Field("passWaitText", passWaitText);
     r.State("passwordLocked", passwordLocked_);
     r.State("lastTryOpenTime", lastTryOpenTime_);
     r.State("tryOpenCount", tryOpenCount_);
     r.State("isVisible", isVisible_);
+    r.State("failedPasswordTries", failedPasswordTries_);
 }
 
 std::string UIDebugToggle::Password() {
@@ -54,6 +62,47 @@ void UIDebugToggle::Awake() {
         submit->onClick.AddListener([this] { SubmitPassword(); });
     if (UIHoldButton* hold = holdUnlockButton.Get())
         hold->onHold.AddListener([this] { Open(); });
+    if (UI::TextWrapper* wait = passWaitText.Get())
+        authoredWaitText_ = wait->Text();
+}
+
+void UIDebugToggle::Update() {
+    // The wait counts down in the field, and the field's own text comes back when it is over.
+    if (waitShown_)
+        ShowWait();
+}
+
+double UIDebugToggle::RealNow() const {
+    const Scene* scene = GetScene();
+    return scene ? scene->GetClock().RealSeconds() : Clock::Current().RealSeconds();
+}
+
+double UIDebugToggle::PasswordWait() const {
+    return hasRetryTime_ ? std::max(0.0, passwordRetryTime_ - RealNow()) : 0.0;
+}
+
+void UIDebugToggle::ShowWait() {
+    UI::TextWrapper* label = passWaitText.Get();
+    const double wait = PasswordWait();
+    waitShown_ = wait > 0;
+    if (!label)
+        return;
+    if (!waitShown_) {
+        if (label->Text() != authoredWaitText_)
+            label->SetText(authoredWaitText_);
+        return;
+    }
+    const auto* manager = Localization::LocalizationManager::Instance();
+    const std::string format = manager ? manager->Localize(WaitKey) : std::string("Wait {0} s");
+    const auto seconds = static_cast<long long>(std::ceil(wait));
+    std::string text;
+    try {
+        text = fmt::format(fmt::runtime(format), seconds);
+    } catch (const fmt::format_error&) {
+        text = std::to_string(seconds) + " s";
+    }
+    if (label->Text() != text)
+        label->SetText(text);
 }
 
 void UIDebugToggle::SetEnabled(bool e) {
@@ -94,11 +143,29 @@ void UIDebugToggle::SubmitPassword() {
     InputField* input = passInput.Get();
     if (!input)
         return;
+    // A try inside the wait is not checked at all, so guessing faster gains nothing.
+    if (PasswordWait() > 0) {
+        input->SetText("");
+        ShowWait();
+        return;
+    }
     const bool right = SameText(input->Text(), Password());
     // A refused attempt does not stay on screen for the next one to be typed after it.
     input->SetText("");
-    if (!right)
+    if (!right) {
+        ++failedPasswordTries_;
+        if (failedPasswordTries_ >= FreePasswordTries) {
+            const int doublings = std::min(failedPasswordTries_ - FreePasswordTries, 30);
+            passwordRetryTime_ =
+                RealNow() + std::min(FirstPasswordDelay * std::ldexp(1.0, doublings), LongestPasswordDelay);
+            hasRetryTime_ = true;
+        }
+        ShowWait();
         return;
+    }
+    failedPasswordTries_ = 0;
+    hasRetryTime_ = false;
+    ShowWait();
     passwordLocked_ = false;
     Open();
 }

@@ -56,11 +56,26 @@ void RegisterDebugMethods() {
     Methods::Register<UIDebug>("OpenCATargetTextures", &UIDebug::OpenCATargetTextures);
     Methods::Register<UIDebug>("onEditBgColor", &UIDebug::onEditBgColor);
     Methods::Register<UIDebug>("UpdateInfo", &UIDebug::UpdateInfo);
-    // The menu by its path in the scene ("UI/Menus/Skins").
+    Methods::Register<UIDebug>("ResetData", &UIDebug::ResetData);
+    Methods::Register<UIDebug>("Rich", &UIDebug::Rich);
+    Methods::Register<UIDebug>("Poor", &UIDebug::Poor);
+    Methods::Register<UIDebug>("DebugNextLevel", &UIDebug::DebugNextLevel);
+    Methods::Register<UIDebug>("TestRewarded", &UIDebug::TestRewarded);
+    Methods::Register<UIDebug>("UnlockAllAchievements", &UIDebug::UnlockAllAchievements);
+    Methods::Register<UIDebug>("SetCurrentEventUndone", &UIDebug::SetCurrentEventUndone);
+    Methods::Register<UIDebug>("ResetCurrentEventTimer", &UIDebug::ResetCurrentEventTimer);
+    Methods::Register<UIDebug>("NextEventIn", &UIDebug::NextEventIn);
+    // The menu by its path in the scene ("UI/Menus/Skins"), or, from a "/", inside the panel's own
+    // template ("/Capture"), whatever name the scene gives it.
     Methods::Add(UIDebug::StaticType(), "OpenMenu", [](Object& o, const MethodArg& a) {
         auto& debug = static_cast<UIDebug&>(o);
-        Scene* scene = debug.GetScene();
-        debug.OpenMenu(scene ? scene->Find(Methods::Convert<std::string>(a)) : nullptr);
+        const std::string path = Methods::Convert<std::string>(a);
+        SceneObject* menu = nullptr;
+        if (!path.empty() && path.front() == '/')
+            menu = debug.Owner().Root()->Find(std::string_view(path).substr(1));
+        else if (Scene* scene = debug.GetScene())
+            menu = scene->Find(path);
+        debug.OpenMenu(menu);
     });
     // The effect template by its content path ("templates/fx/shot_flash").
     Methods::Add(UIDebug::StaticType(), "OpenSfxOverride", [](Object& o, const MethodArg& a) {
@@ -133,6 +148,7 @@ void RegisterGameUiTypes() {
     Methods::Register<UIMainMenu>("OpenSkins", &UIMainMenu::OpenSkins);
     Methods::Register<UIMainMenu>("OpenSagaMenu", &UIMainMenu::OpenSagaMenu);
     Methods::Register<UIMainMenu>("ShowLeaderboard", &UIMainMenu::ShowLeaderboard);
+    Methods::Register<UIMainMenu>("ShowAchievements", &UIMainMenu::ShowAchievements);
     Methods::Register<UIMainMenu>("ShowGdpr", &UIMainMenu::ShowGdpr);
     Methods::Register<UIMainMenu>("HideLogo", &UIMainMenu::HideLogo);
     Methods::Add(UIMainMenu::StaticType(), "ToggleMenu",

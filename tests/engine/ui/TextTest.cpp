@@ -212,5 +212,52 @@ TEST_F(TextTest, ARebuiltAtlasLaysLabelsOutAgain) {
     EXPECT_FALSE(label->Layout().glyphs[0].missing);
 }
 
+TEST_F(TextTest, OutlineAndShadowDrawBeneathTheGlyphsInTheirColours) {
+    SceneObject* o = scene->CreateObject("Pop", canvas);
+    Rect(o, {0, 0}, {0, 0}, {270, 480}, {300, 60});
+    auto* label = o->AddComponent<TextLabel>();
+    label->SetText("+5");
+    label->color = Color{1, 0.8f, 0.3f, 0.5f};
+    const std::size_t plain = label->Mesh().vertices.size();
+    ASSERT_GT(plain, 0u);
+    const std::vector<UiVertex> letters = label->Mesh().vertices;
+
+    struct Case {
+        const char* name;
+        float outline;
+        Color shadow;
+        std::size_t copies; // of the glyphs, under the letters
+        Vec2 firstOffset;
+    };
+    const Case cases[] = {
+        {"width without colour draws nothing", 0, Color{0, 0, 0, 0}, 0, {0, 0}},
+        {"shadow", 0, Color{0, 0, 0, 1}, 1, {2, -2}},
+        {"outline", 3, Color{0, 0, 0, 0}, 8, {3, 0}},
+        {"both", 3, Color{0, 0, 0, 1}, 9, {2, -2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        label->outlineColor = Color{0.1f, 0.1f, 0.2f, c.outline > 0 ? 1.0f : 0.0f};
+        label->outlineWidth = c.outline > 0 ? c.outline : 2;
+        if (c.copies == 0)
+            label->outlineColor.a = 0;
+        label->shadowColor = c.shadow;
+        label->SetLayoutDirty();
+        const std::vector<UiVertex>& v = label->Mesh().vertices;
+        ASSERT_EQ(v.size(), plain * (c.copies + 1));
+        // The letters come last, unmoved, in the text's colour.
+        for (std::size_t i = 0; i < plain; ++i) {
+            EXPECT_EQ(v[v.size() - plain + i].position, letters[i].position);
+            EXPECT_EQ(v[v.size() - plain + i].color.r, letters[i].color.r);
+        }
+        if (c.copies == 0)
+            continue;
+        EXPECT_NEAR(v[0].position.x - letters[0].position.x, c.firstOffset.x, 1e-3);
+        EXPECT_NEAR(v[0].position.y - letters[0].position.y, c.firstOffset.y, 1e-3);
+        EXPECT_LT(v[0].color.r, 0.2f) << "the effect's colour";
+        EXPECT_NEAR(v[0].color.a, 0.5f, 1e-3) << "with the letters' alpha: it fades with them";
+    }
+}
+
 } // namespace
 } // namespace sb::testing

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "src/capture/CaptureTypes.h"
+#include "src/meta/AppController.h"
 #include "src/toolkit/pooling/PooledObject.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "tests/support/SceneFixture.h"
@@ -17,13 +18,6 @@
 namespace sb::testing {
 namespace {
 
-// Stands for the app controller: the component whose meta definition may carry the capture definition.
-class FakeApp : public Component {
-    SB_OBJECT(FakeApp, Component)
-public:
-    AssetRef<CreativeAppDef> creativeAppDef;
-};
-
 AssetRef<AudioClip> Clip(const char* name) {
     return AssetRef<AudioClip>(AudioClip::Create(name, 1, 1000, std::vector<float>(400, 0.5f)),
                                std::string("audio/") + name);
@@ -32,19 +26,18 @@ AssetRef<AudioClip> Clip(const char* name) {
 class CaptureTest : public SceneFixture {
 protected:
     CaptureTest() {
-        CreativeAppController::SetDefinitionLookup([](const Component& app) -> const CreativeAppDef* {
-            const auto* fake = dynamic_cast<const FakeApp*>(&app);
-            return fake ? fake->creativeAppDef.Get() : nullptr;
-        });
         scene->CreateObject("Pools")->AddComponent<Pooling::PoolsManager>();
-        app = scene->CreateObject("App")->AddComponent<FakeApp>();
+        // The app controller only carries the meta definition here; nothing of it runs.
+        SceneObject* appObject = scene->CreateObject("App");
+        appObject->SetActive(false);
+        app = appObject->AddComponent<AppController>();
+        app->metaDef = AssetRef<MetaDef>(meta, "defs/meta");
         capture = scene->CreateObject("Capture")->AddComponent<CreativeAppController>();
-        capture->app = Ref<Component>(app);
+        capture->app = Ref<AppController>(app);
         hit = MakeEffect("Hit", Clip("thud"));
         silent = MakeEffect("Puff", {});
         target = scene->CreateObject("Target");
     }
-    ~CaptureTest() override { CreativeAppController::SetDefinitionLookup(nullptr); }
 
     FX* MakeEffect(const char* name, AssetRef<AudioClip> sound) {
         auto t = std::make_shared<SceneObject>(name);
@@ -55,14 +48,15 @@ protected:
         return fx;
     }
     void MakeAvailable() {
-        app->creativeAppDef = AssetRef<CreativeAppDef>(std::make_shared<CreativeAppDef>(), "defs/creative");
+        meta->creativeAppDef = AssetRef<CreativeAppDef>(std::make_shared<CreativeAppDef>(), "defs/creative");
     }
     static std::string SoundOf(const FX* played) {
         return played && played->SfxInstance() ? played->SfxInstance()->Owner().Name() : "(silence)";
     }
 
     std::vector<std::shared_ptr<SceneObject>> templates;
-    FakeApp* app = nullptr;
+    std::shared_ptr<MetaDef> meta = std::make_shared<MetaDef>();
+    AppController* app = nullptr;
     CreativeAppController* capture = nullptr;
     FX* hit = nullptr;
     FX* silent = nullptr;
@@ -71,6 +65,10 @@ protected:
 
 TEST_F(CaptureTest, WithoutACaptureDefinitionEveryEffectPlaysAsAuthored) {
     EXPECT_FALSE(capture->Available());
+    app->metaDef = {};
+    EXPECT_FALSE(capture->Available()) << "nor without a meta definition";
+    capture->app = {};
+    EXPECT_FALSE(capture->Available()) << "nor without an app controller";
     EXPECT_EQ(capture->Def(), nullptr);
     capture->SetSfxOverride(hit, Clip("boing"));
     EXPECT_EQ(SoundOf(capture->TryPlayReplacedFx(hit, target, nullptr)), "SFX_thud");

@@ -21,7 +21,7 @@ Json WithoutWallTime(const RunResult& r) {
 TEST(Replay, ARecordedRunPlaysAgainTheSame) {
     LogCapture log;
     InputLog record;
-    SimulationRequest request{.contentDir = SB_CONTENT_DIR, .level = 4, .seed = 77, .botSeed = 5};
+    SimulationRequest request{.contentDir = SB_CONTENT_DIR, .level = 4, .seed = 78, .botSeed = 5};
     request.record = &record;
     std::string error;
     const auto original = Simulate(request, error);

@@ -1,11 +1,15 @@
 // The testers' debug panel over a real run: the section search, the forced looks and cohorts, the
-// switches, the background colour, and the back button closing the result list and then the panel.
+// switches, the background colour, the back button closing the result list and then the panel, and
+// the panel as the game ships it, each progress and event operation through its button.
 #include "engine/assets/ContentDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/CanvasSystem.h"
 #include "src/ambiance/AmbianceController.h"
 #include "src/ambiance/SkinBase.h"
+#include "src/game/GameTypes.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/persistence/VersionUtils.h"
 #include "src/ui/HtmlColor.h"
@@ -21,15 +25,6 @@ namespace {
 
 using V = std::vector<std::string>;
 
-// The capture definition of the test that wants the capture mode; none otherwise.
-std::shared_ptr<CreativeAppDef>& CaptureDef() {
-    static std::shared_ptr<CreativeAppDef> def;
-    return def;
-}
-const CreativeAppDef* LookupCapture(const Component&) {
-    return CaptureDef().get();
-}
-
 bool Near(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f &&
            std::abs(a.a - b.a) < 1e-3f;
@@ -39,10 +34,9 @@ class DebugMenuTest : public ScreensTest {
 protected:
     DebugMenuTest() : content(SB_CONTENT_DIR) {
         ContentDatabase::SetCurrent(&content);
-        CreativeAppController::SetDefinitionLookup(&LookupCapture);
         cam = scene->CreateObject("Camera")->AddComponent<Camera>();
         creative = controllers->AddComponent<CreativeAppController>();
-        creative->app = Ref<Component>(app);
+        creative->app = Ref<AppController>(app);
 
         results = AddMenu<UI::UIMenuBase>("Results");
         results->hideOnBack = true;
@@ -67,8 +61,6 @@ protected:
     }
     ~DebugMenuTest() override {
         Input::Get().Reset(); // no key left held or released for the next test
-        CaptureDef().reset();
-        CreativeAppController::SetDefinitionLookup(nullptr);
         ContentDatabase::SetCurrent(nullptr);
         Preferences::Shared().DeleteKey(LocalPublisherSdk::CohortPreferenceKey);
     }
@@ -92,10 +84,13 @@ protected:
         o->SetActive(true);
         return ambiance;
     }
+    // The capture mode comes with a capture definition in the meta definition.
     CreativeAppDef& EnableCapture() {
-        CaptureDef() = std::make_shared<CreativeAppDef>();
-        return *CaptureDef();
+        auto capture = std::make_shared<CreativeAppDef>();
+        meta->creativeAppDef = AssetRef<CreativeAppDef>(capture, "defs/creative");
+        return *capture;
     }
+    void DisableCapture() { meta->creativeAppDef = {}; }
 
     V Labels() const {
         V out;
@@ -149,7 +144,7 @@ TEST_F(DebugMenuTest, SearchMatchesAnyCaseListsAllForNoTextAndAppendsTheCaptureP
         if (c.capture)
             EnableCapture().creativesSection = {Pooled("templates/test/creative_arch")};
         else
-            CaptureDef().reset();
+            DisableCapture();
         debug->sectionInput->SetText(c.text);
         debug->SearchSection();
         EXPECT_EQ(Labels(), c.shown);
@@ -235,7 +230,7 @@ TEST_F(DebugMenuTest, CaptureListsAreEmptyWithoutTheModeAndUndoFirstWithIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.back());
-        CaptureDef().reset();
+        DisableCapture();
         c.open();
         EXPECT_TRUE(Labels().empty());
         EXPECT_TRUE(results->Owner().ActiveSelf()) << "the empty menu still shows";
@@ -410,6 +405,191 @@ TEST_F(DebugMenuTest, BackClosesTheResultListThenThePanelAndAWrongPasswordIsRefu
     EXPECT_TRUE(toggle->IsVisible());
     Back();
     EXPECT_FALSE(toggle->IsVisible());
+}
+
+// The shipped panel (templates/ui/debug) over a real run, pressed through the pointer like a finger.
+class DebugPanelTest : public ScreensTest {
+protected:
+    DebugPanelTest() : content(SB_CONTENT_DIR) {
+        RegisterAllTypes();
+        ContentDatabase::SetCurrent(&content);
+        Screen::SetSize(540, 960);
+        Input::Get().Reset();
+        std::string error;
+        const auto t = content.LoadTemplate("templates/ui/debug", error);
+        EXPECT_TRUE(t) << error;
+        if (t)
+            ui = scene->Instantiate(*t, {});
+        if (ui)
+            debug = ui->Find("Panel/Content")->GetComponent<UIDebug>();
+        if (debug)
+            debug->app = Ref<AppController>(app);
+        AddChallenge("sniper", ChallengeType::SNIPER);
+        AddChallenge("gun", ChallengeType::MACHINE_GUN);
+        achievementDefs->achievements = {{"ten_games", "p_ten", KadoAchievementType::TOTAL_GAME_COUNT, 10},
+                                         {"score", "p_score", KadoAchievementType::BEST_SCORE, 500}};
+    }
+    ~DebugPanelTest() override {
+        Input::Get().Reset();
+        ContentDatabase::SetCurrent(nullptr);
+    }
+
+    // A finger down and up a frame later at the centre of the object, which must be what it hits.
+    void Tap(const std::string& path) {
+        SceneObject* o = ui->Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        const auto c = o->GetComponent<RectTransform>()->WorldCorners();
+        const Vec2 at{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+        const std::vector<SceneObject*> hits = scene->System<CanvasSystem>().RaycastObjects(at);
+        ASSERT_FALSE(hits.empty()) << path << " is not under the finger";
+        ASSERT_TRUE(hits.front() == o || hits.front()->IsChildOf(*o))
+            << path << " is covered by " << hits.front()->Path();
+        Input::Get().PointerDown(at, 0);
+        Input::Get().BeginFrame();
+        Step();
+        Input::Get().PointerUp(at, 0);
+        Input::Get().BeginFrame();
+        Step();
+        Input::Get().BeginFrame();
+    }
+    // The game running, and the panel opened with the password.
+    void Open() {
+        ActivateAll();
+        for (int i = 0; i < 4; ++i)
+            Tap("Toggle");
+        ui->Find("Panel/Password/Box/Input")
+            ->GetComponent<InputField>()
+            ->SetText(UI::UIDebugToggle::Password());
+        Tap("Panel/Password/Box/Submit");
+        ASSERT_TRUE(ui->Find("Panel/Content")->ActiveInHierarchy());
+        Step(); // laid out
+    }
+    // A group button of the panel's first row opens its sub-panel.
+    void OpenGroup(const std::string& group) {
+        Tap("Panel/Content/Box/Scroll/List/Groups/" + group);
+        StepSeconds(0.3); // shown and settled
+        ASSERT_TRUE(ui->Find(group)->ActiveSelf()) << group;
+    }
+    std::int64_t Coins() { return app->GetCurrencies(); }
+
+    ContentDatabase content;
+    SceneObject* ui = nullptr;
+    UIDebug* debug = nullptr;
+};
+
+TEST_F(DebugPanelTest, EveryProgressButtonDoesItsOperation) {
+    Open();
+    OpenGroup("Progress");
+    struct Case {
+        const char* button;
+        std::function<void()> before;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"Rich", [] {}, [&] { EXPECT_EQ(Coins(), 100000); }},
+        {"Rich", [] {}, [&] { EXPECT_EQ(Coins(), 200000) << "it adds every time"; }},
+        {"Poor", [] {}, [&] { EXPECT_EQ(Coins(), 0); }},
+        {"NextLevel", [] {},
+         [&] {
+             EXPECT_EQ(app->GetPlayerLevel(), 1);
+             EXPECT_EQ(core->CurrentLevelIdx(), 1) << "the next level is prepared";
+         }},
+        {"Achievements", [] {},
+         [&] {
+             for (const KadoAchievementDef& def : achievementDefs->achievements) {
+                 const AchievementState* state = achievements->GetState(def, false);
+                 ASSERT_NE(state, nullptr) << def.id;
+                 EXPECT_EQ(state->progress, def.targetCount) << def.id;
+             }
+         }},
+        {"ResetData", [&] { app->Rich(); },
+         [&] {
+             EXPECT_EQ(Coins(), 0);
+             EXPECT_EQ(app->GetPlayerLevel(), 0);
+             EXPECT_EQ(app->GetBestScore(), 0);
+             EXPECT_TRUE(Data().achievements.states.empty());
+         }},
+        // Last: it closes the panel.
+        {"Rewarded", [&] { log.Clear(); },
+         [&] {
+             EXPECT_EQ(sdk.rewardedShown.back(), "norvik_debug_ad");
+             EXPECT_TRUE(log.Contains(LogLevel::INFO, "Rewarded ad test result : True"));
+             EXPECT_EQ(app->GetBestScore(), 1);
+             EXPECT_FALSE(ui->Find("Panel")->ActiveSelf()) << "the panel makes way for the video";
+             StepSeconds(0.3); // its sub-panel's hiding
+             EXPECT_FALSE(ui->Find("Progress")->ActiveSelf());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        c.before();
+        Tap(std::string("Progress/Box/List/") + c.button);
+        c.check();
+    }
+}
+
+TEST_F(DebugPanelTest, TheEventButtonsSetTheDoneFlagAndTheClock) {
+    meta->challengeEventDurationSeconds = 3600;
+    Open();
+    OpenGroup("Events");
+    ChallengeEventSavedData& saved = Data().challengeEvent;
+    saved.currentEventDone = true;
+    Tap("Events/Box/List/Undone");
+    EXPECT_FALSE(saved.currentEventDone);
+
+    clock.SetUtc(clock.UtcUnixSeconds() + 600);
+    Tap("Events/Box/List/ResetTimer");
+    EXPECT_NEAR(events->CurrentEventRemainingSeconds(), 3600, 1);
+
+    auto* seconds = ui->Find("Events/Box/List/NextIn/Input")->GetComponent<InputField>();
+    struct Case {
+        std::string text;
+        double remaining; // negative: the typed text changes nothing
+    };
+    const Case cases[] = {
+        {"10", 10},   {" 42 ", 42}, {"0", 0},    {"3600", 3600}, {"3601", -1},           {"-5", -1},
+        {"", -1},     {"ten", -1},  {"10s", -1}, {"1e3", -1},    {"99999999999999", -1}, {"2147483647", -1},
+        {"12.5", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        events->NextEventIn(2000); // set aside the button: a refused text leaves these 2000 s
+        seconds->SetText(c.text);
+        Tap("Events/Box/List/NextIn/Go");
+        EXPECT_NEAR(events->CurrentEventRemainingSeconds(), c.remaining < 0 ? 2000 : c.remaining, 1);
+    }
+    // Ten seconds later the event has run out and the next check draws another one.
+    seconds->SetText("10");
+    Tap("Events/Box/List/NextIn/Go");
+    const std::string before = saved.currentChallengeId;
+    clock.SetUtc(clock.UtcUnixSeconds() + 11);
+    events->CheckEventEnded();
+    EXPECT_NE(saved.currentChallengeId, before);
+}
+
+TEST_F(DebugPanelTest, WithoutACaptureDefinitionTheCapturePanelSaysSoAndListsNothing) {
+    Open();
+    OpenGroup("Capture");
+    EXPECT_FALSE(ui->Find("Capture/Box/List/CreativeOn")->ActiveSelf());
+    EXPECT_TRUE(ui->Find("Capture/Box/List/CreativeOff")->ActiveInHierarchy());
+    debug->OpenCABallsPrefabs();
+    EXPECT_EQ(ui->Find("Results/Box/Scroll/List")->ChildCount(), 0u);
+}
+
+TEST_F(DebugPanelTest, ClosedFromTheCornerThePanelTakesItsOpenSubPanelAndListAlong) {
+    Open();
+    OpenGroup("Capture");
+    debug->OpenAbCohorts();
+    StepSeconds(0.3);
+    ASSERT_TRUE(ui->Find("Results")->ActiveSelf());
+    Tap("Toggle"); // above everything: it closes the panel
+    StepSeconds(0.3);
+    EXPECT_FALSE(ui->Find("Panel")->ActiveSelf());
+    EXPECT_FALSE(ui->Find("Capture")->ActiveSelf());
+    EXPECT_FALSE(ui->Find("Results")->ActiveSelf());
+    Back(); // nothing of the panel is left for the back button
+    Tap("Toggle");
+    EXPECT_TRUE(ui->Find("Panel/Content")->ActiveInHierarchy()) << "unlocked, one tap opens it again";
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "src/ui/UITypes.h"
 #include "tests/support/UiFixture.h"
 
+#include <cmath>
+
 namespace sb::testing {
 namespace {
 
@@ -139,7 +141,15 @@ protected:
         gate->passwordPanel = Ref<SceneObject>(password);
         gate->nonLockedPanel = Ref<SceneObject>(nonLocked);
         gate->passInput = Ref<InputField>(input);
+        wait = scene->CreateObject("Placeholder", &field->Owner())->AddComponent<UI::TextWrapper>();
+        wait->SetText("Password");
+        gate->passWaitText = Ref<UI::TextWrapper>(wait);
         o->SetActive(true);
+    }
+    // Types a password and submits it.
+    void Try(const std::string& text) {
+        input->SetText(text);
+        gate->SubmitPassword();
     }
     void TapAfter(double seconds) {
         StepSeconds(seconds);
@@ -147,6 +157,7 @@ protected:
     }
     SceneObject *locked = nullptr, *password = nullptr, *nonLocked = nullptr;
     InputField* input = nullptr;
+    UI::TextWrapper* wait = nullptr;
     UI::UIDebugToggle* gate = nullptr;
 };
 
@@ -186,6 +197,50 @@ TEST_F(DebugToggleTest, OnlyTheConfiguredPasswordUnlocksAndItNeverShowsInADump) 
     gate->ToggleClicked();
     gate->ToggleClicked();
     EXPECT_TRUE(gate->IsVisible()) << "unlocked, one tap opens it";
+}
+
+TEST_F(DebugToggleTest, AfterThreeWrongPasswordsEachTryWaitsTwiceAsLongAndATryInTheWaitIsNotChecked) {
+    Try("nope");
+    Try("nope");
+    EXPECT_EQ(gate->PasswordWait(), 0) << "the first wrong answers cost nothing";
+    EXPECT_EQ(wait->Text(), "Password");
+    // Each further wrong answer, made as soon as it may be, doubles the wait, up to five minutes.
+    const double waits[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
+    for (const double expected : waits) {
+        SCOPED_TRACE(expected);
+        Try("nope");
+        EXPECT_NEAR(gate->PasswordWait(), expected, 1e-6);
+        EXPECT_EQ(wait->Text(), "Wait " + std::to_string(static_cast<int>(expected)) + " s");
+        // Inside the wait even the right password is refused, unchecked, and the wait stays as it was.
+        clock.AdvanceReal(expected / 2);
+        Try(UI::UIDebugToggle::Password());
+        EXPECT_TRUE(gate->PasswordLocked());
+        EXPECT_EQ(input->Text(), "");
+        EXPECT_NEAR(gate->PasswordWait(), expected / 2, 1e-6);
+        Step(); // the field counts down
+        EXPECT_EQ(wait->Text(),
+                  "Wait " + std::to_string(static_cast<int>(std::ceil(gate->PasswordWait()))) + " s");
+        clock.AdvanceReal(gate->PasswordWait());
+        Step();
+        EXPECT_EQ(wait->Text(), "Password") << "the field's own text is back once the wait is over";
+    }
+    Try(UI::UIDebugToggle::Password());
+    EXPECT_FALSE(gate->PasswordLocked()) << "after the wait the right password still opens";
+    EXPECT_EQ(DumpFields(*gate, true)["failedPasswordTries"], 0);
+}
+
+TEST_F(DebugToggleTest, ThreeHundredQuickWrongTriesAndThenTheRightOneDoNotUnlock) {
+    for (int i = 0; i < 300; ++i) {
+        Try("guess" + std::to_string(i));
+        Step();
+    }
+    Try(UI::UIDebugToggle::Password());
+    EXPECT_TRUE(gate->PasswordLocked());
+    // Checked at once, at once, at once, after 1 s and after 2 s more: the rest fell inside a wait.
+    EXPECT_EQ(DumpFields(*gate, true)["failedPasswordTries"], 5)
+        << "five seconds of guessing buy five checks";
+    for (const LogEntry& e : log.Entries())
+        EXPECT_EQ(e.message.find(UI::UIDebugToggle::Password()), std::string::npos) << e.message;
 }
 
 TEST_F(WidgetsTest, AToggleOffGraphicShowsExactlyWhileTheToggleIsOff) {
