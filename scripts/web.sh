@@ -61,8 +61,30 @@ cmake --build "$build" -j "$(nproc)"
 
 mkdir -p "$out"
 cp "$build/app/web/shatterbox-headless.js" "$build/app/web/shatterbox-headless.wasm" "$out/"
+cp "$build/app/web/shatterbox.js" "$build/app/web/shatterbox.wasm" "$build/app/web/shatterbox.data" "$out/"
+cp web/index.html web/page.js web/manifest.webmanifest "$out/"
+
+# The icon is the game's own title screen, drawn offscreen by the desktop build.
+if [ ! -x build/default/app/shatterbox ] || [ ! -f "$out/icon-512.png" ] || [ "$out/icon-512.png" -ot content ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j "$(nproc)" --target shatterbox >/dev/null
+  icon_data=$(mktemp -d)
+  for size in 192 512; do
+    build/default/app/shatterbox --screenshot "$out/icon-$size.png" --at 1.5 --width "$size" --height "$size" \
+      --data-dir "$icon_data" --log-level error
+  done
+  rm -rf "$icon_data"
+fi
+
+# The service worker keeps exactly these files, under a version that changes with any of them.
+site_files=(index.html page.js manifest.webmanifest shatterbox.js shatterbox.wasm shatterbox.data icon-192.png icon-512.png)
+version=$(cd "$out" && cat "${site_files[@]}" | sha256sum | cut -c1-16)
+files_json=$(printf '"./",'; printf '"%s",' "${site_files[@]}" | sed 's/,$//')
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$files_json]|" web/sw.js >"$out/sw.js"
+download=$(cd "$out" && cat shatterbox.js shatterbox.wasm shatterbox.data | wc -c)
+echo "web.sh: built $out (download: $download bytes of script, wasm and content)"
 
 if [ "$serve" = 1 ]; then
-  echo "web.sh: serving $out on http://$host:$port/"
-  exec python3 -m http.server --bind "$host" --directory "$out" "$port"
+  echo "web.sh: serving $out on http://$host:$port/ (Ctrl-C stops)"
+  exec python3 scripts/web_serve.py --host "$host" --port "$port" --directory "$out"
 fi
