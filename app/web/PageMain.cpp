@@ -16,6 +16,8 @@
 #include <emscripten/html5.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -33,6 +35,9 @@ struct Page {
     ScriptRunner commands;
     double lastMs = 0;
     long frames = 0;
+    // How long the game's own work takes each frame (the browser's drawing aside), for the tests'
+    // figures: the last few seconds' worth.
+    std::array<float, 256> workMs{};
 };
 
 Page* page = nullptr;
@@ -67,6 +72,8 @@ void Frame(void*) {
     std::ostringstream out;
     p.commands.RunDue(*p.game, p.game->GetScene().Time().UnscaledTime(), out);
     p.game->Frame(delta);
+    p.workMs[static_cast<std::size_t>(p.frames) % p.workMs.size()] =
+        static_cast<float>(emscripten_get_now() - now);
     ++p.frames;
 }
 
@@ -118,6 +125,19 @@ EMSCRIPTEN_KEEPALIVE void sb_page_back() {
 
 EMSCRIPTEN_KEEPALIVE int sb_frames() {
     return page ? static_cast<int>(page->frames) : 0;
+}
+
+// The slowest frame's work among the last 256, and their mean, in milliseconds.
+EMSCRIPTEN_KEEPALIVE double sb_frame_work_ms(int slowest) {
+    if (!page || page->frames == 0)
+        return 0;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(page->frames), page->workMs.size());
+    double sum = 0, most = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += page->workMs[i];
+        most = std::max<double>(most, page->workMs[i]);
+    }
+    return slowest ? most : sum / static_cast<double>(n);
 }
 }
 
