@@ -85,8 +85,12 @@ function firstGesture() {
     root.requestFullscreen({ navigationUI: 'hide' }).then(() => {
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
     }).catch(() => {});
-  if (Module.onFirstGesture) Module.onFirstGesture();
 }
+// Sound may start only on a gesture: every touch tries until the context runs.
+function unlockSound() { if (Module.gameStarted) Module.ccall('sb_page_gesture', null, [], []); }
+window.addEventListener('touchend', unlockSound, { passive: true });
+window.addEventListener('mouseup', unlockSound, { passive: true });
+window.addEventListener('keydown', unlockSound, { passive: true });
 window.addEventListener('touchend', firstGesture, { passive: true });
 window.addEventListener('mouseup', firstGesture, { passive: true });
 

@@ -3,11 +3,15 @@
 // (web/index.html) mounts the saved data before main runs and keeps it in IndexedDB.
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/backends/gles3/GlBackend.h"
 #include "engine/backends/web/GlWindow.h"
+#include "engine/backends/web/WebAudioBackend.h"
 #include "engine/backends/web/WebInput.h"
+#include "engine/backends/web/WebPlatform.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DeviceBridge.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Screen.h"
@@ -31,6 +35,7 @@ struct Page {
     std::unique_ptr<GlWindow> window;
     std::shared_ptr<GlBackend> backend;
     std::unique_ptr<WebInput> input;
+    std::shared_ptr<WebAudioBackend> audio;
     // Commands the page's scripts send (Module.runScriptCommand), run at once between frames.
     ScriptRunner commands;
     double lastMs = 0;
@@ -117,6 +122,21 @@ EMSCRIPTEN_KEEPALIVE void sb_page_hidden(int hidden) {
         page->lastMs = 0; // no catching up on the time spent away
 }
 
+// The page's first touch or click: browsers start sound only after a gesture.
+EMSCRIPTEN_KEEPALIVE void sb_page_gesture() {
+    WebAudioBackend::Unlock();
+}
+
+// Sound frames handed to Web Audio so far.
+EMSCRIPTEN_KEEPALIVE double sb_audio_frames() {
+    return page && page->audio ? static_cast<double>(page->audio->SubmittedFrames()) : -1;
+}
+
+// Hands an address to the game's opener, with the game's own checks, as content does.
+EMSCRIPTEN_KEEPALIVE int sb_open_url(const char* url) {
+    return DeviceBridges::OpenUrl(url ? url : "") ? 1 : 0;
+}
+
 // The browser's back gesture.
 EMSCRIPTEN_KEEPALIVE void sb_page_back() {
     if (page && page->input)
@@ -150,6 +170,8 @@ int main() {
     Log::SetConsoleLevel(LogLevel::INFO);
 
     page = new Page();
+    if (const SystemLanguage language = BrowserLanguage(); language != SystemLanguage::UNKNOWN)
+        Application::SetLanguageOverride(language);
     WindowSettings settings;
     settings.title = GameTitle;
     std::string error;
@@ -164,6 +186,9 @@ int main() {
     options.width = w;
     options.height = h;
     page->game = std::make_unique<Game>(options);
+    // The page's own services in place of the desktop's (set after the game installs those).
+    DeviceBridges::SetUrlOpener(OpenUrlInBrowser);
+    DeviceBridges::SetVibrator(VibrateInBrowser);
     if (!page->game->Load()) {
         Log::Error("The game did not load: " + page->game->LastError());
         NotifyFailed("the game did not load");
@@ -178,6 +203,13 @@ int main() {
     renderer.SetTextureBackend(page->backend);
     page->commands.Capture().UseDevice(page->window.get(), page->backend.get());
     page->input = std::make_unique<WebInput>(settings.canvas);
+    // Sound is welcome but not required; it starts with the first touch.
+    std::string audioError;
+    page->audio = WebAudioBackend::Open(audioError);
+    if (page->audio)
+        page->game->GetScene().System<AudioSystem>().SetBackend(page->audio);
+    else
+        Log::Warning("No sound: " + audioError);
     SyncScreen(*page);
     NotifyStarted();
     // 0: on requestAnimationFrame, at the display's rate.

@@ -100,6 +100,7 @@ test('the page opens on the title, in WebGL 2, with an interface over a 3D scene
   })()`);
   figures.titleMs = Math.round(titleMs);
   assert.ok(page.console.some((l) => l.includes('WebGL 2.0')), 'the canvas has a WebGL 2 context');
+  assert.equal(page.errors.length, 0, page.errors.join('\n'));
   await page.waitFor('Module.ccall("sb_frames", "number", [], []) > 60');
   const image = await picture(page, 'title.png');
   assert.equal(image.width, phone.width * phone.deviceScaleFactor);
@@ -134,6 +135,44 @@ test('a touch starts the run and touches fire at the targets', async () => {
     mean: Number((await page.eval('Module.ccall("sb_frame_work_ms", "number", ["number"], [0])')).toFixed(2)),
     slowest: Number((await page.eval('Module.ccall("sb_frame_work_ms", "number", ["number"], [1])')).toFixed(2)),
   };
+});
+
+test('sound plays through Web Audio once a touch has unlocked it', async () => {
+  await page.waitFor(`Module.sbAudio && Module.sbAudio.ctx.state === 'running'`);
+  const before = await page.eval('Module.ccall("sb_audio_frames", "number", [], [])');
+  await sleep(500);
+  const after = await page.eval('Module.ccall("sb_audio_frames", "number", [], [])');
+  // The mixer keeps about a tenth of a second queued: half a second of play hands over more.
+  assert.ok(after - before > 0.3 * (await page.eval('Module.sbAudio.ctx.sampleRate')), `${before} -> ${after}`);
+});
+
+test('links open in a new tab, http and https only; vibration goes to the browser', async () => {
+  // The page's own window.open and navigator.vibrate, watched.
+  await page.eval(`(() => {
+    window.sbOpened = [];
+    window.open = (url, target, features) => { window.sbOpened.push([url, target, features]); return null; };
+    window.sbVibrations = [];
+    navigator.vibrate = (ms) => { window.sbVibrations.push(ms); return true; };
+  })()`);
+  const cases = [
+    ['https://example.org/shatterbox', true],
+    ['http://example.org/a?b=c', true],
+    ['javascript:alert(1)', false],
+    ['file:///etc/passwd', false],
+    ['market://details?id=x', false],
+  ];
+  for (const [address, opens] of cases) {
+    const before = (await page.eval('window.sbOpened.length'));
+    await page.eval(`Module.ccall('sb_open_url', 'number', ['string'], [${JSON.stringify(address)}])`);
+    assert.equal((await page.eval('window.sbOpened.length')) - before, opens ? 1 : 0, address);
+  }
+  const opened = await page.eval('window.sbOpened');
+  assert.deepEqual(opened.map((o) => o[1]), ['_blank', '_blank']);
+  assert.ok(opened.every((o) => o[2].includes('noopener')));
+  // A shot vibrates (the thrown ball's small one-shot).
+  await page.tap(phone.width / 2, phone.height * 0.48);
+  await page.waitFor('window.sbVibrations.length > 0');
+  assert.ok((await page.eval('window.sbVibrations'))[0] > 0);
 });
 
 const readRecord = (p) => p.eval(`(() => { try { return FS.readFile('/data/saved_data.json', { encoding: 'utf8' }); }
