@@ -234,3 +234,57 @@ test('a reload keeps the progress', async () => {
     if (key !== 'consecutiveDays' && key !== 'lastSessionTime')
       assert.deepEqual(now[key], before[key], `record member ${key}`);
 });
+
+test('the manifest installs it full screen in portrait with its own icons', async () => {
+  const manifest = await page.eval(`fetch('manifest.webmanifest').then((r) => r.json())`);
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  for (const icon of manifest.icons) {
+    const size = Number(icon.sizes.split('x')[0]);
+    const bytes = await page.eval(`fetch(${JSON.stringify(icon.src)}).then((r) => r.arrayBuffer())
+                                     .then((b) => Array.from(new Uint8Array(b)))`);
+    const image = decodePng(Buffer.from(bytes));
+    assert.deepEqual([image.width, image.height], [size, size], icon.src);
+    // Drawn by the game: a picture, not a flat square.
+    const v = variety(image, 0, 0, size, size);
+    assert.ok(v.colours > 50 && v.commonest < 0.5, `${icon.src}: ${JSON.stringify(v)}`);
+  }
+  // What Chromium itself makes of it: installable, with no errors.
+  const { errors } = await page.send('Page.getAppManifest');
+  assert.deepEqual(errors, []);
+});
+
+test('once loaded, the game plays offline', async () => {
+  await page.waitFor(`navigator.serviceWorker.ready.then((r) => !!r.active)`);
+  await page.waitFor(`caches.keys().then((k) => k.some((n) => n.startsWith('shatterbox-')))`);
+  await page.send('Network.enable');
+  await page.send('Network.emulateNetworkConditions',
+                  { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  try {
+    await page.reload();
+    await page.waitFor('Module.gameStarted');
+    await page.waitFor('Module.ccall("sb_frames", "number", [], []) > 5');
+    assert.equal((await dump(page, { path: 'UI/Menus/MainMenu' })).active, true);
+  } finally {
+    await page.send('Network.emulateNetworkConditions',
+                    { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  }
+});
+
+test('the game speaks the first of the browser\'s languages it knows', async () => {
+  const french = await browser.newPage();
+  await french.send('Emulation.setDeviceMetricsOverride', phone);
+  await french.send('Emulation.setUserAgentOverride', { userAgent: 'Mozilla/5.0 Shatterbox test', acceptLanguage: 'tlh,fr-FR,en' });
+  await french.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: `Object.defineProperty(navigator, 'languages', { get: () => ['tlh', 'fr-FR', 'en'] });`,
+  });
+  // The first tab holds the saved data: this one waits, so close that one first.
+  await browser.send('Target.closeTarget', { targetId: page.targetId });
+  page = french;
+  await french.goto(url);
+  await french.waitFor('Module.gameStarted');
+  await french.waitFor('Module.ccall("sb_frames", "number", [], []) > 5');
+  const localization = await dump(french, { type: 'LocalizationManager' });
+  assert.match(String(localization.fields.CurrentLocale), /(^|\/)fr$/, JSON.stringify(localization.fields));
+});
+
