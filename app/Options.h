@@ -23,6 +23,7 @@ struct Options {
     std::string scene = "scenes/main";
     std::string contentDir;
     std::string dataDir;
+    bool noSave = false; // play on a throwaway data folder: nothing read or kept
     std::string logLevel = "info";
     std::string script;
     int width = 540;

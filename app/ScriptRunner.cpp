@@ -216,6 +216,45 @@ void AddPlacement(Game& game, SceneObject& o, Json& line) {
     }
 }
 
+// Every component of the named type on an active object at or under "path" (the whole scene without
+// one), in hierarchy order.
+bool FindAll(Game& game, const Json& args, std::vector<Component*>& out, std::string& error) {
+    const std::string typeName =
+        args.contains("type") && args["type"].is_string()             ? args["type"].get<std::string>()
+        : args.contains("component") && args["component"].is_string() ? args["component"].get<std::string>()
+                                                                      : std::string();
+    const TypeInfo* type = Types::Find(typeName);
+    if (!type) {
+        error =
+            typeName.empty() ? "a dump of all needs a \"type\"" : fmt::format("unknown type '{}'", typeName);
+        return false;
+    }
+    std::vector<SceneObject*> stack;
+    if (args.contains("path") && args["path"].is_string()) {
+        SceneObject* o = game.GetScene().Find(args["path"].get<std::string>());
+        if (!o) {
+            error = fmt::format("no object at '{}'", args["path"].get<std::string>());
+            return false;
+        }
+        stack.push_back(o);
+    } else {
+        for (auto it = game.GetScene().Roots().rbegin(); it != game.GetScene().Roots().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy())
+            continue;
+        for (const auto& c : o->Components())
+            if (c->GetType().IsA(*type))
+                out.push_back(c.get());
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return true;
+}
+
 } // namespace
 
 bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
@@ -268,21 +307,33 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
                                                : RunScreenshot(game, c, error);
         return done || fail(error);
     }
-    std::string error;
-    Component* component = FindComponent(game, a, error);
-    if (!component)
-        return fail(error);
-    if (c.action == "dump") {
+    auto dump = [&](Component& component) {
         Json line = Json::object();
         line["at"] = c.at;
         line["frame"] = game.GetScene().Time().FrameCount();
         line["gameTime"] = game.GetScene().Time().Time(); // stands still while the game is paused
-        line["path"] = component->Owner().Path();
-        line["type"] = component->GetType().name;
-        line["active"] = component->Owner().ActiveInHierarchy();
-        line["fields"] = DumpFields(*component, true);
-        AddPlacement(game, component->Owner(), line);
+        line["path"] = component.Owner().Path();
+        line["type"] = component.GetType().name;
+        line["active"] = component.Owner().ActiveInHierarchy();
+        line["fields"] = DumpFields(component, true);
+        AddPlacement(game, component.Owner(), line);
         out << line.dump() << "\n" << std::flush;
+    };
+    std::string error;
+    if (c.action == "dump" && a.contains("all") && a["all"] == true) {
+        // Every active one of a type, under "path" or anywhere: all the labels of a screen at once.
+        std::vector<Component*> found;
+        if (!FindAll(game, a, found, error))
+            return fail(error);
+        for (Component* component : found)
+            dump(*component);
+        return true;
+    }
+    Component* component = FindComponent(game, a, error);
+    if (!component)
+        return fail(error);
+    if (c.action == "dump") {
+        dump(*component);
         return true;
     }
     // call

@@ -16,7 +16,7 @@ namespace sb {
 //   screenshot pixels from the top left)
 //   {"at": 1, "do": "key_down", "key": "Escape"}             (also key_up)
 //   {"at": 2, "do": "dump", "path": "Root/Child", "component": "Spinner"}   (or "type" alone: the first
-//   found)
+//   found; "all": true dumps every active one of the "type" under "path", or anywhere)
 //   {"at": 2, "do": "call", "path": "Root", "component": "AppController", "method": "Go"}
 //   {"at": 2, "do": "call", "type": "ChallengeEventsController", "method": "NextEventIn", "args": [3600]}
 //   (every argument the method takes: numbers, strings, booleans)

@@ -1,6 +1,7 @@
 // shatterbox: plays the game in a window, and serves developers headless (scripts, dumps,
 // composition previews, screenshots).
 #include "app/ComposeCommand.h"
+#include "app/DataFolderStart.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/NumberOption.h"
@@ -11,7 +12,6 @@
 #include "app/WallClock.h"
 #include "app/WindowDriver.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Application.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -51,7 +51,11 @@ int Run(int argc, char** argv) {
         ->check(BoundedNumber(0, MaxRunSeconds));
     app.add_option("--scene", options.scene, "Scene to load (a content path)")->capture_default_str();
     app.add_option("--content", options.contentDir, "Content folder (default: the game's content/)");
-    app.add_option("--data-dir", options.dataDir, "Folder for the saved record and preferences");
+    CLI::Option* dataDir =
+        app.add_option("--data-dir", options.dataDir, "Folder for the saved record and preferences");
+    app.add_flag("--no-save", options.noSave,
+                 "Play on a fresh record in a throwaway folder: nothing is read from the data folder or kept")
+        ->excludes(dataDir);
     app.add_option("--log-level", options.logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}))
         ->capture_default_str();
@@ -126,6 +130,9 @@ int Run(int argc, char** argv) {
         }
     }
 
+    ThrowawayFolder throwaway;
+    if (const int code = UseThrowawayDataFolder(options, throwaway))
+        return code;
     // A wall clock of the tester's choosing follows the run's unscaled time from its start.
     std::unique_ptr<ShiftedClock> wallClock;
     if (options.now || options.clockRate)
@@ -142,8 +149,8 @@ int Run(int argc, char** argv) {
     } const source{wallClock.get()};
     if (wallClock)
         wallClock->SetElapsedSource([&game] { return game.RunSeconds(); });
-    if (!Application::LockDataFolder())
-        return 5;
+    if (const int code = ClaimDataFolder(options))
+        return code;
     if (!game.Load())
         return 1;
     if (!window.screenshot.empty())

@@ -61,7 +61,7 @@ private:
     void LetTouchesThrough(bool through);
 
     Ref<UIMenusController> menuController_;
-    bool hidden_ = false; // the last of Show and Hide was Hide
+    bool hidden_ = false;         // the last of Show and Hide was Hide
     Ref<CanvasGroup> touchGroup_; // the group whose blocking this menu turned off while hiding
     bool hiding_ = false;
 };
