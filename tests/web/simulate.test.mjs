@@ -3,7 +3,8 @@
 // Run with: node --test tests/web/ (after scripts/web.sh and the default native build).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -70,3 +71,12 @@ test('a run recorded natively replays in node', () => {
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test('a seed plays the same run every time, however busy the machine', async () => {
+  // Several at once, as on a loaded machine: anything seeded from a clock shows here.
+  const args = ['simulate', '--level', '12', '--seed', '42', '--bot-seed', '6'];
+  const runs = await Promise.all(Array.from({ length: 8 }, () =>
+    promisify(execFile)(native, args, { cwd: root, encoding: 'utf8' }).then((r) => lines(r.stdout))));
+  for (const r of runs) assert.deepEqual(r, runs[0]);
+});
+
