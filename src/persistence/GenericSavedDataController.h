@@ -38,7 +38,8 @@ public:
     SavedDataController() : inMemory_(CurrentRecordStorage() == RecordStorage::MEMORY) {}
     ~SavedDataController() override {
         // Listeners may be gone by now: what is left is written without telling them.
-        if (dirty_ || retry_)
+        // No record, nothing to write (and no loading here: the initial record's hook is gone).
+        if (data_ && (dirty_ || retry_))
             HandOver(false, false);
         WaitForWrites();
         writer_.reset();
