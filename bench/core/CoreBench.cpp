@@ -69,25 +69,10 @@ struct HeadlessGame {
         for (int i = 0; i < 600 && core->CurrentState() != GameState::STARTED; ++i)
             Step();
     }
-    // The screen point whose shot meets `target`: the camera ray through the point, lifted as the
-    // cannon lifts its balls, falling under gravity from the throw origin.
-    Vec2 AimAt(const Vec3& target, const Camera& cam) const {
-        const CoreDef& def = *core->coreDef;
-        const SceneObject* origin = core->GetThrowOrigin();
-        const Vec3 from = origin ? origin->Position() : Vec3(0);
-        const Vec3 goal = cam.WorldToScreenPoint(target);
-        Vec2 screen{goal.x, goal.y};
-        for (int i = 0; i < 20; ++i) {
-            const Vec3 dir = math::FromEuler(def.ballDeltaRot) * cam.ScreenPointToRay(screen).direction;
-            const Vec3 v = dir * def.throwSpeed;
-            if (v.z <= 0)
-                break;
-            const float t = (target.z - from.z) / v.z;
-            const Vec3 landed = from + v * t + Vec3(0, -0.5f * 9.81f * t * t, 0);
-            const Vec3 seen = cam.WorldToScreenPoint(landed);
-            screen += Vec2(goal.x - seen.x, goal.y - seen.y);
-        }
-        return screen;
+    // The screen point whose shot meets `target`: a touch sends the ball through what it is on.
+    static Vec2 AimAt(const Vec3& target, const Camera& cam) {
+        const Vec3 seen = cam.WorldToScreenPoint(target);
+        return {seen.x, seen.y};
     }
     // A touch on the live target that stands first, through the real camera: down this frame.
     bool TapFirstTarget() {

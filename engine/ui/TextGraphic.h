@@ -4,7 +4,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sb {
 
@@ -23,6 +25,13 @@ public:
     bool bestFit = false;
     float minSize = 10;
     float maxSize = 40;
+    // Effects drawn under the glyphs so a text reads over any picture: an outline of `outlineWidth`
+    // units all round, and a drop shadow moved by `shadowOffset` (units, y up). A colour with no alpha
+    // (the default) draws none.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{2, -2};
 
     void Reflect(Reflector& r) override;
 
@@ -54,6 +63,7 @@ private:
     std::uint64_t atlasGeneration_ = 0;
     float laidScale_ = 0;
     std::string warnedText_;
+    std::vector<std::uint32_t> order_;
 };
 
 } // namespace sb

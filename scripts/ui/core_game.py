@@ -6,6 +6,7 @@ NOT_DONE, DOING, DONE = CARD, GOLD, GREEN
 # Under the fire-mode button's tutorial: the play area dimmed, the button standing out.
 FIRE_DIM = [0.02, 0.03, 0.09, 0.35]
 ANIM = "templates/ui/anim/"
+SKIP_W = 150
 
 
 # --- animation shorthands: clips are tracks of keyed curves, controllers small state machines
@@ -68,8 +69,9 @@ anims = {
                               {"name": "right", "type": "BOOL"}],
                              any_state=[when("Beat", "StartSession")]),
     # A boss health unit lit or spent.
-    "game_hp_on_clip": clip(scale("", (0, 1)) + [track("alpha", keys((0, 1)), "", "Image")]),
-    "game_hp_off_clip": clip(scale("", (0, 1), (0.15, 0.7)) + [track("alpha", keys((0, 1), (0.15, 0.25)), "", "Image")]),
+    # (The pip inside animates: the unit itself is scaled by its row to fit.)
+    "game_hp_on_clip": clip(scale("Pip", (0, 1)) + [track("alpha", keys((0, 1)), "Pip", "Image")]),
+    "game_hp_off_clip": clip(scale("Pip", (0, 1), (0.15, 0.7)) + [track("alpha", keys((0, 1), (0.15, 0.25)), "Pip", "Image")]),
     "game_hp_unit": controller([state("On", "game_hp_on_clip", [when("Off", "on", "IF_NOT")]),
                                 state("Off", "game_hp_off_clip", [when("On", "on")])],
                                [{"name": "on", "type": "BOOL", "defaultBool": True}]),
@@ -93,6 +95,18 @@ anims = {
 }
 
 
+# Texts straight over the 3D scene: a dark outline and a soft shadow, so gold on a gold sky (or white
+# on snow) still reads.
+OUTLINE = [0.04, 0.05, 0.14, 0.95]
+def outlined(o, width=3):
+    for c in o["components"]:
+        if c["type"] == "TextLabel":
+            c.update({"outlineColor": OUTLINE, "outlineWidth": width, "shadowColor": [0, 0, 0, 0.45], "shadowOffset": [0, -width - 1]})
+    for child in o.get("children", []):
+        outlined(child, width)
+    return o
+
+
 def hidden(o):
     o["active"] = False
     return o
@@ -114,6 +128,9 @@ def banner(name, colour, key=None, text="", with_counter=False):
     if with_counter:
         body["components"][-1]["localized"] = True
     ribbon[0]["children"] = [body]
+    if with_counter:
+        # A challenge run is announced by the challenge's name in place of the level.
+        ribbon[0]["children"].append(hidden(label("Name", full(), None, "", 48, WHITE, True)))
     root = overlay(name, [], [obj("Band", [center(0, 190, 540, 110)], ribbon)], "game_banner", 1.8)
     return root
 
@@ -124,26 +141,25 @@ bonus_banner = banner("BonusBanner", GOLD, "game_bonus_stage", "Bonus stage")
 bonus_banner["children"][0]["children"][0]["children"][0]["components"][1]["color"] = INK
 
 score_pop = overlay("ScorePop", [], [
-    obj("Value", [center(0, 0, 220, 70)], [counter("Counter", full(), 44, GOLD, "+{0}", 0.01)])], "game_score_pop", 0.85)
+    obj("Value", [center(0, 0, 220, 70)], [outlined(counter("Counter", full(), 44, GOLD, "+{0}", 0.01))])], "game_score_pop", 0.85)
 score_pop["components"][0] = center(0, 0, 220, 70)
 
 nice = overlay("Nice", [], [
     obj("Box", [center(0, 120, 460, 150)], [
-        label("Message", top(0, 90), None, "", 64, GOLD, True),
-        counter("Bonus", top(-86, 56), 40, WHITE, "+{0}", 0.01)])], "game_nice", 1.6)
+        outlined(label("Message", top(0, 90), None, "", 64, GOLD, True), 4),
+        outlined(counter("Bonus", top(-86, 56), 40, WHITE, "+{0}", 0.01))])], "game_nice", 1.6)
 
 
 def slot(name, colour, glyph=None):
     children = [mark("Icon", full(), glyph, 18, NAVY)] if glyph else []
     return obj(name, [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (34, 22)), image(colour, "pill", False),
-                      {"type": "LayoutElement", "preferredWidth": 34},
                       {"type": "UISectionSlot", "image": ".", "notDoneColor": NOT_DONE, "doingColor": DOING, "doneColor": DONE}], children)
 
-hp_unit = obj("HpUnit", [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (22, 18)), image(RED, "pill", False),
-                         {"type": "LayoutElement", "preferredWidth": 22}, animator("game_hp_unit")])
+hp_unit = obj("HpUnit", [rect((0, 0), (0, 0), (0.5, 0.5), (0, 0), (22, 18)), animator("game_hp_unit")],
+              [obj("Pip", [full(), image(RED, "pill", False)])])
 
 
-def fire_button(name, r, extra):
+def fire_button(name, r):
     """The fire-mode button: its gauge fills as targets fall; a tap starts the machine gun when full."""
     comps = [r, image(PANEL, "circle"), {"type": "Button", "onClick": [call("/Menus/CoreGame/" + name, "FireModeButton", "Press")]}, press_feedback(),
              {"type": "FireModeButton", "anim": ".", "tuto": "Tuto", "blockingTuto": "../FireDim",
@@ -151,14 +167,17 @@ def fire_button(name, r, extra):
              animator("game_fire")]
     return obj(name, comps, [
         obj("Glow", [full(), image(ORANGE + "00", "circle", False)]),
-        obj("Gauge", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 12)), {"type": "Image", "color": ORANGE, "imageType": "FILLED",
-                      "fillMethod": "HORIZONTAL", "fillAmount": 0, "raycastTarget": False},
+        # The gauge is a ring just inside the button's rim, filling clockwise from the top over a dark track.
+        obj("Track", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 1), (-14, -14)),
+                      {"type": "Image", "color": [0.02, 0.03, 0.09, 0.55], "texture": "textures/ui/ring", "raycastTarget": False}]),
+        obj("Gauge", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 1), (-14, -14)),
+                      {"type": "Image", "color": ORANGE, "texture": "textures/ui/ring", "imageType": "FILLED",
+                       "fillMethod": "RADIAL_360", "fillOrigin": 2, "fillClockwise": True, "fillAmount": 0, "raycastTarget": False},
                       {"type": "UIIncrementableGauge", "gaugeImage": ".", "x": False, "incSpeed": 2, "decSpeed": 4}]),
         mark("Icon", rect((0, 0.3), (1, 1), (0.5, 0.5)), "\u26a1", 46, GOLD),
-        label("Label", rect((0, 0.08), (1, 0.36), (0.5, 0.5)), "game_fire_mode", "Fire!", 20, WHITE, True),
+        label("Label", rect((0.15, 0.15), (0.85, 0.4), (0.5, 0.5)), "game_fire_mode", "Fire!", 19, WHITE, True),
         obj("Tuto", [rect((0.5, 1), (0.5, 1), (0.5, 0), (0, 8), (60, 60)), animator("game_point")], [
-            mark("Hand", rect((0, 0), (1, 1), (0.5, 0.5)), "\u261d", 52, WHITE)], active=False)] +
-        ([counter("Extra", rect((1, 1), (1, 1), (1, 1), (6, 6), (50, 32)), 22, GREEN, "+{0}", 0.2)] if extra else []))
+            outlined(mark("Hand", rect((0, 0), (1, 1), (0.5, 0.5)), "\u261d", 52, WHITE))], active=False)])
 
 
 core_game = menu("CoreGame", {"type": "UICoreGame",
@@ -193,18 +212,23 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
         counter("Score", rect((0.44, 1), (0.7, 1), (0.5, 1), (0, -56), (0, 58)), 48, GOLD, None, 0.4),
         # The section row: one slot per section, then the level that comes next (or the challenge's mark).
         obj("Row", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -134), (420, 40))], [
+            # However many sections (many, from about level 40), their slots shrink and wrap to stay
+            # clear of the next level's badge.
             obj("Slots", [rect((0, 0), (1, 1), (0.5, 0.5), (-24, 0), (-56, 0)),
-                          {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": "MIDDLE_CENTER", "childControlWidth": False, "childControlHeight": False}]),
+                          {"type": "UIFitRow", "cellSize": [34, 22], "spacing": 6, "maxRows": 2, "childAlignment": "MIDDLE_CENTER"}]),
             obj("Next", [rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (44, 44)), image(NOT_DONE, "circle", False)],
                 [counter("Value", full(), 24, WHITE, None, 0.3)]),
             mark("ChallengeMark", rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (44, 40)), "\u2605", 34, GOLD, active=False)]),
     ]),
-    obj("Boss", [top(-176, 30, 420), {"type": "UIBossHp", "slotsCont": "Units", "hpUnitPrefab": "templates/ui/game_hp_unit"}], [
-        mark("Skull", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (34, 0)), "\u2620", 26, RED),
-        obj("Units", [rect((0, 0), (1, 1), (0.5, 0.5), (20, 0), (-40, 0)),
-                      {"type": "HorizontalLayoutGroup", "spacing": 4, "childAlignment": "MIDDLE_LEFT", "childControlWidth": False, "childControlHeight": False}])],
+    # The boss's health, left of the skip button: a big boss's many units shrink and wrap to keep there.
+    obj("Boss", [rect((0, 1), (1, 1), (0, 1), (16, -182), (-16 - SKIP_W - 24, 40)),
+                 {"type": "UIBossHp", "slotsCont": "Units", "hpUnitPrefab": "templates/ui/game_hp_unit"}], [
+        outlined(mark("Skull", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (34, 0)), "\u2620", 26, RED), 2),
+        obj("Units", [rect((0, 0), (1, 1), (0.5, 0.5), (19, 0), (-38, 0)),
+                      {"type": "UIFitRow", "cellSize": [22, 18], "spacing": 4, "maxRows": 2, "childAlignment": "MIDDLE_LEFT"}])],
         active=False),
-    hidden(panel("Timer", top(-212, 52, 180), color=INK, texture="pill", children=[
+    # Under the boss's health; then the out-of-balls word and the last ball's countdown, one below the other.
+    hidden(panel("Timer", top(-230, 48, 180), color=INK, texture="pill", children=[
         label("Text", full(), None, "0.0s", 34, WHITE, True)])),
     # Balls left, beside the cannon: the count, the section's supply, extra balls, or the unlimited mark.
     obj("Balls", [rect((0, 0), (0, 0), (0, 0), (16, 24), (200, 72)), animator("game_balls")], [
@@ -214,26 +238,26 @@ core_game = menu("CoreGame", {"type": "UICoreGame",
             counter("Max", rect((1, 0), (1, 0.55), (1, 0.5), (-6, 0), (64, 0)), 22, MUTED, "/{0}", 0.2),
             counter("Extra", rect((1, 0.45), (1, 1), (1, 0.5), (-6, 0), (64, 0)), 22, GREEN, "+{0}", 0.2),
             mark("Unlimited", rect((0, 0), (1, 1), (0.5, 0.5), (20, 0), (-40, 0)), "\u221e", 56, GOLD, active=False)])]),
-    label("OutOfBalls", center(0, 190, 500, 64), "game_out_of_balls", "Out of balls!", 44, ORANGE, True),
-    label("EndTimer", center(0, 120, 300, 80), None, "", 64, WHITE, True),
+    outlined(label("OutOfBalls", center(0, 166, 500, 60), "game_out_of_balls", "Out of balls!", 44, ORANGE, True), 4),
+    outlined(label("EndTimer", center(0, 92, 300, 80), None, "", 64, WHITE, True), 4),
     obj("FireDim", [full(), {"type": "Image", "color": FIRE_DIM, "raycastTarget": False}], active=False),
-    fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112)), True),
-    fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112)), False),
-    button("Skip", rect((1, 1), (1, 1), (1, 1), (-12, -184), (150, 70)), BLUE, [call("/Menus/CoreGame", "UICoreGame", "Skip")],
+    fire_button("FireA", rect((1, 0), (1, 0), (1, 0), (-16, 250), (112, 112))),
+    fire_button("FireNoExtra", rect((1, 0), (1, 0), (1, 0), (-16, 24), (112, 112))),
+    button("Skip", rect((1, 1), (1, 1), (1, 1), (-12, -184), (SKIP_W, 70)), BLUE, [call("/Menus/CoreGame", "UICoreGame", "Skip")],
            "game_skip", "Skip", 28, [mark("Video", rect((0, 0), (0, 1), (0, 0.5), (6, 0), (34, 0)), "\u25b6", 22, GOLD)]),
     obj("ShootTuto", [center(0, 20, 300, 260), group(), animator("game_tap")], [
         obj("Ring", [center(0, 40, 120, 120), image(WHITE, "circle", False), group(0)]),
-        mark("Hand", center(20, -40, 120, 120), "\u261d", 96, WHITE),
-        label("Text", rect((0, 0), (1, 0), (0.5, 0), (0, -40), (0, 44)), "game_shoot_tuto", "", 26, WHITE, True)], active=False),
+        outlined(mark("Hand", center(20, -40, 120, 120), "\u261d", 96, WHITE)),
+        outlined(label("Text", rect((0, 0), (1, 0), (0.5, 0), (0, -40), (0, 44)), "game_shoot_tuto", "", 26, WHITE, True))], active=False),
     # Above the fire-mode button: its text, and a hand pointing down at it.
     obj("MachineGunTuto", [rect((1, 0), (1, 0), (1, 0), (-16, 366), (300, 110)), group(), animator("game_drop")], [
-        label("Text", rect((0, 0.5), (1, 1), (0.5, 0.5)), "game_machine_gun_tuto", "", 24, GOLD, True),
-        mark("Hand", rect((1, 0), (1, 0.5), (1, 0.5), (-26, 0), (60, 0)), "\u261f", 44, WHITE)], active=False),
+        outlined(label("Text", rect((0, 0.5), (1, 1), (0.5, 0.5)), "game_machine_gun_tuto", "", 24, GOLD, True)),
+        outlined(mark("Hand", rect((1, 0), (1, 0.5), (1, 0.5), (-26, 0), (60, 0)), "\u261f", 44, WHITE))], active=False),
     # The record to beat, over the cannon, until the run beats it.
     obj("Best", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0), (0, 0), (200, 40)), {"type": "UIBestScorePanel", "scoreCounter": "Value"}], [
-        obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 30), (0, 0)), {"type": "TextLabel", "text": "", "fontSize": 24, "color": GOLD, "bold": True,
+        outlined(obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 30), (0, 0)), {"type": "TextLabel", "text": "", "fontSize": 24, "color": GOLD, "bold": True,
                       "alignment": "MIDDLE_CENTER", "raycastTarget": False}, {"type": "TextWrapper"},
-                      {"type": "UIIncrementableCounter", "text": ".", "incDuration": 0.01, "localized": True, "strFormat": "game_best"}])],
+                      {"type": "UIIncrementableCounter", "text": ".", "incDuration": 0.01, "localized": True, "strFormat": "game_best"}]), 2)],
         active=False),
     obj("Spawn", [full()]),
 ])

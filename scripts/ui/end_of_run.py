@@ -27,7 +27,7 @@ game_over = menu("GameOver", {"type":"UIGameOver","scoreCounter":"Panel/Score","
 ], dim=True)
 
 cleared = obj("LevelCleared",[full()]+backdrop()+popped()+[{"type":"UILevelCleared","scoreCounter":"Panel/Score","newLevelCounter":"Panel/Level",
-        "currencyWon":"Panel/Coins/Currency","doubleCurrencyButton":"Panel/Double","challengeName":"Panel/Challenge","animator":"."}],[
+        "currencyWon":"Panel/Coins/Currency","doubleCurrencyButton":"Panel/Buttons/Double","challengeName":"Panel/Challenge","animator":"."}],[
     panel("Panel", center(0,10,484,740), [
         title_bar("Title", top(-28,92,420), "cleared_title", "Level cleared!", GREEN, 46),
         label("Challenge", top(-136,64,420), None, "", 36, WHITE, True),
@@ -37,8 +37,11 @@ cleared = obj("LevelCleared",[full()]+backdrop()+popped()+[{"type":"UILevelClear
         panel("Coins", top(-368,108,424), [
             label("CurrencyCaption", rect((0,1),(1,1),(0.5,1),(0,-8),(-32,32)), "cleared_currency", "Coins won", 24, MUTED, True),
             counter("Currency", rect((0,0),(1,1),(0.5,0.5),(0,-14),(-32,-44)), 56, GOLD, "{0} \u25cf", 0.8)], INK, texture="card"),
-        button("Double", rect((0.5,0),(0.5,0),(0.5,0),(0,148),(400,104)), GREEN, [call("/","UILevelCleared","DoubleDurrency")], "currency_double", "Double it!", 38),
-        button("Continue", rect((0.5,0),(0.5,0),(0.5,0),(0,30),(320,104)), ORANGE, [call("/","UILevelCleared","Continue")], "cleared_continue", "Continue", 38)])])
+        # The offer to double stands over Continue; with nothing to double, Continue alone takes the middle.
+        obj("Buttons", [rect((0.5,0),(0.5,0),(0.5,0),(0,30),(400,222)),
+                        {"type":"VerticalLayoutGroup","spacing":14,"childAlignment":"MIDDLE_CENTER"}], [
+            button("Double", rect((0.5,0.5),(0.5,0.5),(0.5,0.5),(0,0),(400,104)), GREEN, [call("/","UILevelCleared","DoubleDurrency")], "currency_double", "Double it!", 38),
+            button("Continue", rect((0.5,0.5),(0.5,0.5),(0.5,0.5),(0,0),(320,104)), ORANGE, [call("/","UILevelCleared","Continue")], "cleared_continue", "Continue", 38)])])])
 
 def menus(): return [game_over]
 def templates(): return {"level_cleared":cleared}

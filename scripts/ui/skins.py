@@ -4,8 +4,12 @@ from ui.style import *
 
 MENU, LOCKED = "/Menus/Skins", "/Menus/LockedSkin"
 SHADE = NAVY + "A0"       # over a locked skin's picture
-FILL = GOLD + "60"        # the unlock gauge rising over the picture
 ANIM = "templates/ui/skins/"
+
+
+def sized(o, w, h):
+    o["components"].append({"type": "LayoutElement", "preferredWidth": w, "preferredHeight": h})
+    return o
 
 
 # --- animators: states are which parts of a slot, a tab or the toast are shown
@@ -49,41 +53,47 @@ toast_shown = clip([shown("Box", True)] + scale("Box", (0, 0.2), (0.18, 1.08), (
 
 
 # --- the slots
-def lock_icon():
-    """A padlock in the picture's lower corner: the skin stays visible above it."""
-    return obj("Lock", [rect((1, 1), (1, 1), (1, 1), (-14, -100), (40, 46))], [
-        panel("Left", rect((0, 0), (0, 0), (0, 0), (7, 22), (6, 18)), color=MUTED),
-        panel("Right", rect((1, 0), (1, 0), (1, 0), (-7, 22), (6, 18)), color=MUTED),
-        panel("Top", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -2), (32, 6)), color=MUTED),
-        panel("Body", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 26)), color=GOLD)])
+# A slot is a button of the "button" texture: its face is the rectangle less 6 units on the sides and
+# the top and 12 at the bottom (shadow and lip), and everything drawn on it stays on that face.
+FACE_POS, FACE_SIZE = (0, 3), (-12, -18)
 
-def frame(thickness=5):
-    t = thickness
-    return obj("Frame", [full()], [
-        panel("Top", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, t)), color=GOLD),
-        panel("Bottom", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, t)), color=GOLD),
-        panel("Left", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (t, 0)), color=GOLD),
-        panel("Right", rect((1, 0), (1, 1), (1, 0.5), (0, 0), (t, 0)), color=GOLD),
-        panel("Check", rect((0, 1), (0, 1), (0, 1), (0, 0), (34, 34)), [
-            label("Label", full(), None, "\u2713", 24, NAVY, True)], color=GOLD)])
+def lock_icon():
+    """A padlock over the shaded picture: a silver shackle above a gold body with its keyhole."""
+    return obj("Lock", [rect((0.5, 1), (0.5, 1), (0.5, 0.5), (0, -78), (56, 56))], [
+        icon("Shackle", full(), "textures/icons/lock_shackle", WHITE),
+        icon("Body", full(), "textures/icons/lock_body", GOLD)])
+
+def frame():
+    """The current skin's frame: one gold ring around the slot's face, its check badge in the corner."""
+    return obj("Frame", [rect((0, 0), (1, 1), (0.5, 0.5), FACE_POS, FACE_SIZE),
+                         {"type": "Image", "color": GOLD, "texture": "textures/ui/frame", "imageType": "SLICED",
+                          "raycastTarget": False}], [
+        obj("Check", [rect((0, 1), (0, 1), (0.5, 0.5), (14, -14), (36, 36)), image(GOLD, "circle", False)], [
+            label("Label", rect((0, 0), (1, 1), (0.5, 0.5), (0, 2), (0, -4)), None, "\u2713", 22, NAVY, True)])])
+
+def gauge_meter():
+    """How far a locked skin is from unlocking: a gold level rising in a dark tube beside the picture."""
+    return obj("Gauge", [rect((0, 1), (0, 1), (0, 1), (12, -16), (14, 124)), image(WHITE + "40", "bar", False)], [
+        obj("Tube", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-4, -4))], [
+            obj("Fill", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 0)), image(GOLD, "bar", False)])])])
 
 def slot(kind):
     thumb_rect = rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (140, 140))
     s = button("Slot", rect(), NAVY, [], None, "", 1, children=[
         obj("Thumb", [thumb_rect, {"type": "Image", "color": WHITE, "raycastTarget": False}]),
-        panel("Shade", thumb_rect, color=SHADE),
-        # A flat fill: a rounded, shadowed panel would read as a smudge while the progress is small.
-        obj("Gauge", [thumb_rect], [swatch("Fill", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 0)), FILL)]),
+        obj("Shade", [thumb_rect, image(SHADE, "card", False)]),
         lock_icon(),
+        gauge_meter(),
         obj("Random", [full()], [
             label("Mark", thumb_rect, None, "?", 96, GOLD, True),
-            label("Caption", rect((0, 0), (1, 0), (0.5, 0), (0, 2), (0, 28)), "skin_random_ambiance", "Random", 20, MUTED)]),
+            # On the face, above the frame's ring and the lip.
+            label("Caption", rect((0, 0), (1, 0), (0.5, 0), (0, 18), (-24, 24)), "skin_random_ambiance", "Random", 20, MUTED)]),
         frame(),
-        panel("New", rect((1, 1), (1, 1), (1, 1), (-2, -2), (78, 30)), [
+        panel("New", rect((1, 1), (1, 1), (1, 1), (-6, -6), (78, 30)), [
             label("Label", full(), "skin_new", "New!", 18, WHITE, True)], color=ORANGE),
     ])
     s["components"] += [{"type": "Animator", "controller": ANIM + "slot"},
-                        {"type": kind, "thumbnails": ["Thumb"], "animator": ".", "gauge": "Gauge/Fill",
+                        {"type": kind, "thumbnails": ["Thumb"], "animator": ".", "gauge": "Gauge/Tube/Fill",
                          "notif": "New", "randomMark": "Random"}]
     return s
 
@@ -102,9 +112,11 @@ def sub_panel(name, kind, tab_name, slot_template, extra):
                       "lockedSkinPopup": LOCKED, "buttonNotif": "../Tabs/" + tab_name + "/Mark",
                       "buttonAnim": "../Tabs/" + tab_name, "countText": "Count", "countLocKey": "skins_count"},
                      **extra)
+    # The grid scrolls inside the panel's face: its window ends where the panel's shadow begins, so no
+    # row peeks out under the panel.
     return panel(name, rect((0, 0), (1, 1), (0.5, 0.5), (0, -123), (-24, -294)), [
         label("Count", rect((0, 1), (1, 1), (0.5, 1), (0, -8), (-32, 44)), None, "", 28, GOLD, True, "MIDDLE_RIGHT"),
-        obj("Scroll", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -26), (-8, -76)), {"type": "Image", "color": [0, 0, 0, 0]},
+        obj("Scroll", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -22), (-8, -84)), {"type": "Image", "color": [0, 0, 0, 0]},
                        {"type": "RectMask"},
                        {"type": "ScrollRect", "content": "Grid", "viewport": ".", "horizontal": False,
                         "movementType": "ELASTIC"}], [
@@ -140,7 +152,7 @@ caption = label("Caption", top(-4, 80, 400), None, "", 28, WHITE, False)
 caption["components"][1].update({"wrap": True, "bestFit": True, "minSize": 18, "maxSize": 28})
 locked = menu("LockedSkin", {"type": "UILockedSkin", "hideOnBack": True, "thumb": "Box/Thumb", "caption": "Box/Achievement/Caption",
                              "ratio": "Box/Achievement/Ratio", "achievementCont": "Box/Achievement",
-                             "purchaseCont": "Box/Purchase", "purchaseCost": "Box/Purchase/Buy/Price",
+                             "purchaseCont": "Box/Purchase", "purchaseCost": "Box/Purchase/Buy/Cost/Price",
                              "descByType": [{"type": t, "locKey": k} for t, k in descriptions]}, [
     panel("Box", center(0, 20, 470, 680), [
         label("Title", top(-20, 60), "skins_locked", "Locked", 40, ORANGE, True),
@@ -155,7 +167,12 @@ locked = menu("LockedSkin", {"type": "UILockedSkin", "hideOnBack": True, "thumb"
             button("Buy", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (340, 110)), GREEN,
                    [call(LOCKED, "UILockedSkin", "Purchase")], None, "", 1, children=[
                 label("Caption", rect((0, 0.5), (1, 1), (0.5, 0.5), (0, -4), (0, 0)), "skin_buy", "Buy", 32, WHITE, True),
-                counter("Price", rect((0, 0), (1, 0.5), (0.5, 0.5), (0, 6), (0, 0)), 34, NAVY, "{0} \u25cf", 0.1)])]),
+                # The price and the coin side by side, centred together whatever the number's width.
+                obj("Cost", [rect((0, 0), (1, 0.5), (0.5, 0.5), (0, 10), (0, -8)),
+                             {"type": "HorizontalLayoutGroup", "childAlignment": "MIDDLE_CENTER", "spacing": 8,
+                              "childControlWidth": True}], [
+                    counter("Price", rect((0, 0), (0, 1), (0.5, 0.5), (0, 0), (120, 0)), 34, NAVY, None, 0.1),
+                    sized(coin("Coin", rect((0, 0), (0, 1), (0.5, 0.5), (0, 0), (36, 0)), 36), 36, 44)])])]),
     ]),
 ], dim=True)
 
@@ -164,7 +181,8 @@ locked = menu("LockedSkin", {"type": "UILockedSkin", "hideOnBack": True, "thumb"
 notif = obj("SkinNotif", [full(), {"type": "UISkinNotif", "canonTitle": "Box/CanonTitle", "ambianceTitle": "Box/AmbianceTitle",
                                    "thumb": "Box/Thumb", "animator": "."},
                           {"type": "Animator", "controller": ANIM + "toast"}], [
-    panel("Box", top(-290, 128, 460), [
+    # Below the title's name and stats, which it would hide while it shows.
+    panel("Box", top(-362, 128, 460), [
         obj("Thumb", [rect((0, 0.5), (0, 0.5), (0, 0.5), (14, 0), (104, 104)), {"type": "Image", "color": WHITE, "raycastTarget": False}]),
         label("CanonTitle", rect((0, 0), (1, 1), (0, 0.5), (132, 0), (-146, 0)), "skin_new_cannon", "New cannon!", 36, GOLD, True),
         label("AmbianceTitle", rect((0, 0), (1, 1), (0, 0.5), (132, 0), (-146, 0)), "skin_new_world", "New world!", 36, GOLD, True)],

@@ -112,7 +112,49 @@ TEXTURES = {
     "circle": _shape("CIRCLE", (96,96), 0, 1.0, 0.86, 4, 0.62, 6, 5, 0.45),
     "bar": _shape("ROUNDED_RECT", (48,28), 12, 1.0, 1.0),
     "card": _shape("ROUNDED_RECT", (96,72), 18, 1.0, 0.9, 2, 1.0),
+    # A ring (a clear disk with a thick rim), for round gauges drawn with a radial fill.
+    "ring": dict(_shape("CIRCLE", (96,96), 0, 1.0, 1.0, 10, 1.0), topColor=[1,1,1,0], bottomColor=[1,1,1,0]),
+    # A ring of a rounded rectangle with nothing inside: a selection drawn around a button of the
+    # "button" texture's corners, in one piece.
+    "frame": {"type":"ShapeTexture","shape":"ROUNDED_RECT","size":[120,96],"radius":26,
+              "topColor":[1,1,1,0],"bottomColor":[1,1,1,0],"outline":6,"outlineColor":[1,1,1,1]},
 }
+
+# Icons: white pictures drawn from the pieces listed (a square from -1 to 1, y up), tinted where used.
+# Pieces of one icon that take two colours are two icons over the same square.
+def _icon(*shapes):
+    return {"type":"IconTexture","size":128,"shapes":list(shapes)}
+def _disk(c, r, cut=False):
+    d={"shape":"DISK","center":list(c),"radius":r}
+    if cut: d["cut"]=True
+    return d
+def _ring(c, r, inner):
+    return {"shape":"RING","center":list(c),"radius":r,"innerRadius":inner}
+def _box(lo, hi, cut=False):
+    b={"shape":"BOX","min":list(lo),"max":list(hi)}
+    if cut: b["cut"]=True
+    return b
+ICONS = {
+    # A padlock: the shackle's arch and legs above a body with a keyhole through it.
+    "textures/icons/lock_shackle": _icon(_ring((0,0.34),0.5,0.3), _box((-0.5,0.0),(-0.3,0.34)), _box((0.3,0.0),(0.5,0.34))),
+    "textures/icons/lock_body": _icon(_box((-0.72,-0.92),(0.72,0.12)), _disk((0,-0.3),0.15,True), _box((-0.06,-0.66),(0.06,-0.3),True)),
+    # A cup with two handles on a stem and a foot, a star struck in it.
+    "textures/icons/trophy": _icon(_box((-0.52,0.3),(0.52,0.86)), _disk((0,0.3),0.52),
+                                  _ring((-0.56,0.5),0.3,0.16), _ring((0.56,0.5),0.3,0.16),
+                                  _box((-0.1,-0.52),(0.1,-0.2)), _box((-0.32,-0.64),(0.32,-0.5)), _box((-0.5,-0.9),(0.5,-0.64)),
+                                  {"shape":"STAR","center":[0,0.44],"radius":0.3,"innerRadius":0.13,"cut":True}),
+}
+def icon(name, r, texture, color):
+    """One of the ICONS, tinted, at its square's aspect."""
+    return obj(name, [r, {"type":"Image","texture":texture,"color":color,"preserveAspect":True,"raycastTarget":False}])
+def coin(name, r, size=36, rim=NAVY):
+    """The gold coin of the coins counter, for a price beside its number; a dark rim keeps it apart
+    from a light button."""
+    disc=lambda n, sz, c, rr: obj(n, [rr, {"type":"TextLabel","text":"\u25cf","fontSize":sz,"color":c,"bold":True,
+                                          "alignment":"MIDDLE_CENTER","raycastTarget":False}])
+    o=disc(name, size+8, rim, r)
+    o["children"]=[disc("Face", size, GOLD, full())]
+    return o
 
 def _track(prop, keys, component="", path=""):
     t={"path":path,"property":prop,"curve":{"keys":[{"time":k[0],"value":k[1]} for k in keys]}}
@@ -167,6 +209,7 @@ ASSETS = {
         {"name":"Pop","motion":"templates/ui/anim/pop_in","transitions":[{"to":"Still","hasExitTime":True,"exitTime":1}]},{"name":"Still"}]},
     "templates/ui/anim/pop_in": _clip(_scale([(0,0.82),(0.16,1.04),(SHOW_TIME+0.04,1)])+[_alpha([(0,0),(0.12,1)])], [(0,"PlaySound")]),
 }
+ASSETS.update(ICONS)
 def popped():
     """Components that make a spawned panel pop in with a whoosh."""
     return [{"type":"CanvasGroup"},{"type":"Animator","controller":"templates/ui/anim/pop_controller","unscaledTime":True},

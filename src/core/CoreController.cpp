@@ -378,11 +378,9 @@ void CoreController::RunStartedChecks(double now) {
     }
     if (machineGunBallCount > 0 && nextMachineGunBallTime > 0 && nextMachineGunBallTime <= now)
         FireMachineGun(currentAimDir);
-    // Automatic fire spends the section's balls like taps do; once they are gone it stops, or the
-    // out-of-balls clock, restarted by every shot, would never run out and the supply would be endless.
-    const bool ballsLeft = remainingBallCount > 0 || sectionBalls < 0 || CheatInfiniteBalls;
-    if (currentSection && currentSection->autoFire && nextAutofireTime > 0 && nextAutofireTime <= now &&
-        ballsLeft)
+    // Once a touch has started automatic fire it runs until the section ends or the attempt is
+    // lost, whatever the ball count: the supply only decides whether a touch may start it.
+    if (currentSection && currentSection->autoFire && nextAutofireTime > 0 && nextAutofireTime <= now)
         FireAuto(currentAimDir);
 }
 

@@ -159,6 +159,15 @@ public:
     void FireBall(const Vec3& dir, bool withExtra, bool explosing, bool fire);
     void ThrowBall(const Vec3& dir, bool extra, bool explosing, bool fire);
     SceneObject* GetThrowOrigin() const;
+    // Where a touch sends the ball. The point a touch along this camera ray means: the first solid
+    // thing the ray meets in the play area ahead of the cannon's mouth, else the ray's point at the
+    // section's depth.
+    Vec3 TouchedPoint(const Vec3& rayOrigin, const Vec3& rayDirection) const;
+    // The depth (world z) the current section's live targets stand at, on average.
+    float SectionDepth() const;
+    // The aim whose shot leaves the throw origin and passes through `point` (the flatter arc, or the
+    // farthest-reaching one when it is out of reach): what Aim and Throw take.
+    Vec3 AimDirThrough(const Vec3& point) const;
     bool IsRightCanon() const;
     void InitCanonPos();
     void SetCanonRotation(Vec3 dir);

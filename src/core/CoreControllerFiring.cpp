@@ -1,15 +1,24 @@
 // Aiming, firing, fire modes and the pickups that grant them.
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
 #include "src/capture/CreativeAppController.h"
 #include "src/core/BombBallPickup.h"
 #include "src/core/CoreController.h"
+#include "src/core/HitTarget.h"
+#include "src/core/NorvikConstants.h"
 #include "src/core/ThrowedObject.h"
+#include "src/core/Trajectory.h"
 #include "src/meta/ABFeatures.h"
 #include "src/meta/PublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sb {
 
@@ -38,7 +47,11 @@ void CoreController::Throw(const Vec3& dir) {
 
 void CoreController::FireDefault(const Vec3& dir) {
     FireBall(dir, true, nextIsExplosing, nextIsExplosing);
-    if (!CheatInfiniteBalls)
+    // Automatic fire goes on past the supply; its free shots leave the count at zero, where a
+    // negative count would be taken from the next section's extra balls.
+    const Section* section = currentSection.Get();
+    const bool unlimited = section && section->ballCount < 0;
+    if (!CheatInfiniteBalls && (remainingBallCount > 0 || unlimited))
         remainingBallCount -= 1;
     if (remainingBallCount <= 0)
         lastBallThrowTime = Now();
@@ -110,6 +123,66 @@ SceneObject* CoreController::GetThrowOrigin() const {
     return IsRightCanon() ? rightCanonthrowOrigin.Get() : throwOrigin.Get();
 }
 
+namespace {
+// Where sections stand when there is none to ask.
+constexpr float DefaultSectionDepth = 15.0f;
+} // namespace
+
+float CoreController::SectionDepth() const {
+    const Section* section = currentSection.Get();
+    if (!section)
+        return DefaultSectionDepth;
+    float sum = 0;
+    int count = 0;
+    for (const HitTarget* t : section->Owner().GetComponentsInChildren<HitTarget>()) {
+        const float z = t->Owner().Position().z;
+        if (t->Dead() || !std::isfinite(z))
+            continue;
+        sum += z;
+        ++count;
+    }
+    return count > 0 ? sum / static_cast<float>(count) : DefaultSectionDepth;
+}
+
+Vec3 CoreController::TouchedPoint(const Vec3& rayOrigin, const Vec3& rayDirection) const {
+    const SceneObject* origin = GetThrowOrigin();
+    // Nothing at or behind the mouth is a place to shoot at: the cannon, its ledge, its crates.
+    const float mouth = origin ? origin->Position().z : 0.0f;
+    if (Scene* scene = GetScene()) {
+        const float reach = glm::length(rayOrigin) + NorvikConstants::projMaxDist;
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(*scene, rayOrigin, rayDirection, reach, QueryTriggers::IGNORE)) {
+            const SceneObject* object = hit.object.Get();
+            if (!object || object->GetComponentInParent<ThrowedObject>() || hit.point.z <= mouth)
+                continue;
+            if (glm::dot(hit.point, hit.point) > NorvikConstants::projMaxDistSqr)
+                break; // nearest first: the rest lie beyond the play area too
+            return hit.point;
+        }
+    }
+    const float depth = SectionDepth();
+    if (rayDirection.z > 1e-4f) {
+        const float t = (depth - rayOrigin.z) / rayDirection.z;
+        if (t > 0 && std::isfinite(t))
+            return rayOrigin + rayDirection * t;
+    }
+    // A ray that never reaches that depth (a camera turned away): as far along it as the section is.
+    return rayOrigin + rayDirection * std::max(depth - mouth, 1.0f);
+}
+
+Vec3 CoreController::AimDirThrough(const Vec3& point) const {
+    const SceneObject* origin = GetThrowOrigin();
+    Scene* scene = GetScene();
+    if (!origin || !scene || !coreDef)
+        return point - (origin ? origin->Position() : Vec3(0));
+    const float speed = coreDef->throwSpeed;
+    const Vec3 gravity = Physics::Gravity(*scene);
+    const Launch launch = LaunchThrough(origin->Position(), point, speed, gravity);
+    const Vec3 dir = SteppedLaunchDirection(launch.direction, speed, gravity, scene->Time().FixedDeltaTime());
+    // Every shot leaves tilted by ballDeltaRot (FireBall): aim that much the other way.
+    return glm::inverse(math::FromEuler(coreDef->ballDeltaRot)) * dir;
+}
+
 bool CoreController::IsRightCanon() const {
     return IsFeatureOn(ABFeatures::FEAT_CANON_RIGHT);
 }
@@ -128,8 +201,8 @@ void CoreController::InitCanonPos() {
 }
 
 void CoreController::SetCanonRotation(Vec3 dir) {
-    if (IsRightCanon() && rightCanonPos && defaultCanonPos)
-        dir -= rightCanonPos->Position() - defaultCanonPos->Position();
+    // The launch is worked out from the cannon's own throw origin, right-hand or not, so the barrel
+    // turns straight along it.
     if (Canon* canon = currentCanon.Get())
         canon->SetDir(dir);
 }

@@ -9,11 +9,13 @@
 namespace sb {
 
 namespace {
-bool RayThrough(Scene* scene, const Vec2& screen, Vec3& dir) {
+// The aim that sends the ball through what the finger is on (CoreController::TouchedPoint).
+bool AimThrough(Scene* scene, const CoreController& core, const Vec2& screen, Vec3& dir) {
     Camera* cam = scene ? Camera::Main(*scene) : nullptr;
     if (!cam)
         return false;
-    dir = cam->ScreenPointToRay(screen).direction;
+    const Ray ray = cam->ScreenPointToRay(screen);
+    dir = core.AimDirThrough(core.TouchedPoint(ray.origin, ray.direction));
     return true;
 }
 } // namespace
@@ -26,13 +28,13 @@ void InputController::Update() {
     const Vec2 pos = input.MousePosition();
     Vec3 dir;
     if (input.GetMouseButtonDown(0) && !UIUtils::IsInputBlocked(pos)) {
-        if (RayThrough(GetScene(), pos, dir)) {
+        if (AimThrough(GetScene(), *c, pos, dir)) {
             c->Aim(dir);
             c->Throw(dir);
             downValid = true;
         }
     } else if (input.GetMouseButton(0) && downValid) {
-        if (RayThrough(GetScene(), pos, dir))
+        if (AimThrough(GetScene(), *c, pos, dir))
             c->Aim(dir);
     } else if (input.GetMouseButtonUp(0)) {
         downValid = false;

@@ -7,8 +7,9 @@ namespace sb {
 
 class CoreController;
 
-// The finger on the play area: a touch fires on the way down, a held finger steers the aim, and a
-// touch that began over the interface neither fires nor steers.
+// The finger on the play area: a touch fires on the way down, through the point the finger is on;
+// a held finger steers the aim the same way, and a touch that began over the interface neither
+// fires nor steers.
 class InputController : public Component {
     SB_OBJECT(InputController, Component)
 public:

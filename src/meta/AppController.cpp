@@ -687,6 +687,11 @@ void AppController::Rich() {
     WinCurrencies(100000);
 }
 
+void AppController::TestWinCurrency() {
+    CoreController* core = coreGame.Get();
+    OnWinCurrency(core && core->coreDef ? core->coreDef->winLevelCurrenciesCount : 0);
+}
+
 void AppController::Poor() {
     if (SavedData* data = Data())
         data->inventory.SetCount(SavedDataTUType::CURRENCY, 0);

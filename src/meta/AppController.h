@@ -128,6 +128,8 @@ public:
     void Rich();
     void Poor();
     void TestRewarded();
+    // Debug: the run wins what a level's currency section pays, as if it had one.
+    void TestWinCurrency();
     // None clears the forced cohort.
     void SetPlayerCohort(const std::optional<std::string>& cohort);
     void UnlockAllAchievements();

@@ -12,40 +12,6 @@
 
 namespace sb {
 
-std::optional<Launch> SolveLaunch(const Vec3& origin, const Vec3& target, float speed, const Vec3& gravity,
-                                  bool high) {
-    const float g = glm::length(gravity);
-    const Vec3 delta = target - origin;
-    if (speed <= 0 || !std::isfinite(glm::length(delta)))
-        return std::nullopt;
-    if (g < 1e-6f) {
-        const float len = glm::length(delta);
-        if (len < 1e-6f)
-            return std::nullopt;
-        return Launch{delta / len, len / speed};
-    }
-    // Work in the plane that holds the gravity and the target: "up" against gravity, "ahead" across.
-    const Vec3 up = -gravity / g;
-    const float y = glm::dot(delta, up);
-    const Vec3 across = delta - up * y;
-    const float d = glm::length(across);
-    if (d < 1e-4f)
-        return std::nullopt; // straight up or down: not a shot anyone takes
-    const Vec3 ahead = across / d;
-    const float v2 = speed * speed;
-    const float disc = v2 * v2 - g * (g * d * d + 2 * y * v2);
-    if (disc < 0)
-        return std::nullopt;
-    const float root = std::sqrt(disc);
-    const float angle = std::atan((v2 + (high ? root : -root)) / (g * d));
-    const Vec3 dir = glm::normalize(ahead * std::cos(angle) + up * std::sin(angle));
-    return Launch{dir, d / (speed * std::cos(angle))};
-}
-
-Vec3 PointOnFlight(const Vec3& origin, const Vec3& velocity, const Vec3& gravity, float t) {
-    return origin + velocity * t + gravity * (0.5f * t * t);
-}
-
 namespace {
 bool Related(const SceneObject* a, const SceneObject& goal) {
     for (const SceneObject* o = a; o; o = o->Parent())

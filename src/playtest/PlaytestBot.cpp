@@ -69,37 +69,46 @@ std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTa
     const Vec3 gravity = Physics::Gravity(scene);
     const Vec3 from = origin->Position();
     Vec3 point = target.Owner().Position();
+    // Where the old shots, which fell a little short of their aim, used to strike solids; shots now
+    // arrive where they are aimed.
     if (!target.breakable)
-        point.y += 0.4f * HalfHeight(target);
+        point.y += 0.3f * HalfHeight(target);
     point += Vec3(Between(-1, 1), Between(-1, 1), 0) * style_.aimJitter;
     // Lead a moving target by its speed over the flight, twice to settle the flight time.
     const RigidBody* body = target.body.Get();
     const Vec3 velocity = body && !body->IsKinematic() ? body->Velocity() : Vec3(0);
-    std::optional<Launch> launch;
-    for (bool high : {false, true}) {
-        Vec3 aimPoint = point;
-        launch = SolveLaunch(from, aimPoint, speed, gravity, high);
-        for (int i = 0; i < 2 && launch; ++i) {
-            aimPoint = point + velocity * launch->flightTime;
-            launch = SolveLaunch(from, aimPoint, speed, gravity, high);
-        }
-        if (!launch)
+    Vec3 aimPoint = point;
+    for (int i = 0; i < 2; ++i)
+        aimPoint = point + velocity * LaunchThrough(from, aimPoint, speed, gravity).flightTime;
+    // The ball goes through what the finger is on. Start where the point is seen; when something
+    // stands in front of it (a wall the ball flies through, a target that hides another), move the
+    // tap until the flight through what the finger is on, carried on, meets the point.
+    const Vec3 goal = cam->WorldToScreenPoint(aimPoint);
+    if (goal.z <= 0)
+        return std::nullopt;
+    Vec2 tap{goal.x, goal.y};
+    Launch launch;
+    float toGoal = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Ray ray = cam->ScreenPointToRay(tap);
+        launch = LaunchThrough(from, core.TouchedPoint(ray.origin, ray.direction), speed, gravity);
+        const float ahead = launch.direction.z * speed;
+        if (ahead <= 1e-3f)
             return std::nullopt;
-        if (!checkPath || FlightReaches(scene, from, launch->direction * speed, gravity, launch->flightTime,
-                                        target.Owner()))
+        toGoal = (aimPoint.z - from.z) / ahead;
+        const Vec3 seen =
+            cam->WorldToScreenPoint(PointOnFlight(from, launch.direction * speed, gravity, toGoal));
+        const Vec2 miss{goal.x - seen.x, goal.y - seen.y};
+        if (seen.z <= 0 || glm::length(miss) < 0.5f)
             break;
-        launch.reset();
+        tap += miss;
     }
-    if (!launch)
+    if (tap.x < 0 || tap.y < 0 || tap.x > static_cast<float>(Screen::Width()) ||
+        tap.y > static_cast<float>(Screen::Height()) || UIUtils::IsInputBlocked(tap))
         return std::nullopt;
-    // The cannon tilts every shot by ballDeltaRot: undo it to find the camera ray to tap along.
-    const Vec3 ray = glm::inverse(math::FromEuler(core.coreDef->ballDeltaRot)) * launch->direction;
-    const Vec3 screen = cam->WorldToScreenPoint(cam->Owner().Position() + ray * 10.0f);
-    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(Screen::Width()) ||
-        screen.y > static_cast<float>(Screen::Height()))
-        return std::nullopt;
-    const Vec2 tap{screen.x, screen.y};
-    if (UIUtils::IsInputBlocked(tap))
+    // Followed at least as deep as the point, when the touched point lies short of it.
+    if (checkPath && !FlightReaches(scene, from, launch.direction * speed, gravity,
+                                    std::max(launch.flightTime, toGoal), target.Owner()))
         return std::nullopt;
     return tap;
 }

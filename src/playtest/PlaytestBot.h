@@ -36,10 +36,10 @@ struct BotStyle {
     float pickupChance = 0.35f;  // shoot at a pickup in the air rather than at a target
 };
 
-// A playtest bot that plays as a player does: it picks a live target, works out the launch that
-// reaches it (ball speed, gravity, what stands in the way), turns the launch into the screen point
-// whose camera ray fires it, and taps there. Every choice comes from its own seeded generator, so
-// the same seed in the same run makes the same taps.
+// A playtest bot that plays as a player does: it picks a live target, leads it when it moves, and
+// taps where that point is seen, since a tap sends the ball through what the finger is on; it skips
+// a target when what stands in the way would stop that shot. Every choice comes from its own seeded
+// generator, so the same seed in the same run makes the same taps.
 class PlaytestBot {
 public:
     explicit PlaytestBot(std::uint32_t seed, BotStyle style = {});

@@ -114,6 +114,8 @@ void UICoreGame::Reflect(Reflector& r) {
     r.Field("levelStartPrefab", levelStartPrefab);
     r.Field("scorePrefab", scorePrefab);
     r.Field("poppingScoreDelta", poppingScoreDelta);
+    r.Field("poppingScoreStep", poppingScoreStep);
+    r.Field("poppingScoreWidth", poppingScoreWidth);
     r.Field("sectionTimer", sectionTimer);
     r.Field("levelTitle", levelTitle);
     r.Field("defaultLevelTitleLoc", defaultLevelTitleLoc);
@@ -239,6 +241,8 @@ void UICoreGame::Show() {
     UIMenu::Show();
     skipping_ = false;
     quitting_ = false;
+    // Shown again for a second chance or a new run: the run is live again.
+    levelEnded_ = false;
     Clear();
     CreateSections();
     RefreshSlots();
@@ -298,6 +302,7 @@ void UICoreGame::RefreshSlots() {
 }
 
 void UICoreGame::OnGameStart() {
+    levelEnded_ = false;
     CreateSections();
     RefreshSlots();
     UpdateBackNotif();
@@ -344,8 +349,26 @@ void UICoreGame::OnSectionStarted() {
         RefreshSlots();
     } else {
         if (SceneObject* o = Spawn(levelStartPrefab, spawnContainer.Get())) {
-            if (auto* counter = o->GetComponentInChildren<UI::UIIncrementableCounter>(true))
-                counter->SetTargetValue(level + 1);
+            // A challenge is announced by its name: the player's level is not what is played.
+            const std::shared_ptr<ChallengeDef>& challenge = core->CurrentChallenge();
+            auto* counter = o->GetComponentInChildren<UI::UIIncrementableCounter>(true);
+            UI::TextWrapper* name = nullptr;
+            for (UI::TextWrapper* t : o->GetComponentsInChildren<UI::TextWrapper>(true))
+                if (!t->Owner().GetComponent<UI::UIIncrementableCounter>())
+                    name = t;
+            if (challenge && name) {
+                if (counter)
+                    counter->Owner().SetActive(false);
+                name->Owner().SetActive(true);
+                name->SetText(challenge->displayName);
+            } else {
+                if (name)
+                    name->Owner().SetActive(false);
+                if (counter) {
+                    counter->Owner().SetActive(true);
+                    counter->SetTargetValue(level + 1);
+                }
+            }
             o->SetActive(true);
         }
         CreateSections();
@@ -408,6 +431,10 @@ void UICoreGame::OnScore(std::int32_t points, SceneObject* at, bool bonus) {
         tuto->SetActive(false);
     }
     SetShown(shootTuto, false);
+    // What still falls after the level is cleared scores nothing the player is shown: the panel
+    // holds the score that was saved.
+    if (levelEnded_)
+        return;
     SceneObject* o = Spawn(scorePrefab, spawnContainer.Get());
     if (!o)
         return;
@@ -416,13 +443,39 @@ void UICoreGame::OnScore(std::int32_t points, SceneObject* at, bool bonus) {
     if (at)
         UIUtils::AlignToWorldObject(*at, *o);
     const Vec3 p = o->LocalPosition();
-    o->SetLocalPosition(Vec3(p.x * poppingScoreDelta, 0, 0));
+    const float x = p.x * poppingScoreDelta;
+    o->SetLocalPosition(Vec3(x, StackedPopY(x), 0));
+    pops_.emplace_back(o);
     o->SetActive(true);
     if (Animator* a = o->GetComponentInChildren<Animator>(true))
         a->SetBool("Bonus", bonus);
 }
 
+// Hits in one place (a pile of glass, a burst of the machine gun, no place at all) would pop on one
+// spot: each new score goes one step above the live ones it would cover.
+float UICoreGame::StackedPopY(float x) {
+    std::erase_if(pops_, [](const Ref<SceneObject>& o) { return !o || !o->ActiveInHierarchy(); });
+    float y = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Ref<SceneObject>& o : pops_) {
+            const Vec3 q = o->LocalPosition();
+            if (std::abs(q.x - x) < poppingScoreWidth && std::abs(q.y - y) < poppingScoreStep * 0.9f) {
+                y += poppingScoreStep;
+                moved = true;
+            }
+        }
+    }
+    return y;
+}
+
 void UICoreGame::OnLevelCleared() {
+    // From here on the screen under the panel holds what it shows: the level that was played (the
+    // career goes up right after this event), the score that is saved, and the last section's balls.
+    levelEnded_ = true;
+    if (auto* c = score.Get())
+        if (CoreController* core = Core())
+            c->SetTargetValue(core->Score());
     const AssetRef<SceneObject>& prefab =
         FlagOn(ABFeatures::FEAT_CURRENCIES) ? levelClearedCurrencyPrefab : levelClearedPrefab;
     SceneObject* o = Spawn(prefab, spawnContainer.Get());
@@ -453,6 +506,44 @@ void UICoreGame::SetMask(float ratio) {
     }
 }
 
+void UICoreGame::UpdateCounters(CoreController& core, AppController& app, std::int32_t secBalls,
+                                bool outOfBalls) {
+    SetShown(extraBallCount, core.ExtraBallCount() > 0);
+    if (auto* c = extraBallCount.Get())
+        c->SetTargetValue(core.ExtraBallCount());
+    // The section's supply reads only where there is one: not "/0", nor "/-1" for unlimited balls.
+    SetShown(maxBallCount, secBalls > 0);
+    if (auto* c = maxBallCount.Get())
+        c->SetTargetValue(core.MaxBallCount());
+    if (auto* c = ballCount.Get())
+        c->SetTargetValue(std::max(core.RemainingBallCount(), 0));
+
+    const bool challenge = static_cast<bool>(core.CurrentChallenge());
+    SetShown(playerLevel, !challenge);
+    SetShown(playerLevelNext, !challenge);
+    SetShown(challengeTitle, challenge);
+    SetShown(challengeComplete, challenge);
+    if (challenge) {
+        if (auto* t = challengeTitle.Get())
+            if (t->Text() != core.CurrentChallenge()->displayName)
+                t->SetText(core.CurrentChallenge()->displayName);
+    } else {
+        const std::int32_t level = app.GetPlayerLevel();
+        if (auto* c = playerLevel.Get())
+            c->SetTargetValue(level + 1);
+        if (auto* c = playerLevelNext.Get())
+            c->SetTargetValue(level + 2);
+    }
+    if (auto* c = score.Get())
+        c->SetTargetValue(core.Score());
+
+    // Out of balls the count stays and reads 0 beside the supply ("0/10", not "/10") while the
+    // out-of-balls label says why.
+    SetShown(ballCount, secBalls > 0);
+    SetShown(outOfBallsLbl, outOfBalls);
+    SetShown(unlimitedBalls, secBalls < 0);
+}
+
 void UICoreGame::Update() {
     CoreController* core = Core();
     AppController* app = appController.Get();
@@ -461,42 +552,14 @@ void UICoreGame::Update() {
     Section* sec = core->CurrentSection();
     const double now = Time().Time();
 
-    SetShown(extraBallCount, core->ExtraBallCount() > 0);
-    if (auto* c = extraBallCount.Get())
-        c->SetTargetValue(core->ExtraBallCount());
-    if (auto* c = maxBallCount.Get())
-        c->SetTargetValue(core->MaxBallCount());
-    if (auto* c = ballCount.Get())
-        c->SetTargetValue(core->RemainingBallCount());
-
-    const bool challenge = static_cast<bool>(core->CurrentChallenge());
-    SetShown(playerLevel, !challenge);
-    SetShown(playerLevelNext, !challenge);
-    SetShown(challengeTitle, challenge);
-    SetShown(challengeComplete, challenge);
-    if (challenge) {
-        if (auto* t = challengeTitle.Get())
-            if (t->Text() != core->CurrentChallenge()->displayName)
-                t->SetText(core->CurrentChallenge()->displayName);
-    } else {
-        const std::int32_t level = app->GetPlayerLevel();
-        if (auto* c = playerLevel.Get())
-            c->SetTargetValue(level + 1);
-        if (auto* c = playerLevelNext.Get())
-            c->SetTargetValue(level + 2);
-    }
-    if (auto* c = score.Get())
-        c->SetTargetValue(core->Score());
-
     const std::int32_t secBalls = sec ? sec->ballCount : 0;
     const bool outOfBalls = core->RemainingBallCount() <= 0 && secBalls > 0;
     const bool started = core->CurrentState() == GameState::STARTED;
     const bool timed = sec && sec->durationMax > 0;
+    if (!levelEnded_)
+        UpdateCounters(*core, *app, secBalls, outOfBalls);
     SetShown(endGameTimer, started && outOfBalls);
     SetShown(endGameMask, started && (outOfBalls || (timed && !sec->winOnTimeout)));
-    SetShown(ballCount, secBalls > 0 && !outOfBalls);
-    SetShown(outOfBallsLbl, outOfBalls);
-    SetShown(unlimitedBalls, secBalls < 0);
     if (started && outOfBalls && core->coreDef) {
         const double delay = core->coreDef->lastBallDelay;
         const double left = delay - (now - core->LastBallThrowTime());

@@ -54,6 +54,9 @@ public:
     std::vector<std::string> niceMessages;
     AssetRef<SceneObject> nicePrefab, levelStartPrefab, scorePrefab;
     float poppingScoreDelta = 1;
+    // Vertical step between popping scores that would land on one another, and how wide one is.
+    float poppingScoreStep = 56;
+    float poppingScoreWidth = 160;
     Ref<UI::TextWrapper> sectionTimer;
     Ref<UI::TextWrapper> levelTitle;
     std::string defaultLevelTitleLoc;
@@ -87,6 +90,8 @@ public:
     bool CanSkip() const;
 
     const std::vector<Ref<UISectionSlot>>& SectionSlots() const { return sectionSlots; }
+    // Once the level is cleared the screen holds the level, score and balls it showed, under the panel.
+    bool LevelEnded() const { return levelEnded_; }
 
     // Handlers of the run's events, public so the debug panel and tests can replay them.
     void OnGameStart();
@@ -108,10 +113,15 @@ private:
     void CreateSections();
     void RefreshSlots();
     void SetMask(float ratio);
+    void UpdateCounters(CoreController& core, AppController& app, std::int32_t secBalls, bool outOfBalls);
+    float StackedPopY(float x);
     Routine ReactivateTuto();
     void Unsubscribe();
 
     std::vector<Ref<UISectionSlot>> sectionSlots;
+    // Popping scores still on screen, so a new one beside them goes above rather than on top.
+    std::vector<Ref<SceneObject>> pops_;
+    bool levelEnded_ = false;
     // Overlays spawned in the frame a run starts belong to that run: Show keeps them.
     std::vector<Ref<SceneObject>> spawnedThisFrame_;
     std::int64_t spawnFrame_ = -1;

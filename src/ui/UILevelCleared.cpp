@@ -65,7 +65,9 @@ void UILevelCleared::RefreshDoubleButton() {
     SceneObject* button = doubleCurrencyButton.Get();
     if (!button)
         return;
-    const bool canDouble = appController && appController->CanDoublePendingCurrency();
+    // Nothing won, nothing to double: a video for twice zero coins would be a cheat on the player.
+    const bool canDouble =
+        appController && appController->PendingCurrency() > 0 && appController->CanDoublePendingCurrency();
     button->SetActive(canDouble);
     if (canDouble)
         if (PublisherSdk* sdk = PublisherSdk::Current())

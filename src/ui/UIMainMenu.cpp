@@ -10,6 +10,7 @@
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/PublisherSdk.h"
 #include "src/meta/SocialController.h"
+#include "src/meta/SocialService.h"
 
 namespace sb {
 
@@ -35,6 +36,7 @@ void UIMainMenu::Reflect(Reflector& r) {
     r.Field("gdprButton", gdprButton);
     r.Field("settingsMenuAnim", settingsMenuAnim);
     r.Field("leaderboardButton", leaderboardButton);
+    r.Field("achievementsButton", achievementsButton);
     r.Field("skinsSelection", skinsSelection);
     r.Field("skinButtonGauge", skinButtonGauge);
     r.Field("skinButtonNotif", skinButtonNotif);
@@ -111,6 +113,8 @@ void UIMainMenu::Show() {
     }
     SocialController* social = app ? app->socialController.Get() : nullptr;
     SetShown(leaderboardButton, social && social->HasLeaderboard(LeaderboardAppId::DEFAULT));
+    // The achievements screen is the service's own: without one the button would open nothing.
+    SetShown(achievementsButton, social && SocialService::Current());
     UpdateSkinsButton();
     UpdateSagaMapButton();
     if (UISagaMap* map = sagaMapSelf.Get())
@@ -183,6 +187,11 @@ void UIMainMenu::OpenSagaMenu() {
 void UIMainMenu::ShowLeaderboard() {
     if (SocialController* social = appController ? appController->socialController.Get() : nullptr)
         social->ShowLeaderboard(LeaderboardAppId::DEFAULT);
+}
+
+void UIMainMenu::ShowAchievements() {
+    if (SocialController* social = appController ? appController->socialController.Get() : nullptr)
+        social->ShowAchievements();
 }
 
 void UIMainMenu::ToggleMenu() {

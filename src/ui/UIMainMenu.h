@@ -13,7 +13,8 @@
 namespace sb {
 
 // The title screen over the warmed-up level: a tap on its play area starts the run. It shows the
-// version, the best score and the level, opens the skins, the saga map and the leaderboard, and
+// version, the best score and the level, opens the skins, the saga map, the leaderboard and the
+// achievements, and
 // folds out the sound and haptics settings.
 class UIMainMenu : public UIMenu {
     SB_OBJECT(UIMainMenu, UIMenu)
@@ -28,6 +29,7 @@ public:
     Ref<SceneObject> gdprButton;
     Ref<Animator> settingsMenuAnim;
     Ref<SceneObject> leaderboardButton;
+    Ref<SceneObject> achievementsButton; // shown while a social service can open its achievements
     Ref<UISkinsSelection> skinsSelection;
     Ref<Image> skinButtonGauge;
     Ref<SceneObject> skinButtonNotif;
@@ -48,6 +50,7 @@ public:
     void OpenSkins();
     void OpenSagaMenu();
     void ShowLeaderboard();
+    void ShowAchievements();
     void ToggleMenu();
     void ToggleMenu(bool on);
     void ToggleVibrate(bool on);

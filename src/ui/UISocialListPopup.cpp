@@ -100,6 +100,9 @@ void UILeaderboardPopup::ShowLeaderboard(const std::string& leaderboardId) {
             scores.insert(scores.end(), some.begin(), some.end());
         }
     }
+    // A run that scored nothing is no place on the board: the service keeps every posted score,
+    // the zeros of runs left at once among them.
+    std::erase_if(scores, [](std::int64_t s) { return s <= 0; });
     std::sort(scores.begin(), scores.end(), std::greater<>());
     std::vector<Row> rows;
     const std::string player = service_ ? service_->PlayerName() : std::string();

@@ -51,7 +51,7 @@ private:
     std::vector<Ref<SceneObject>> rowObjects_;
 };
 
-// The local leaderboard: the stored best scores, best first, with their ranks.
+// The local leaderboard: the stored scores above zero, best first, with their ranks; the best is marked.
 class UILeaderboardPopup : public UISocialListPopup {
     SB_OBJECT(UILeaderboardPopup, UISocialListPopup)
 public:

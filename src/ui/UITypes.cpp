@@ -148,6 +148,7 @@ void RegisterGameUiTypes() {
     Methods::Register<UIMainMenu>("OpenSkins", &UIMainMenu::OpenSkins);
     Methods::Register<UIMainMenu>("OpenSagaMenu", &UIMainMenu::OpenSagaMenu);
     Methods::Register<UIMainMenu>("ShowLeaderboard", &UIMainMenu::ShowLeaderboard);
+    Methods::Register<UIMainMenu>("ShowAchievements", &UIMainMenu::ShowAchievements);
     Methods::Register<UIMainMenu>("ShowGdpr", &UIMainMenu::ShowGdpr);
     Methods::Register<UIMainMenu>("HideLogo", &UIMainMenu::HideLogo);
     Methods::Add(UIMainMenu::StaticType(), "ToggleMenu",

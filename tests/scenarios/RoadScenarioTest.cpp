@@ -76,13 +76,13 @@ TEST_F(RoadScenario, TitlePlayWinDoubleLoseSecondChanceLoseRetryTitle) {
         {M + "CoreGame/Spawn/LevelCleared/Panel/Title/Label", M + "CoreGame/Spawn/LevelCleared/Panel/Level"});
     EXPECT_EQ(Dump(15.0, M + "CoreGame/Spawn/LevelCleared/Panel/Level")["fields"]["text"], "Level 1")
         << "the level just cleared, counted to and captioned";
-    EXPECT_EQ(Dump(15.0, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], true);
+    EXPECT_EQ(Dump(15.0, M + "CoreGame/Spawn/LevelCleared/Panel/Buttons/Double")["active"], true);
 
     // Doubled through the rewarded video's own screen, once: one video for the tap and the request
     // after it, and the offer gone.
     ExpectShown("road_video.png", 16.5, "Ads/Rewarded", {"Ads/Rewarded/Caption"});
     EXPECT_EQ(Dump(20.9, "AppController")["fields"]["PendingCurrencyDoubled"], true);
-    EXPECT_EQ(Dump(20.9, M + "CoreGame/Spawn/LevelCleared/Panel/Double")["active"], false);
+    EXPECT_EQ(Dump(20.9, M + "CoreGame/Spawn/LevelCleared/Panel/Buttons/Double")["active"], false);
     EXPECT_EQ(Count("Rewarded video shown: double_pending_currency"), 1) << run.output;
 
     // Continue banked the pending amount and started level 1 at once, without an interstitial after

@@ -37,6 +37,28 @@ public:
 };
 
 constexpr const char* Grid = "Skins/Canons/Scroll/Grid/";
+constexpr Rgb Gold{255, 213, 74}, White{255, 255, 255};
+
+// Places on a rounded frame's ring where none of its gold is drawn: along each straight side past the
+// corners' arcs, and at the middle of each arc. A frame in one piece has none.
+int GapsInRing(const Picture& pic, const Box& f, int radius, int thickness) {
+    auto goldNear = [&](int x, int y, int reach) {
+        return pic.Near({x - reach, y - reach, x + reach + 1, y + reach + 1}, Gold, 60) > 0;
+    };
+    const int in = thickness / 2;
+    int gaps = 0;
+    for (int x = f.left + radius; x < f.right - radius; x += 2)
+        gaps += !goldNear(x, f.top + in, 1) + !goldNear(x, f.bottom - 1 - in, 1);
+    for (int y = f.top + radius; y < f.bottom - radius; y += 2)
+        gaps += !goldNear(f.left + in, y, 1) + !goldNear(f.right - 1 - in, y, 1);
+    // The arcs' middles, at 45 degrees between the sides.
+    const int d = static_cast<int>(radius - (radius - in) * 0.7071);
+    for (const auto& [x, y] :
+         {std::pair{f.left + d, f.top + d}, std::pair{f.right - 1 - d, f.top + d},
+          std::pair{f.left + d, f.bottom - 1 - d}, std::pair{f.right - 1 - d, f.bottom - 1 - d}})
+        gaps += !goldNear(x, y, 2);
+    return gaps;
+}
 
 TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
     Walk walk("skins", "skins_walk.jsonl", "--privacy-applicable true");
@@ -54,17 +76,51 @@ TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
     EXPECT_GT(cannons.TextPixels(count), 150) << "the count drawn inside its label";
     EXPECT_GT(cannons.Changed(title, walk.Rect("Skins/Canons")), walk.Rect("Skins/Canons").Area() / 2)
         << "the grid covers the title";
+    const Box panel = walk.Rect("Skins/Canons");
+    EXPECT_TRUE(
+        walk.Rect("Skins/Canons/Scroll").Inside({panel.left, panel.top, panel.right, panel.bottom - 20}))
+        << "the grid's window ends on the panel's face, above its shadow";
     EXPECT_GT(cannons.Colours(walk.Rect(std::string(Grid) + "canon_copper/Thumb")), 12u)
         << "a locked cannon's slot shows its picture, not a blank square";
+
+    // A locked slot: a padlock over its picture (a gold body under a white shackle with a hole in its
+    // arch), and the unlock gauge as a tube on the slot's face beside it, nothing hanging off the slot.
+    const std::string obsidian = std::string(Grid) + "canon_obsidian";
+    const Box lock = walk.Rect(obsidian + "/Lock");
+    ASSERT_GT(lock.Area(), 0);
+    EXPECT_TRUE(lock.Inside(walk.Rect(obsidian + "/Thumb"))) << "the padlock is on the picture";
+    const int lw = lock.Width(), lh = lock.Height();
+    EXPECT_GT(cannons.Share({lock.left, lock.top + lh * 6 / 10, lock.right, lock.bottom}, Gold, 60), 0.5)
+        << "the padlock's body";
+    EXPECT_GT(
+        cannons.Share({lock.left + lw / 5, lock.top, lock.right - lw / 5, lock.top + lh / 4}, White, 60),
+        0.15)
+        << "its shackle's arch";
+    EXPECT_LT(cannons.Share({lock.left + lw * 2 / 5, lock.top + lh * 3 / 10, lock.right - lw * 2 / 5,
+                             lock.top + lh * 4 / 10},
+                            White, 60),
+              0.2)
+        << "the shackle is a loop, not a disc";
+    const Box slotBox = walk.Rect(obsidian), gauge = walk.Rect(obsidian + "/Gauge");
+    const Box face{slotBox.left + 6, slotBox.top + 6, slotBox.right - 6, slotBox.bottom - 12};
+    EXPECT_TRUE(gauge.Inside(face)) << "the gauge stays on the slot's face";
+    EXPECT_TRUE(gauge.right <= lock.left || gauge.left >= lock.right) << "beside the padlock, not under it";
+    EXPECT_GT(cannons.ShareDiffering(gauge, cannons.Background(face), 12), 0.5) << "its tube is drawn";
 
     // The locked skin's popup: picture, what unlocks it, how far, and its price.
     EXPECT_EQ(walk.Dump("LockedSkin", 1.8)["active"], true);
     EXPECT_EQ(walk.Text("LockedSkin/Box/Achievement/Caption"), "Reach level 25 to unlock");
     EXPECT_EQ(walk.Text("LockedSkin/Box/Achievement/Ratio"), "1/25");
-    EXPECT_EQ(walk.Text("LockedSkin/Box/Purchase/Buy/Price"), "4000 \u25cf");
+    EXPECT_EQ(walk.Text("LockedSkin/Box/Purchase/Buy/Cost/Price"), "4000");
     const Picture locked = walk.Shot("skins_locked.png");
+    // The price's coin: gold, as on the coins counter, right of the number and on the button.
+    const Box price = walk.Rect("LockedSkin/Box/Purchase/Buy/Cost/Price");
+    const Box coin = walk.Rect("LockedSkin/Box/Purchase/Buy/Cost/Coin");
+    EXPECT_GT(locked.Share(coin, Gold, 50), 0.2) << "a gold coin, not a dark dot";
+    EXPECT_GE(coin.left, price.right - 1);
+    EXPECT_TRUE(coin.Inside(walk.Rect("LockedSkin/Box/Purchase/Buy")));
     for (const char* label : {"LockedSkin/Box/Achievement/Caption", "LockedSkin/Box/Achievement/Ratio",
-                              "LockedSkin/Box/Purchase/Buy/Price"}) {
+                              "LockedSkin/Box/Purchase/Buy/Cost/Price"}) {
         SCOPED_TRACE(label);
         EXPECT_GT(locked.TextPixels(walk.Rect(label)), 200);
     }
@@ -76,6 +132,7 @@ TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
     const Picture selected = walk.Shot("skins_selected.png");
     const Box frame = walk.Rect(std::string(Grid) + "canon_classic/Frame");
     EXPECT_GT(selected.Changed(cannons, frame), 400) << "the current frame drawn around the slot";
+    EXPECT_EQ(GapsInRing(selected, frame, 26, 6), 0) << "the frame goes all the way round";
     EXPECT_EQ(walk.Dump("Skins", 3.3)["active"], false) << "Escape closed the skins";
 
     // The settings: folded open, the sound switched off, the privacy screen shown and Escaped.

@@ -101,7 +101,7 @@ void CheckScreens(const ScenarioFolder& dir, const GameRun& run, int width, int 
     EXPECT_GT(cleared.Share(run.RectOf(lc), Panel), 0.3) << "the level-cleared panel";
     ExpectTextInside(cleared, run, lc + "/Title/Label", "level cleared's title");
     ExpectTextInside(cleared, run, lc + "/Coins/CurrencyCaption", "the coins caption");
-    ExpectTextInside(cleared, run, lc + "/Continue/Label", "continue", false);
+    ExpectTextInside(cleared, run, lc + "/Buttons/Continue/Label", "continue", false);
 }
 
 TEST(StyleScenario, ThePopupsAndEndOfRunScreensArePhotographedInTheirLook) {

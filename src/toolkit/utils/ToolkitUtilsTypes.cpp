@@ -6,6 +6,7 @@
 #include "src/toolkit/utils/RatingManager.h"
 #include "src/toolkit/utils/SceneHelpers.h"
 #include "src/toolkit/utils/ScreenAutorotation.h"
+#include "src/toolkit/utils/UIFitRow.h"
 #include "src/toolkit/utils/UIUtils.h"
 
 namespace sb {
@@ -16,6 +17,7 @@ void RegisterToolkitUtilsTypes() {
     Types::Register<RatingManager>();
     Types::Register<ScreenAutorotation>();
     Types::Register<UIInputBlocker>();
+    Types::Register<UIFitRow>();
     Types::Register<FacingCamera>();
     Types::Register<SortingLayer>();
     Types::Register<PlaceBetween>();

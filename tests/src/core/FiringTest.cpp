@@ -1,9 +1,13 @@
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Screen.h"
 #include "src/core/BombBallPickup.h"
+#include "src/core/HitTarget.h"
 #include "src/core/InputController.h"
 #include "src/core/ThrowedObject.h"
+#include "src/core/Trajectory.h"
 #include "src/meta/ABFeatures.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "tests/support/core/RunFixture.h"
@@ -229,6 +233,77 @@ TEST_F(Firing, AHeldFingerSteersTheBurstAndATouchOnTheInterfaceDoesNothing) {
     in.Reset();
 }
 
+// A touch means the first solid thing its ray meets ahead of the cannon's mouth inside the play
+// area; balls in flight, what stands at or behind the mouth and what lies past the play area do
+// not count, and with nothing met the ray's point at the depth the section's live targets stand at.
+TEST_F(Firing, ATouchMeansTheFirstSolidThingAheadOfTheCannonElseTheSectionsDepth) {
+    UseLevel(0, 1, SectionSpec{.ballCount = 3, .targets = 2});
+    StartPlaying();
+    std::vector<HitTarget*> targets = core->CurrentSection()->Owner().GetComponentsInChildren<HitTarget>();
+    ASSERT_EQ(targets.size(), 2u);
+    targets[0]->Owner().SetPosition({-3, 0, 10});
+    targets[1]->Owner().SetPosition({3, 0, 14});
+    auto box = [&](const char* name, const Vec3& at) {
+        SceneObject* o = scene->CreateObject(name);
+        o->SetPosition(at);
+        o->AddComponent<BoxCollider>();
+        return o;
+    };
+    box("Crate", {0, 1, 8});     // front face at z 7.5
+    box("Ledge", {0, -2, 0.5f}); // under the mouth (throw origin at z 1)
+    box("FarRock", {5, 1, 60});  // past the play area
+    SceneObject* flying = box("Ball", {0, 1, 4});
+    flying->AddComponent<ThrowedObject>();
+    const Vec3 eye{0, 1, -5};
+    auto atDepth = [&](const Vec3& dir, float depth) { return eye + dir * ((depth - eye.z) / dir.z); };
+    const Vec3 down = glm::normalize(Vec3(0, -3, 5.5f));
+    const Vec3 far = glm::normalize(Vec3(5, 0, 65));
+    const Vec3 sky = glm::normalize(Vec3(0, 2, 10));
+    struct Case {
+        const char* name;
+        Vec3 dir;
+        Vec3 expected;
+    };
+    for (const Case& c :
+         {Case{"the crate, through the ball in flight", {0, 0, 1}, {0, 1, 7.5f}},
+          Case{"the ledge under the mouth is passed by", down, atDepth(down, 12)},
+          Case{"past the play area", far, atDepth(far, 12)}, Case{"empty sky", sky, atDepth(sky, 12)}}) {
+        SCOPED_TRACE(c.name);
+        const Vec3 p = core->TouchedPoint(eye, c.dir);
+        EXPECT_NEAR(glm::length(p - c.expected), 0.0f, 1e-3f) << p.x << ", " << p.y << ", " << p.z;
+    }
+    EXPECT_FLOAT_EQ(core->SectionDepth(), 12.0f) << "the mean of the live targets' depths";
+    targets[0]->HandleHit(nullptr);
+    EXPECT_FLOAT_EQ(core->SectionDepth(), 14.0f) << "a dead target no longer counts";
+}
+
+// Out of reach at the ball's speed, the shot goes the farthest way towards the point: 45 degrees
+// over level ground, half-way between the line to it and straight up on a slope.
+TEST(Trajectory, APointOutOfReachGetsTheLaunchThatCarriesFarthestTowardsIt) {
+    const Vec3 g(0, -9.81f, 0), origin(0, 1, 0);
+    struct Case {
+        Vec3 target;
+        float elevationDegrees;
+    };
+    for (const Case& c : {Case{{0, 1, 500}, 45}, Case{{0, 301, 300}, 67.5f}, Case{{400, 1, 0}, 45}}) {
+        ASSERT_FALSE(SolveLaunch(origin, c.target, 30, g));
+        const Launch l = LaunchThrough(origin, c.target, 30, g);
+        const Vec3 flat = glm::normalize(Vec3(c.target.x, 0, c.target.z));
+        EXPECT_NEAR(glm::degrees(std::asin(l.direction.y)), c.elevationDegrees, 0.01f);
+        EXPECT_NEAR(glm::dot(glm::normalize(Vec3(l.direction.x, 0, l.direction.z)), flat), 1.0f, 1e-5f);
+        // It lands on the line to the point when its flight time is up.
+        const Vec3 landed = PointOnFlight(origin, l.direction * 30.0f, g, l.flightTime);
+        const Vec3 line = glm::normalize(c.target - origin);
+        EXPECT_NEAR(glm::length(glm::cross(landed - origin, line)), 0.0f, 0.05f);
+    }
+    const Launch reachable = LaunchThrough(origin, {0, 2, 15}, 30, g);
+    EXPECT_LT(reachable.direction.y, 0.2f) << "a point within reach takes the flatter arc";
+    EXPECT_EQ(LaunchThrough(origin, origin, 30, g).direction, Vec3(0)) << "no way to go: no launch";
+    EXPECT_EQ(SteppedLaunchDirection(Vec3(0), 30, g, 0.02f), Vec3(0)) << "and the stepping adds none";
+    const Vec3 stepped = SteppedLaunchDirection({0, 0, 1}, 30, g, 0.02f);
+    EXPECT_NEAR(stepped.y, 9.81f * 0.01f / 30, 1e-4f) << "lifted by half a step of gravity";
+}
+
 TEST_F(Firing, TheFingerMarkerFollowsTheHeldFingerOnly) {
     Screen::SetSize(540, 960);
     SceneObject* marker = scene->CreateObject("Marker");
@@ -320,15 +395,49 @@ TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
 namespace sb::testing {
 namespace {
 
-TEST_F(Firing, AutomaticFireStopsWithTheSuppliedBallsAndTheRunIsLost) {
-    UseLevel(0, 1, SectionSpec{.ballCount = 3, .autoFire = true, .targets = 2});
-    StartPlaying();
-    core->Throw({0, 0, 1});
-    StepSeconds(1.0); // ten times the automatic delay
-    EXPECT_EQ(Balls().size(), 3u) << "the section gave three balls";
-    EXPECT_EQ(core->RemainingBallCount(), 0);
-    StepSeconds(2.5); // past the last-ball delay
-    EXPECT_EQ(core->CurrentState(), GameState::GAME_OVER);
+// Started by a touch, automatic fire runs on past the section's supply until the section ends or
+// the attempt is lost; its free shots take no ball, so the next section's extra balls stay whole.
+TEST_F(Firing, AutomaticFireRunsUntilTheSectionEndsOrTheAttemptIsLost) {
+    struct Case {
+        const char* name;
+        float durationMax;
+        GameState after; // 3.5 s after the touch: past the supply and past the last-ball delay
+    };
+    for (const Case& c : {Case{"no time limit", -1, GameState::STARTED},
+                          Case{"lost on a 2 s limit", 2, GameState::GAME_OVER}}) {
+        SCOPED_TRACE(c.name);
+        UseLevel(0,
+                 {SectionSpec{.ballCount = 3, .durationMax = c.durationMax, .autoFire = true, .targets = 2},
+                  SectionSpec{.ballCount = 3}});
+        StartPlaying();
+        core->SetExtraBallCount(0);
+        int shots = 0;
+        const GameEvent<>::Handle watch = core->onThrowBall.AddListener([&] { ++shots; });
+        core->Throw({0, 0, 1});
+        StepSeconds(1.0);
+        EXPECT_GE(shots, 10) << "one shot every 0.1 s, ball or no ball";
+        EXPECT_EQ(core->RemainingBallCount(), 0) << "free shots do not dig below zero";
+        StepSeconds(2.5);
+        ASSERT_EQ(core->CurrentState(), c.after);
+        const int firedBy = shots;
+        StepSeconds(0.5);
+        if (c.after == GameState::GAME_OVER) {
+            EXPECT_EQ(shots, firedBy) << "a lost attempt fires no more";
+        } else {
+            EXPECT_GT(shots, firedBy) << "still firing";
+            ClearSection();
+            Step();
+            ASSERT_EQ(core->CurrentState(), GameState::SECTION_TRANSITION_OUT);
+            const int atEnd = shots;
+            StepSeconds(0.5);
+            EXPECT_EQ(shots, atEnd) << "the section's end stops it";
+            StepSeconds(1.0);
+            EXPECT_EQ(core->CurrentSectionIdx(), 1);
+            EXPECT_EQ(core->ExtraBallCount(), 0) << "no debt carried into the next section";
+            EXPECT_EQ(core->RemainingBallCount(), 3);
+        }
+        core->onThrowBall.RemoveListener(watch);
+    }
 }
 
 } // namespace

@@ -157,13 +157,14 @@ protected:
         SetFlag(ABFeatures::FEAT_CURRENCIES_DOUBLE, true);
     }
     // A won run with 40 pending, just before the level goes up, and a fresh panel over it.
-    void ClearLevel() {
+    void ClearLevel(std::int32_t won = 40) {
         if (!root->ActiveSelf())
             ActivateAll();
         else
             app->Quit();
         app->Go();
-        core->onWinCurrency.Invoke(40);
+        if (won > 0)
+            core->onWinCurrency.Invoke(won);
         if (!panel) {
             panelObject = Obj("LevelCleared", nullptr);
             panel = panelObject->AddComponent<UILevelCleared>();
@@ -189,6 +190,21 @@ TEST_F(LevelClearedTest, SetupCountsTheRunAndOffersTheDouble) {
     EXPECT_EQ(panel->newLevelCounter->targetValue, 1);
     EXPECT_TRUE(doubleBtn->ActiveSelf());
     EXPECT_EQ(sdk.rewardedButtons.back(), "double_pending_currency");
+}
+
+TEST_F(LevelClearedTest, NoDoubleIsOfferedForNoCoins) {
+    struct Case {
+        std::int32_t won;
+        bool offered;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.won);
+        sdk.rewardedButtons.clear();
+        ClearLevel(c.won);
+        EXPECT_EQ(doubleBtn->ActiveSelf(), c.offered);
+        EXPECT_EQ(sdk.rewardedButtons.size(), c.offered ? 1u : 0u)
+            << "the button is told shown only when it is";
+    }
 }
 
 TEST_F(LevelClearedTest, ContinueBanksOnceWithAnInterstitialUnlessAVideoWasJustWatched) {

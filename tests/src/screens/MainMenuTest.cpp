@@ -48,6 +48,24 @@ TEST_F(MainMenuTest, ShowsTheLevelOneBasedTheBestScoreAndTheLeaderboard) {
     EXPECT_TRUE(gdpr->ActiveSelf()) << "the privacy button follows the SDK's answer";
 }
 
+TEST_F(MainMenuTest, TheAchievementsButtonNeedsASocialService) {
+    SceneObject* button = Obj("Achievements", &menu->Owner());
+    menu->achievementsButton = Ref<SceneObject>(button);
+    ActivateAll();
+    Step();
+    EXPECT_TRUE(button->ActiveSelf()) << "the desktop service opens its own achievements screen";
+    int opened = 0;
+    social.onShowAchievements.AddListener([&] { ++opened; });
+    menu->ShowAchievements();
+    EXPECT_EQ(opened, 1);
+    SocialService::SetCurrent(nullptr);
+    menu->Show();
+    EXPECT_FALSE(button->ActiveSelf()) << "no service: nothing to open";
+    menu->ShowAchievements(); // and a stray call does nothing
+    EXPECT_EQ(opened, 1);
+    SocialService::SetCurrent(&social);
+}
+
 TEST_F(MainMenuTest, TheMapButtonWaitsForTheOnboardingLevel) {
     meta->onboardingMapButtonMinLevel = 3;
     struct Case {

@@ -3,6 +3,7 @@
 // when there is nothing, scroll, and close by their button or the back button.
 #include "engine/assets/ContentDatabase.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "src/game/GameTypes.h"
 #include "src/ui/UISocialListPopup.h"
@@ -90,6 +91,34 @@ TEST_F(SocialPopupsTest, TheLeaderboardListsTheStoredScoresBestFirstAndSaysWhenT
     EXPECT_EQ(Drawn(leaderboard), V{});
 }
 
+// What the file holds after some runs, and the rows listed: runs that scored nothing (left at once,
+// lost before a hit) take no place, each other run keeps its own, and the best one is marked.
+TEST_F(SocialPopupsTest, TheLeaderboardListsOneRowPerScoredRunTheBestMarked) {
+    ASSERT_NE(leaderboard, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> stored;
+        V rows;
+    };
+    const Case cases[] = {
+        {"one scored run and two that scored nothing", {25, 0, 0}, {"1 Local player 25 *"}},
+        {"only runs that scored nothing", {0, 0}, {}},
+        {"the best posted last", {0, 40, 0, 120}, {"1 Local player 120 *", "2 Local player 40"}},
+        {"two runs of the same score", {30, 30, 0}, {"1 Local player 30 *", "2 Local player 30"}},
+    };
+    int board = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "board_" + std::to_string(board++); // a board of its own each
+        for (std::int64_t s : c.stored)
+            service.ReportScore(id, s, nullptr);
+        ASSERT_EQ(service.Scores(id).size(), c.stored.size()) << "the service keeps every posted score";
+        service.ShowLeaderboard(id);
+        EXPECT_EQ(Drawn(leaderboard), c.rows);
+        EXPECT_EQ(Empty(leaderboard), c.rows.empty());
+    }
+}
+
 TEST_F(SocialPopupsTest, ALongListScrollsAndTheBackButtonClosesThePopup) {
     ASSERT_NE(leaderboard, nullptr);
     for (int i = 1; i <= 30; ++i)
@@ -126,6 +155,26 @@ TEST_F(SocialPopupsTest, AchievementsShowEveryPlatformAchievementUnlockedFirst) 
     achievements->Close();
     StepSeconds(0.3);
     EXPECT_FALSE(achievements->Owner().ActiveSelf());
+}
+
+// The title's achievements button, tapped through the pointer like a finger, opens the popup over it.
+TEST_F(SocialPopupsTest, TheTitlesAchievementsButtonOpensThePopup) {
+    ASSERT_NE(achievements, nullptr);
+    SceneObject* button = ui->Find("Menus/MainMenu/Achievements");
+    ASSERT_NE(button, nullptr);
+    StepSeconds(0.5); // the title has faded in
+    ASSERT_TRUE(button->ActiveInHierarchy()) << "a social service is there to open its screen";
+    EXPECT_FALSE(achievements->Owner().ActiveSelf());
+    const auto corners = button->GetComponent<RectTransform>()->WorldCorners();
+    const Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    Input::Get().PointerDown(centre, 0);
+    Input::Get().PointerUp(centre, 0);
+    Input::Get().BeginFrame();
+    Step();
+    Input::Get().BeginFrame(); // the next test starts with the finger lifted
+    EXPECT_TRUE(achievements->Owner().ActiveSelf());
+    EXPECT_EQ(Drawn(achievements).size(), achievements->achievementsDef->achievements.size());
+    EXPECT_FALSE(leaderboard->Owner().ActiveSelf()) << "the ranking's popup stays shut";
 }
 
 TEST_F(SocialPopupsTest, WithoutAchievementsTheListSaysSo) {
