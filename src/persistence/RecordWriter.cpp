@@ -8,6 +8,16 @@
 
 namespace sb::Persistence {
 
+namespace {
+// The browser build has no threads; there the files live in memory until the page syncs them, so a
+// write costs no frame anything worth a thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool Threaded = false;
+#else
+constexpr bool Threaded = true;
+#endif
+} // namespace
+
 RecordWriter::RecordWriter(WriteFile write) : write_(std::move(write)) {
     if (!write_)
         write_ = [](const std::filesystem::path& file, std::string_view bytes, std::string& error) {
@@ -33,6 +43,10 @@ std::uint64_t RecordWriter::Submit(std::filesystem::path file, std::string bytes
         Job job{ticket, std::move(file), std::move(bytes)};
         auto same = std::find_if(pending_.begin(), pending_.end(),
                                  [&](const Job& waiting) { return waiting.file == job.file; });
+        if (!Threaded) {
+            outcomes_.push_back(Write(job));
+            return ticket;
+        }
         if (same != pending_.end())
             *same = std::move(job);
         else
@@ -59,6 +73,18 @@ std::vector<RecordWriter::Outcome> RecordWriter::TakeOutcomes() {
     return std::exchange(outcomes_, {});
 }
 
+RecordWriter::Outcome RecordWriter::Write(const Job& job) const {
+    Outcome outcome{job.ticket, job.file, false, {}};
+    try {
+        outcome.ok = write_(job.file, job.bytes, outcome.error);
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    } catch (...) {
+        outcome.error = "the write failed";
+    }
+    return outcome;
+}
+
 void RecordWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -70,14 +96,7 @@ void RecordWriter::Run() {
         pending_.erase(pending_.begin());
         writing_ = true;
         lock.unlock();
-        Outcome outcome{job.ticket, job.file, false, {}};
-        try {
-            outcome.ok = write_(job.file, job.bytes, outcome.error);
-        } catch (const std::exception& e) {
-            outcome.error = e.what();
-        } catch (...) {
-            outcome.error = "the write failed";
-        }
+        Outcome outcome = Write(job);
         lock.lock();
         writing_ = false;
         outcomes_.push_back(std::move(outcome));

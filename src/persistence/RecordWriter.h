@@ -55,6 +55,7 @@ private:
         std::string bytes;
     };
     void Run();
+    Outcome Write(const Job& job) const;
 
     WriteFile write_;
     mutable std::mutex mutex_;
