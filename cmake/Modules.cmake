@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+include(GoogleTest)
 
 # One static library per module folder, every .cpp in it; tests/<same path> becomes one test program.
 
@@ -45,8 +46,11 @@ function(sb_test name)
   sb_declare(${name} KIND program DEPS ${ARG_DEPS} sb_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE SB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              SB_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # One ctest entry per test case, so the slow ones spread over the cores and a failure names its case.
+  # The cases are listed when ctest runs (not at build time), under the test preset's environment.
+  gtest_discover_tests(${name} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${name}."
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 600
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # sb_bench(<name> DEPS <targets...>): a Google Benchmark program from one source.
