@@ -49,7 +49,7 @@ function(sb_test name)
   # One ctest entry per test case, so the slow ones spread over the cores and a failure names its case.
   # The cases are listed when ctest runs (not at build time), under the test preset's environment.
   gtest_discover_tests(${name} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${name}."
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 600
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NO_PRETTY_VALUES PROPERTIES TIMEOUT 600
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()
 
