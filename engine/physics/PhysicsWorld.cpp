@@ -65,6 +65,11 @@ void PhysicsWorld::Impl::Step(float dt) {
     if (CanMove()) {
         world.stepSimulation(dt, 0, dt);
         ++simulated;
+    } else {
+        // The broadphase still reorganises its tree, as every step of Bullet's does: the order in
+        // which it finds new pairs later, and so the solver's order, stays what it would have been.
+        world.updateAabbs();
+        world.computeOverlappingPairs();
     }
     WriteBackAfterStep();
     UpdatePairs();
