@@ -8,8 +8,8 @@
 #include "src/core/Currency.h"
 #include "src/core/FireMode.h"
 #include "src/core/HitTarget.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/PublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
 

@@ -9,7 +9,7 @@
 #include "src/core/CoreDef.h"
 #include "src/core/FireMode.h"
 #include "src/core/Section.h"
-#include "src/meta/ChallengeDef.h"
+#include "src/services/ChallengeDef.h"
 #include "src/toolkit/random/SeededRandom.h"
 
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include "src/core/NorvikConstants.h"
 #include "src/core/ThrowedObject.h"
 #include "src/core/Trajectory.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/PublisherSdk.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <glm/geometric.hpp>

@@ -4,14 +4,14 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "src/ambiance/AmbianceController.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/LocalPublisherSdk.h"
-#include "src/meta/PublisherSdk.h"
 #include "src/meta/SocialController.h"
 #include "src/persistence/PersitantDataUtils.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/PublisherSdk.h"
 
 #include <fmt/format.h>
 
