@@ -44,10 +44,14 @@ FX* CreativeAppController::TryPlayReplacedFx(FX* fx, SceneObject* spawnerObj,
     return FX::TryPlayInstance(fx, spawnerObj, otherParent);
 }
 
+void CreativeAppController::AwakeInstance() {
+    // Only the registered instance stands behind the world's effects; a second one is left out.
+    if (Instance() == this)
+        InstallAsWorldFxPlayer(*this);
+}
+
 FX* CreativeAppController::PlayFx(FX* fx, SceneObject* spawnerObj, SceneObject* otherParent) {
-    if (const CreativeAppController* capture = Instance())
-        return capture->TryPlayReplacedFx(fx, spawnerObj, otherParent);
-    return FX::TryPlayInstance(fx, spawnerObj, otherParent);
+    return WorldFxPlayer::Play(fx, spawnerObj, otherParent);
 }
 
 } // namespace sb

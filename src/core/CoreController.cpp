@@ -2,7 +2,6 @@
 #include "src/core/CoreController.h"
 
 #include "engine/base/Log.h"
-#include "src/capture/CreativeAppController.h"
 #include "src/core/BombBallPickup.h"
 #include "src/core/Canon.h"
 #include "src/core/Currency.h"
@@ -10,6 +9,7 @@
 #include "src/core/HitTarget.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/WorldFxPlayer.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
 
@@ -404,7 +404,7 @@ void CoreController::UpdateDisplay() {
 void CoreController::PlayFx(const AssetRef<SceneObject>& fx, SceneObject* spawner, SceneObject* parent) {
     if (!fx)
         return;
-    CreativeAppController::PlayFx(FX::Of(fx), spawner, parent);
+    WorldFxPlayer::Play(FX::Of(fx), spawner, parent);
 }
 
 void CoreController::WinCurrencies() {

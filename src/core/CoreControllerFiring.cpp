@@ -3,7 +3,6 @@
 #include "engine/base/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
-#include "src/capture/CreativeAppController.h"
 #include "src/core/BombBallPickup.h"
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
@@ -12,6 +11,7 @@
 #include "src/core/Trajectory.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/WorldFxPlayer.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <glm/geometric.hpp>
