@@ -172,6 +172,7 @@ void CoreController::CreateSection(const AssetRef<SceneObject>& sectionTemplate)
     }
     Section& section = *currentSection;
     section.Setup(coreDef.Get());
+    onSectionCreated.Invoke(&section);
     section.Warmup();
     remainingBallCount = section.ballCount;
     SubscribeTargets();

@@ -83,6 +83,8 @@ public:
     GameEvent<> onSectionStarted;
     GameEvent<> onSectionEnded;
     GameEvent<> onGameOver;
+    // A section was made and set up, before its warm-up: its looks can be themed.
+    GameEvent<Section*> onSectionCreated;
     GameEvent<> onGameContinued;
     GameEvent<> onGameEnded;
     GameEvent<> onThrowBall;
