@@ -1,6 +1,6 @@
 #include "src/capture/CreativeAppController.h"
 
-#include "src/meta/AppController.h"
+#include "src/capture/CreativeDefSource.h"
 
 namespace sb {
 
@@ -10,8 +10,8 @@ void CreativeAppController::Reflect(Reflector& r) {
 }
 
 const CreativeAppDef* CreativeAppController::Def() const {
-    const AppController* controller = app.Get();
-    return controller && controller->metaDef ? controller->metaDef->creativeAppDef.Get() : nullptr;
+    const auto* source = dynamic_cast<const CreativeDefSource*>(app.Get());
+    return source ? source->CreativeDef() : nullptr;
 }
 
 void CreativeAppController::SetSfxOverride(FX* fx, AssetRef<AudioClip> clip) {

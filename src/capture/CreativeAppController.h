@@ -10,16 +10,14 @@
 
 namespace sb {
 
-class AppController;
-
 // Says whether the capture mode for recording footage is available (the app's meta definition carries
 // a CreativeAppDef), keeps the operator's replacement sounds per effect template, and plays the world's
 // effects so that a replaced sound is heard. In an ordinary build every effect plays as authored.
 class CreativeAppController : public UniqueInstance<CreativeAppController>, public WorldFxPlayer {
     SB_OBJECT(CreativeAppController, UniqueInstance<CreativeAppController>)
 public:
-    // The app controller, whose meta definition may hold the capture definition.
-    Ref<AppController> app;
+    // The app controller (a CreativeDefSource), whose meta definition may hold the capture definition.
+    Ref<Component> app;
 
     void Reflect(Reflector& r) override;
 

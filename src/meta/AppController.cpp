@@ -748,3 +748,24 @@ void AppController::Reflect(Reflector& r) {
 }
 
 } // namespace sb
+
+namespace sb {
+
+std::vector<AssetRef<CanonSkinDef>> AppController::CanonSkinsToDraw() const {
+    std::vector<AssetRef<CanonSkinDef>> skins;
+    const MetaDef* meta = metaDef.Get();
+    if (!meta)
+        return skins;
+    // Both lists, as the cohort picks one of them.
+    for (const auto* list : {&meta->canonSkins, &meta->canonSkinsLess})
+        for (const AssetRef<CanonSkinDef>& skin : *list)
+            if (skin && std::find(skins.begin(), skins.end(), skin) == skins.end())
+                skins.push_back(skin);
+    return skins;
+}
+
+const CreativeAppDef* AppController::CreativeDef() const {
+    return metaDef ? metaDef->creativeAppDef.Get() : nullptr;
+}
+
+} // namespace sb
