@@ -4,6 +4,7 @@
 #include "app/DataFolderStart.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
+#include "app/LookbookCommand.h"
 #include "app/NumberOption.h"
 #include "app/Options.h"
 #include "app/PublisherSdkOptions.h"
@@ -89,6 +90,8 @@ int Run(int argc, char** argv) {
     CLI::App* composeCommand = AddComposeCommand(app, compose);
     SimulatePlan simulate;
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
+    LookbookOptions lookbook;
+    CLI::App* lookbookCommand = AddLookbookCommand(app, lookbook);
     app.footer("Script commands (one JSON object a line; x and y in screenshot pixels from the top left): "
                "pointer_down/pointer_move/pointer_up {x, y, finger}, "
                "key_down/key_up {key}, dump {path | type, component}, call {path, component, method, args}, "
@@ -98,6 +101,7 @@ int Run(int argc, char** argv) {
     // The game's options may come before or after a sub-command; what nobody knows is named below.
     composeCommand->fallthrough();
     simulateCommand->fallthrough();
+    lookbookCommand->fallthrough();
     app.allow_extras();
     try {
         app.parse(argc, argv);
@@ -120,6 +124,8 @@ int Run(int argc, char** argv) {
         return RunCompose(compose, options, std::cout);
     if (*simulateCommand)
         return RunSimulate(simulate, options, std::cout);
+    if (*lookbookCommand)
+        return RunLookbook(lookbook, options, std::cout);
 
     ScriptRunner script;
     if (!options.script.empty()) {
@@ -156,7 +162,7 @@ int Run(int argc, char** argv) {
     if (!window.screenshot.empty())
         return RunScreenshot(game, options.script.empty() ? nullptr : &script, std::cout, window);
     if (!options.headless)
-        return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout);
+        return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout, window.stats);
     return RunHeadless(game, options.script.empty() ? nullptr : &script, std::cout);
 }
 
