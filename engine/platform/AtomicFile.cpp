@@ -54,8 +54,10 @@ std::string AtomicTemporaryPrefix(const fs::path& file) {
 }
 
 bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes, std::string& error) {
-    // O_EXCL refuses any name that exists, links included; a clash only means another try.
-    static std::mt19937_64 names(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
+    // O_EXCL refuses any name that exists, links included; a clash only means another try. One
+    // generator per thread: records are written from a writer thread while the main thread writes
+    // preferences.
+    thread_local std::mt19937_64 names(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
     fs::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

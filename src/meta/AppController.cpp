@@ -127,7 +127,12 @@ SavedData* AppController::Data() {
 
 void AppController::Save() {
     if (savedDataController)
-        savedDataController->SaveData();
+        savedDataController->RequestSave();
+}
+
+void AppController::MarkDirty() {
+    if (savedDataController)
+        savedDataController->SetDirty();
 }
 
 AmbianceController* AppController::Ambiance() const {
@@ -231,12 +236,17 @@ void AppController::OnSectionEnded() {
     CoreController* core = coreGame.Get();
     if (!core)
         return;
-    if (core->CurrentSectionIdx() + 1 != core->GetLevelSectionCount() && !core->ForceLevelWinOnSectionEnd)
+    // Every section's end writes what the shots counted since the last write.
+    if (core->CurrentSectionIdx() + 1 != core->GetLevelSectionCount() && !core->ForceLevelWinOnSectionEnd) {
+        Save();
         return;
+    }
     onLevelCleared.Invoke();
     // Challenge runs do not advance the career.
-    if (core->CurrentChallenge())
+    if (core->CurrentChallenge()) {
+        Save();
         return;
+    }
     IncLevel();
     OnScore();
     Save();
@@ -665,6 +675,7 @@ void AppController::ResetData() {
         savedDataController->ResetData();
     if (challengeEventsController)
         challengeEventsController->Init();
+    Save();
     onCurrenciesChanged.Invoke();
     onLevelChanged.Invoke();
     UpdateRandomAmbiancePool();

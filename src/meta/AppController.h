@@ -141,7 +141,10 @@ public:
 
     // The record, or none without a saved-data controller.
     SavedData* Data();
+    // A moment that matters: the record is written now, off the frame.
     void Save();
+    // A change that can wait: written within a second, or with the next save.
+    void MarkDirty();
 
     void Reflect(Reflector& r) override;
 

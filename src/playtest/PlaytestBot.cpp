@@ -73,7 +73,11 @@ std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTa
     // arrive where they are aimed.
     if (!target.breakable)
         point.y += 0.3f * HalfHeight(target);
-    point += Vec3(Between(-1, 1), Between(-1, 1), 0) * style_.aimJitter;
+    // One draw a statement: the order of a call's arguments is the compiler's choice. The vertical
+    // draw comes first, as the desktop build has always made it, so recorded runs still replay.
+    const float jitterY = Between(-1, 1);
+    const float jitterX = Between(-1, 1);
+    point += Vec3(jitterX, jitterY, 0) * style_.aimJitter;
     // Lead a moving target by its speed over the flight, twice to settle the flight time.
     const RigidBody* body = target.body.Get();
     const Vec3 velocity = body && !body->IsKinematic() ? body->Velocity() : Vec3(0);

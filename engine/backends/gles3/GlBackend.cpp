@@ -1,5 +1,6 @@
 #include "engine/backends/gles3/GlBackend.h"
 
+#include "engine/backends/gles3/Gl.h"
 #include "engine/backends/gles3/GlCanvasPass.h"
 
 #include "engine/base/Log.h"
@@ -7,7 +8,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -481,6 +481,15 @@ void GlBackend::Execute(const RenderFrame& frame) {
 
     if (m.frame % 60 == 0)
         m.Evict();
+#ifdef SB_GL_WEB
+    // WebGL answers glGetError only after the GPU process has run everything queued: asked every
+    // frame it would stall each one on the drawing. Every few seconds still reports a fault.
+    constexpr std::int64_t errorCheckFrames = 300;
+#else
+    constexpr std::int64_t errorCheckFrames = 1;
+#endif
+    if (m.frame % errorCheckFrames != 0)
+        return;
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
         m.ReportOnce(fmt::format("gl:{}", e), fmt::format("OpenGL error 0x{:04x} while drawing a frame", e));
 }

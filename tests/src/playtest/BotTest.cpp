@@ -2,12 +2,16 @@
 #include "engine/base/Log.h"
 #include "src/core/CoreDef.h"
 #include "src/core/Section.h"
+#include "src/meta/AppController.h"
+#include "src/persistence/RecordStorage.h"
+#include "src/persistence/SavedDataController.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace sb {
@@ -68,6 +72,37 @@ TEST(Bot, WinsEverySectionAloneInMostTries) {
         }
         EXPECT_GT(wins, Tries / 2) << path << " won " << wins << " of " << Tries << ":" << reasons;
     }
+}
+
+// A simulation plays on a record in memory: the game changes it as ever, and no file is written.
+TEST(Bot, ASimulationKeepsItsRecordInMemory) {
+    LogCapture log;
+    std::string error;
+    std::filesystem::path folder;
+    {
+        auto game = PlaytestGame::Create({.contentDir = SB_CONTENT_DIR}, error);
+        ASSERT_NE(game, nullptr) << error;
+        folder = game->DataFolder();
+        auto* saved = game->GetScene().FindComponent<SavedDataController>();
+        auto* app = game->GetScene().FindComponent<AppController>();
+        ASSERT_NE(saved, nullptr);
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(saved->InMemory());
+        game->Step();
+        app->Go();
+        for (int frame = 0; frame < 240; ++frame) {
+            if (frame > 90 && frame % 20 == 0)
+                game->Core().Throw({0, 0.3f, 1});
+            game->Step();
+        }
+        EXPECT_FALSE(saved->SavedData().achievements.states.empty()) << "the counters moved";
+        saved->SaveData();
+        EXPECT_TRUE(saved->Flush());
+        EXPECT_EQ(saved->HandedOverCount(), 0u);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(saved->dataPath)) << entry.path();
+    }
+    EXPECT_EQ(Persistence::CurrentRecordStorage(), Persistence::RecordStorage::FILES);
 }
 
 // A whole level, start to finish: the bot clears sections, fires balls and reports the run.
