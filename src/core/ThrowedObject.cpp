@@ -4,7 +4,6 @@
 #include "engine/base/Random.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Scene.h"
-#include "src/ambiance/AmbianceComponents.h"
 #include "src/core/HitTarget.h"
 #include "src/core/NorvikConstants.h"
 #include "src/toolkit/pooling/PoolsManager.h"
@@ -28,11 +27,11 @@ void ThrowedObject::Reflect(Reflector& r) {
 }
 
 void ThrowedObject::Setup(bool extra, bool explosing, bool fire) {
-    if (AmbianceBallMat* mat = Owner().GetComponentInChildren<AmbianceBallMat>(true))
-        mat->SetExtra(extra);
+    extra_ = extra;
     explosing_ = explosing;
     if (SceneObject* trail = extraTrail.Get())
         trail->SetActive(fire);
+    onSetup.Invoke(extra);
 }
 
 void ThrowedObject::Throw(const Vec3& force) {

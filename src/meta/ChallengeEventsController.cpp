@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/persistence/DateTicks.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "src/core/TargetsGroup.h"
-#include "src/meta/ChallengeDef.h"
+#include "src/services/ChallengeDef.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,8 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
 #include "src/core/Section.h"
-#include "src/meta/ChallengeDef.h"
 #include "src/playtest/PlaytestGame.h"
+#include "src/services/ChallengeDef.h"
 
 #include <chrono>
 
