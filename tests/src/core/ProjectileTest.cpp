@@ -44,6 +44,26 @@ TEST_F(ProjectileTest, PlainBallFliesOnThroughTheGlassItBreaks) {
     }
 }
 
+// The thinnest glass the sections use (0.2) is still met by a ball let through it: at its speed its
+// steps are shorter than the pane and the ball together, so one of them overlaps the pane and the hit
+// counts, whatever the phase of the steps when it arrives.
+TEST_F(ProjectileTest, ThinGlassCountsTheBallThatFliesThroughItAtEveryPhase) {
+    const float speed = 30;
+    for (int phase = 0; phase < 12; ++phase) {
+        SCOPED_TRACE(phase);
+        auto* glass = Target("Glass", {0, 0, 4}, true, 1, section);
+        glass->Owner().SetLocalScale({1, 1, 0.2f});
+        glass->Activate();
+        ThrowedObject* ball = Ball({0, 0, speed * 0.02f * static_cast<float>(phase) / 12.0f}, {0, 0, speed});
+        StepSeconds(0.3);
+        EXPECT_TRUE(glass->Dead());
+        EXPECT_EQ(ball->body->Velocity(), Vec3(0, 0, speed));
+        DestroyImmediate(&ball->Owner());
+        DestroyImmediate(&glass->Owner());
+        Step();
+    }
+}
+
 TEST_F(ProjectileTest, GlassThatTakesTwoHitsBouncesTheFirstBallAndLetsTheSecondThrough) {
     auto* glass = Target("Glass", {0, 0, 4}, true, 2, section);
     glass->canMove = false;
