@@ -75,7 +75,10 @@ bool Game::Load() {
 
 void Game::Frame(double realDeltaSeconds) {
     Input::Get().BeginFrame();
+    frameStart_ = scene_->Time().UnscaledTime();
+    inFrame_ = true;
     scene_->Frame(realDeltaSeconds);
+    inFrame_ = false;
 }
 
 } // namespace sb

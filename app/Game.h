@@ -29,6 +29,10 @@ public:
     // One frame: input first, then the scene's frame loop.
     void Frame(double realDeltaSeconds);
 
+    // Unscaled seconds of the run as of the start of the frame being run (between frames: now), so
+    // everything a frame does sees one time, and the first frame sees 0.
+    double RunSeconds() const { return inFrame_ ? frameStart_ : scene_->Time().UnscaledTime(); }
+
     Scene& GetScene() { return *scene_; }
     ContentDatabase& Content() { return *content_; }
     const Options& GetOptions() const { return options_; }
@@ -47,6 +51,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::string error_;
     bool quit_ = false;
+    bool inFrame_ = false;
+    double frameStart_ = 0;
 };
 
 } // namespace sb

@@ -2,6 +2,7 @@
 
 #include "src/meta/LocalPublisherSdkDef.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,11 +23,15 @@ struct Options {
     std::string scene = "scenes/main";
     std::string contentDir;
     std::string dataDir;
+    bool noSave = false; // play on a throwaway data folder: nothing read or kept
     std::string logLevel = "info";
     std::string script;
     int width = 540;
     int height = 960;
     double frameDelta = 1.0 / 60.0;
+    // Testing aids: the wall clock's start (Unix seconds) and its speed against the run's own time.
+    std::optional<std::int64_t> now;
+    std::optional<double> clockRate;
     LocalPublisherSdkOverrides sdk;
 };
 

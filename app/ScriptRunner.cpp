@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DeviceBridge.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/InputField.h"
@@ -24,8 +26,9 @@
 namespace sb {
 
 namespace {
-const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down", "key_up",    "dump",
-                               "call",         "quit",         "tap",        "type",     "screenshot"};
+const char* const Actions[] = {"pointer_down", "pointer_move", "pointer_up", "key_down", "key_up",
+                               "dump",         "call",         "quit",       "tap",      "type",
+                               "screenshot",   "background",   "foreground"};
 
 // Fingers a phone could report; a pointer lands in float pixels.
 constexpr int MaxFinger = 31;
@@ -37,6 +40,15 @@ std::string CheckArguments(const Json& j) {
                                 !(std::abs(j[key].get<double>()) <= static_cast<double>(MaxScreenPixels))))
             return fmt::format("\"{}\" must be a number of pixels from -{} to {}", key, MaxScreenPixels,
                                MaxScreenPixels);
+    // A call's arguments are plain values a method can take; an integer past int64 is none of them.
+    if (j.contains("args")) {
+        if (!j["args"].is_array())
+            return "\"args\" must be a list of numbers, strings and booleans";
+        for (const Json& v : j["args"])
+            if (!(v.is_boolean() || v.is_string() || v.is_number_integer() || v.is_number_float()) ||
+                (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
+                return fmt::format("\"args\" holds numbers, strings and booleans, not {}", v.dump());
+    }
     // The parser keeps every integer from 0 up as unsigned, so a negative one fails here too.
     if (j.contains("finger") &&
         !(j["finger"].is_number_unsigned() && j["finger"].get<std::uint64_t>() <= MaxFinger))
@@ -183,6 +195,66 @@ Component* FindComponent(Game& game, const Json& args, std::string& error) {
     return nullptr;
 }
 
+// Where the object is, in the world and in a screenshot (pixels from the top left), so a script can
+// point at it: an interface object by its rectangle, a world object through the main camera.
+void AddPlacement(Game& game, SceneObject& o, Json& line) {
+    const Vec3 world = o.Position();
+    line["worldPosition"] = {world.x, world.y, world.z};
+    const float h = static_cast<float>(Screen::Height());
+    if (auto* rect = o.GetComponent<RectTransform>()) {
+        const auto corners = rect->WorldCorners();
+        line["screenRect"] = {corners[0].x, h - corners[1].y, corners[2].x, h - corners[0].y};
+        line["screenPoint"] = {(corners[0].x + corners[2].x) * 0.5f,
+                               h - (corners[0].y + corners[2].y) * 0.5f};
+        return;
+    }
+    if (Camera* camera = Camera::Main(game.GetScene())) {
+        const Vec3 screen = camera->WorldToScreenPoint(world);
+        // Behind the camera the projection mirrors: no point of the picture shows the object.
+        if (screen.z > 0)
+            line["screenPoint"] = {screen.x, h - screen.y};
+    }
+}
+
+// Every component of the named type on an active object at or under "path" (the whole scene without
+// one), in hierarchy order.
+bool FindAll(Game& game, const Json& args, std::vector<Component*>& out, std::string& error) {
+    const std::string typeName =
+        args.contains("type") && args["type"].is_string()             ? args["type"].get<std::string>()
+        : args.contains("component") && args["component"].is_string() ? args["component"].get<std::string>()
+                                                                      : std::string();
+    const TypeInfo* type = Types::Find(typeName);
+    if (!type) {
+        error =
+            typeName.empty() ? "a dump of all needs a \"type\"" : fmt::format("unknown type '{}'", typeName);
+        return false;
+    }
+    std::vector<SceneObject*> stack;
+    if (args.contains("path") && args["path"].is_string()) {
+        SceneObject* o = game.GetScene().Find(args["path"].get<std::string>());
+        if (!o) {
+            error = fmt::format("no object at '{}'", args["path"].get<std::string>());
+            return false;
+        }
+        stack.push_back(o);
+    } else {
+        for (auto it = game.GetScene().Roots().rbegin(); it != game.GetScene().Roots().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy())
+            continue;
+        for (const auto& c : o->Components())
+            if (c->GetType().IsA(*type))
+                out.push_back(c.get());
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return true;
+}
+
 } // namespace
 
 bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
@@ -198,6 +270,9 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
             return fail("a pointer command needs numbers \"x\" and \"y\"");
         const int finger =
             a.contains("finger") && a["finger"].is_number_integer() ? a["finger"].get<int>() : 0;
+        // Scripts count in screenshot pixels, from the top left, as dumps give them; the input counts
+        // from the bottom.
+        y = static_cast<float>(Screen::Height()) - y;
         if (c.action == "pointer_down")
             input.PointerDown({x, y}, finger);
         else if (c.action == "pointer_move")
@@ -220,6 +295,11 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
         game.RequestQuit();
         return true;
     }
+    if (c.action == "background" || c.action == "foreground") {
+        // As a phone's system sends the app away and brings it back.
+        ApplicationEvents::SetAway(ApplicationEvents::AwayReason::SYSTEM, c.action == "background");
+        return true;
+    }
     if (c.action == "tap" || c.action == "type" || c.action == "screenshot") {
         std::string error;
         const bool done = c.action == "tap"    ? RunTap(game, c, error)
@@ -227,33 +307,52 @@ bool ScriptRunner::Run(Game& game, const Command& c, std::ostream& out) {
                                                : RunScreenshot(game, c, error);
         return done || fail(error);
     }
+    auto dump = [&](Component& component) {
+        Json line = Json::object();
+        line["at"] = c.at;
+        line["frame"] = game.GetScene().Time().FrameCount();
+        line["gameTime"] = game.GetScene().Time().Time(); // stands still while the game is paused
+        line["path"] = component.Owner().Path();
+        line["type"] = component.GetType().name;
+        line["active"] = component.Owner().ActiveInHierarchy();
+        line["fields"] = DumpFields(component, true);
+        AddPlacement(game, component.Owner(), line);
+        out << line.dump() << "\n" << std::flush;
+    };
     std::string error;
+    if (c.action == "dump" && a.contains("all") && a["all"] == true) {
+        // Every active one of a type, under "path" or anywhere: all the labels of a screen at once.
+        std::vector<Component*> found;
+        if (!FindAll(game, a, found, error))
+            return fail(error);
+        for (Component* component : found)
+            dump(*component);
+        return true;
+    }
     Component* component = FindComponent(game, a, error);
     if (!component)
         return fail(error);
     if (c.action == "dump") {
-        Json line = Json::object();
-        line["at"] = c.at;
-        line["frame"] = game.GetScene().Time().FrameCount();
-        line["path"] = component->Owner().Path();
-        line["type"] = component->GetType().name;
-        line["active"] = component->Owner().ActiveInHierarchy();
-        line["fields"] = DumpFields(*component, true);
-        // Where an interface object sits in a screenshot: left, top, right, bottom in picture pixels.
-        if (auto* rect = component->Owner().GetComponent<RectTransform>()) {
-            const auto corners = rect->WorldCorners();
-            const float h = static_cast<float>(Screen::Height());
-            line["screenRect"] = {corners[0].x, h - corners[1].y, corners[2].x, h - corners[0].y};
-        }
-        out << line.dump() << "\n" << std::flush;
+        dump(*component);
         return true;
     }
     // call
     if (!a.contains("method") || !a["method"].is_string())
         return fail("a call needs a \"method\"");
-    if (!Methods::Call(*component, a["method"].get<std::string>()))
-        return fail(
-            fmt::format("{} has no method '{}'", component->GetType().name, a["method"].get<std::string>()));
+    std::vector<MethodArg> args;
+    if (a.contains("args"))
+        for (const Json& v : a["args"]) {
+            if (v.is_boolean())
+                args.emplace_back(v.get<bool>());
+            else if (v.is_number_integer())
+                args.emplace_back(v.get<std::int64_t>());
+            else if (v.is_number())
+                args.emplace_back(v.get<double>());
+            else
+                args.emplace_back(v.get<std::string>());
+        }
+    if (!Methods::CallWith(*component, a["method"].get<std::string>(), args, error))
+        return fail(error);
     return true;
 }
 
@@ -296,8 +395,10 @@ bool ScriptRunner::RunTap(Game& game, const Command& c, std::string& error) {
     const Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
     const int finger =
         c.args.contains("finger") && c.args["finger"].is_number_integer() ? c.args["finger"].get<int>() : 0;
-    // The tap goes through the real pointer path: whatever covers the centre gets it.
-    if (CanvasSystem* canvas = game.GetScene().FindSystem<CanvasSystem>()) {
+    // The tap goes through the real pointer path: whatever covers the centre gets it. Before the first
+    // frame the screens are as authored, not yet as the player sees them, so there is nothing to check.
+    CanvasSystem* canvas = game.GetScene().FindSystem<CanvasSystem>();
+    if (canvas && game.GetScene().Time().FrameCount() > 0) {
         const std::vector<SceneObject*> hits = canvas->RaycastObjects(centre);
         if (hits.empty() || !(hits.front() == o || hits.front()->IsChildOf(*o)))
             Log::Warning(fmt::format("script line {}: the tap on '{}' lands on '{}'", c.line, o->Path(),

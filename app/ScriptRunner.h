@@ -12,15 +12,19 @@
 namespace sb {
 
 // Timed commands for headless runs, one JSON object a line:
-//   {"at": 0.5, "do": "pointer_down", "x": 270, "y": 300}   (also pointer_move, pointer_up; "finger")
+//   {"at": 0.5, "do": "pointer_down", "x": 270, "y": 300}   (also pointer_move, pointer_up; "finger";
+//   screenshot pixels from the top left)
 //   {"at": 1, "do": "key_down", "key": "Escape"}             (also key_up)
 //   {"at": 2, "do": "dump", "path": "Root/Child", "component": "Spinner"}   (or "type" alone: the first
-//   found)
+//   found; "all": true dumps every active one of the "type" under "path", or anywhere)
 //   {"at": 2, "do": "call", "path": "Root", "component": "AppController", "method": "Go"}
+//   {"at": 2, "do": "call", "type": "ChallengeEventsController", "method": "NextEventIn", "args": [3600]}
+//   (every argument the method takes: numbers, strings, booleans)
 //   {"at": 2, "do": "tap", "path": "Canvas/Menu/Play"}   (down at the centre of its rectangle, up a frame
 //   later)
 //   {"at": 2, "do": "type", "path": "Canvas/Name", "text": "abc"}   (focuses the field; "path" optional)
 //   {"at": 2, "do": "screenshot", "file": "menu.png"}     (what the game shows now, as a PNG)
+//   {"at": 3, "do": "background"}   (the system sends the game away; "foreground" brings it back)
 //   {"at": 3, "do": "quit"}
 // "at" is in seconds of unscaled time since the start; commands run in file order before the first
 // frame that reaches their time. Dumps print one JSON line each to the output stream.

@@ -2,7 +2,46 @@
 
 #include "engine/base/Log.h"
 
+#include <csignal>
+
 namespace sb {
+
+namespace {
+
+// The signal that asked the command to stop, or 0. The handler only sets it: the runs see it at
+// their next frame and end, and the command then unwinds as usual, throwing away each run's folder.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void RequestStop(int signal) {
+    stopSignal = signal;
+}
+
+// Handlers for SIGINT and SIGTERM while the command runs; the previous ones come back afterwards.
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = RequestStop;
+        // Writes under way (the JSON lines) go on rather than fail half-written; the flag is read anyway.
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previousInt_);
+        ::sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopOnSignals() {
+        ::sigaction(SIGINT, &previousInt_, nullptr);
+        ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+} // namespace
 
 CLI::App* AddSimulateCommand(CLI::App& app, SimulatePlan& s) {
     CLI::App* command = app.add_subcommand(
@@ -30,7 +69,11 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulatePlan& s) {
 
 int RunSimulate(SimulatePlan plan, const Options& options, std::ostream& out) {
     plan.contentDir = options.contentDir.empty() ? std::string(SB_DEFAULT_CONTENT_DIR) : options.contentDir;
-    return RunSimulatePlan(plan, out);
+    const StopOnSignals signals;
+    plan.stop = &stopSignal;
+    const int code = RunSimulatePlan(plan, out);
+    // As a shell reports a program a signal ended: 128 + its number.
+    return code == SIMULATE_INTERRUPTED && stopSignal != 0 ? 128 + stopSignal : code;
 }
 
 } // namespace sb

@@ -1,10 +1,13 @@
 // What the interface costs the CPU: a 300-element screen's layout and frame submission (the draw list
-// the renderer uploads), and the layout of 1,000 glyphs already in the atlas.
+// the renderer uploads), the frame after the glyph atlas is rebuilt on a tall phone (every label laid
+// out and rasterised again, and the atlas's memory then), and the layout of 1,000 glyphs already in the
+// atlas.
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
@@ -122,6 +125,25 @@ void BM_Screen300_FullRelayout(benchmark::State& state) {
     Screen::SetSize(540, 960);
 }
 BENCHMARK(BM_Screen300_FullRelayout)->Unit(benchmark::kMicrosecond);
+
+// A frame after the atlas starts over, on a 1440 × 3200 phone (glyphs at the canvas's scale of about 3).
+void BM_Screen300_FrameAfterAtlasRebuildTallPhone(benchmark::State& state) {
+    Screen300 s;
+    Screen::SetSize(1440, 3200);
+    CanvasSystem& system = s.scene.System<CanvasSystem>();
+    CanvasDrawList list;
+    FontLibrary& fonts = FontLibrary::Get();
+    for (auto _ : state) {
+        fonts.ClearAtlas();
+        system.BuildDrawList(list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["pages"] = fonts.PageCount();
+    state.counters["atlasMiB"] = static_cast<double>(fonts.AtlasBytes()) / (1024.0 * 1024.0);
+    state.counters["glyphs"] = static_cast<double>(fonts.GlyphCount());
+    Screen::SetSize(540, 960);
+}
+BENCHMARK(BM_Screen300_FrameAfterAtlasRebuildTallPhone)->Unit(benchmark::kMicrosecond);
 
 // 1,000 glyphs of mixed text, wrapped in a paragraph, once they are in the atlas.
 void BM_TextLayout1000Glyphs(benchmark::State& state) {

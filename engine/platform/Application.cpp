@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FolderLock.h"
 
 #include <pwd.h>
@@ -117,22 +118,53 @@ const fs::path& Application::DataFolder() {
     return s.resolved;
 }
 
-bool Application::LockDataFolder() {
+bool Application::CheckDataFolder(std::string& error) {
+    const fs::path& folder = DataFolder();
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        error = folder.string() + ": " + ec.message();
+        return false;
+    }
+    if (!fs::is_directory(status)) {
+        const fs::file_status own = fs::symlink_status(folder, ec);
+        error = folder.string() + (fs::is_symlink(own) ? " is a link to no folder"
+                                   : fs::exists(own)   ? " is not a folder"
+                                                       : " cannot be created");
+        return false;
+    }
+    // The probe takes the saves' own road (a temporary, written, synced and renamed), so a folder
+    // that passes takes a save.
+    const fs::path probe = folder / ".write-probe";
+    std::string writeError;
+    if (!ReplaceFileAtomically(probe, "probe", writeError)) {
+        error = "cannot write in " + folder.string() + " (" + writeError + ")";
+        return false;
+    }
+    if (!fs::remove(probe, ec) || ec) {
+        error = "cannot remove files in " + folder.string() + (ec ? " (" + ec.message() + ")" : "");
+        return false;
+    }
+    return true;
+}
+
+Application::LockResult Application::LockDataFolder() {
     AppState& s = State();
     const fs::path& folder = DataFolder();
     if (s.lock.Held())
-        return true;
+        return LockResult::HELD;
     std::string error;
     bool taken = false;
     if (s.lock.Acquire(folder, error, taken))
-        return true;
+        return LockResult::HELD;
     if (taken) {
         Log::Error("Another game is running on the data folder " + folder.string() +
                    "; close it first (this one stops so as not to save over it)");
-        return false;
+        return LockResult::TAKEN;
     }
-    Log::Warning("Cannot lock the data folder: " + error);
-    return true;
+    Log::Error("Cannot lock the data folder: " + error + " (" + (folder / FolderLock::FileName).string() +
+               " must be a plain file)");
+    return LockResult::FAILED;
 }
 
 void Application::SetDataFolder(const fs::path& folder) {

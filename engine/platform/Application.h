@@ -23,8 +23,8 @@ const EnumInfo& EnumInfoOf<RuntimePlatform>();
 class Application {
 public:
     // The persistent data folder (saved record, stored preferences, analytics). Created when missing;
-    // a folder that cannot be created is logged and still returned, so the writes that follow fail
-    // and log on their own.
+    // a folder that cannot be created is logged and still returned; CheckDataFolder says whether it
+    // can keep progress.
     static const std::filesystem::path& DataFolder();
     // Replaces the default folder for the rest of the run (--data-dir). Empty goes back to the default.
     // A lock taken on the previous folder is released.
@@ -33,10 +33,16 @@ public:
     // the program sets it once at start, before the data folder is first read.
     static void SetFolderName(std::string name);
     static const std::string& FolderName();
-    // Makes this process the data folder's only writer until it exits. False, with the error logged,
-    // when another process holds it; the caller must then stop before anything saves. A lock that
-    // cannot be made at all (a read-only folder) is logged as a warning and does not stop the game.
-    static bool LockDataFolder();
+    // Whether the data folder can keep progress: created when missing, it must be a folder (a link to
+    // one is fine) in which a file can be written, replaced and removed as the saves do. False with
+    // the reason when it cannot; the caller must then stop before anything is played, or play on a
+    // throwaway folder, rather than let every save fail unseen.
+    static bool CheckDataFolder(std::string& error);
+    enum class LockResult { HELD, TAKEN, FAILED };
+    // Makes this process the data folder's only writer until it exits; the error is logged when it
+    // cannot. TAKEN: another process holds it. FAILED: the lock file cannot be made (a folder or a
+    // link in its place): the game must stop too, since a lock that is not held guards nothing.
+    static LockResult LockDataFolder();
     // $XDG_DATA_HOME/<folder name>, else <home>/.local/share/<folder name>. A relative XDG_DATA_HOME
     // is ignored, as the XDG rules ask; null or empty arguments count as unset.
     static std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);

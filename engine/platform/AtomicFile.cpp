@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 namespace sb {
 
@@ -107,29 +105,114 @@ void RemoveStaleTemporaries(const fs::path& file) {
     }
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& error) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) {
-        error = "no file " + file.string();
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& error, std::uintmax_t maxBytes) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT ? "no file " + file.string() : Describe("cannot open", file, errno);
         return std::nullopt;
     }
-    if (!fs::is_regular_file(status)) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file.string() + " is not a file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        error = fmt::format("{} is larger than {} bytes", file.string(), maxBytes);
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = Describe("cannot read", file, errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        // A file that grows while it is read is held to the same bound.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            error = fmt::format("{} is larger than {} bytes", file.string(), maxBytes);
+            ::close(fd);
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool AppendToFile(const fs::path& file, std::string_view bytes, bool truncate, std::string& error) {
+    const int flags =
+        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    const int fd = ::open(file.c_str(), flags, 0600);
+    if (fd < 0) {
+        error = errno == ELOOP ? file.string() + " is a link" : Describe("cannot open", file, errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file.string() + " is not a file";
+        ::close(fd);
+        return false;
+    }
+    // A file from before data files were private keeps its old mode until this write.
+    if ((st.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
+    if (!WriteAll(fd, bytes)) {
+        error = Describe("cannot write", file, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Describe("cannot write", file, errno);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileInPlace(const fs::path& file, std::string_view bytes, std::string& error) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Describe("cannot write", file, errno);
+        return false;
+    }
+    // Non-blocking was only for the open; the writes wait as writes do.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!WriteAll(fd, bytes)) {
+        error = Describe("cannot write", file, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Describe("cannot write", file, errno);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::uintmax_t> RegularFileSize(const fs::path& file, std::string& error) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) {
+        error = errno == ENOENT ? "no file " + file.string() : Describe("cannot read", file, errno);
+        return std::nullopt;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        error = file.string() + " is a link";
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
         error = file.string() + " is not a file";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = Describe("cannot open", file, errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = Describe("cannot read", file, errno);
-        return std::nullopt;
-    }
-    return text.str();
+    return static_cast<std::uintmax_t>(st.st_size);
 }
 
 } // namespace sb

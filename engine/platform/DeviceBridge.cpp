@@ -111,4 +111,25 @@ GameEvent<bool>& OnFocus() {
     return event;
 }
 
+namespace {
+unsigned& AwayReasons() {
+    static unsigned reasons = 0;
+    return reasons;
+}
+} // namespace
+
+void SetAway(AwayReason reason, bool away) {
+    unsigned& reasons = AwayReasons();
+    const bool before = reasons != 0;
+    const unsigned bit = 1u << static_cast<unsigned>(reason);
+    reasons = away ? reasons | bit : reasons & ~bit;
+    const bool after = reasons != 0;
+    if (before != after)
+        OnPause().Invoke(after);
+}
+
+bool InBackground() {
+    return AwayReasons() != 0;
+}
+
 } // namespace sb::ApplicationEvents

@@ -88,6 +88,15 @@ void SetUrlOpener(std::function<bool(const std::string&)> opener);
 namespace ApplicationEvents {
 GameEvent<bool>& OnPause();
 GameEvent<bool>& OnFocus();
+
+// Why the application is away from the player: the system sent it to the background (a phone's home
+// button, another app), its window was minimised, or its window lost the focus.
+enum class AwayReason { SYSTEM = 0, MINIMISED = 1, FOCUS_LOST = 2 };
+// The platform driver reports each reason as it comes and goes. The application is in the background
+// while any reason holds: OnPause(true) is raised when the first one comes, OnPause(false) when the
+// last one goes, once each however the reasons overlap.
+void SetAway(AwayReason reason, bool away);
+bool InBackground();
 } // namespace ApplicationEvents
 
 } // namespace sb

@@ -110,6 +110,7 @@ struct RenderStats {
     std::int64_t particles = 0;
     std::int64_t views = 0;
     std::int64_t canvasDrawCalls = 0; // part of drawCalls
+    std::int64_t uploadedTexels = 0;  // texture pixels a device backend sent to the GPU for the frame
 };
 
 struct RenderFrame {

@@ -119,7 +119,44 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    Apply();
+}
+
+void Texture::Apply() {
     ++version_;
+    changes_.clear();
+    regionsFrom_ = version_;
+}
+
+void Texture::ApplyRegion(TextureRegion r) {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, width_), y1 = std::min(r.y + r.h, height_);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    ++version_;
+    // A bounded memory of regions: a backend further behind uploads the whole texture.
+    constexpr std::size_t Remembered = 64;
+    if (changes_.size() == Remembered) {
+        regionsFrom_ = changes_.front().version;
+        changes_.erase(changes_.begin());
+    }
+    changes_.push_back({version_, {x0, y0, x1 - x0, y1 - y0}});
+}
+
+bool Texture::ChangedSince(std::uint64_t version, TextureRegion& out) const {
+    if (version < regionsFrom_ || version > version_)
+        return false;
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const Change& c : changes_) {
+        if (c.version <= version)
+            continue;
+        x0 = std::min(x0, c.region.x);
+        y0 = std::min(y0, c.region.y);
+        x1 = std::max(x1, c.region.x + c.region.w);
+        y1 = std::max(y1, c.region.y + c.region.h);
+    }
+    out = x1 > x0 ? TextureRegion{x0, y0, x1 - x0, y1 - y0} : TextureRegion{};
+    return true;
 }
 
 void RegisterRenderLoaders(ContentDatabase& db) {

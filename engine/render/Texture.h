@@ -21,6 +21,11 @@ const EnumInfo& EnumInfoOf<TextureWrap>();
 template <>
 const EnumInfo& EnumInfoOf<TextureFilter>();
 
+// A rectangle of a texture's pixels: left, bottom, width and height.
+struct TextureRegion {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 // RGBA8 pixels, the bottom row first so (0, 0) in UV space is the bottom-left pixel. Loaded from
 // PNG files ("textures/wood" finds textures/wood.png once the loader is registered) or made in code.
 class Texture : public Asset {
@@ -46,9 +51,15 @@ public:
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // Direct access for code that writes many pixels at once (glyph atlases); Apply() afterwards.
     std::vector<std::uint8_t>& EditPixels() { return pixels_; }
-    void Apply() { ++version_; }
+    void Apply();
+    // After changing only a rectangle of the pixels (a glyph atlas adding glyphs): a backend holding an
+    // earlier version can send just what changed.
+    void ApplyRegion(TextureRegion region);
     // Bumped by every change of pixels, so backends know when to upload.
     std::uint64_t Version() const { return version_; }
+    // The rectangle holding every change since `version`; false when one of them was not a region or
+    // is no longer remembered (upload everything then).
+    bool ChangedSince(std::uint64_t version, TextureRegion& out) const;
     // Left, bottom, right, top pixels that nine-slicing keeps unstretched, for sliced images that set
     // no border of their own; textures that are drawn knowing their shape set it (ShapeTexture).
     Vec4 SliceBorder() const { return sliceBorder_; }
@@ -61,6 +72,13 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    // The region changes since version `regionsFrom_`, one per version, oldest first.
+    struct Change {
+        std::uint64_t version;
+        TextureRegion region;
+    };
+    std::vector<Change> changes_;
+    std::uint64_t regionsFrom_ = 1;
     Vec4 sliceBorder_{0, 0, 0, 0};
 };
 

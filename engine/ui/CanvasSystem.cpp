@@ -366,9 +366,11 @@ void CanvasSystem::Contribute(RenderFrame& frame) {
 
 void CanvasSystem::BuildDrawList(CanvasDrawList& out) {
     out.Clear();
+    // Between frames, the atlas may start over; from here to the end of this list nothing moves in it.
+    FontLibrary& fonts = FontLibrary::Get();
+    fonts.BeginFrame();
     UpdateLayout();
     SortCanvases();
-    const Texture* atlas = &FontLibrary::Get().Atlas();
     std::vector<ClipVertex> poly;
     for (Canvas* canvas : canvases_) {
         items_.clear();
@@ -382,8 +384,6 @@ void CanvasSystem::BuildDrawList(CanvasDrawList& out) {
             if (mesh.vertices.empty())
                 continue;
             CanvasDraw draw;
-            const Texture* texture = g.MainTexture();
-            draw.texture = texture ? texture : atlas;
             const Material* material = g.GetMaterial();
             const int authored = material ? material->GetInt("_StencilComp") : 0;
             switch (item.role) {
@@ -407,59 +407,76 @@ void CanvasSystem::BuildDrawList(CanvasDrawList& out) {
             }
             const Color tint = g.Tint();
             const Mat4& m = g.Owner().LocalToWorld();
-            const std::size_t start = out.vertices.size();
             auto emit = [&](Vec2 p, Vec2 uv, const Color& c) {
                 out.vertices.push_back(
                     {p, uv, Pack({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * item.alpha})});
             };
+            // Plain colour samples the white patch every atlas page has: the page the last draw used
+            // keeps the batch going.
+            auto texture = [&](const Texture* t) {
+                if (t)
+                    return t;
+                if (!out.draws.empty() && fonts.IsPage(out.draws.back().texture))
+                    return out.draws.back().texture;
+                return &fonts.Atlas();
+            };
             const std::size_t n = mesh.vertices.size();
-            for (std::size_t i = 0; i + 2 < n; i += 3) {
-                ClipVertex tri[3];
-                for (int k = 0; k < 3; ++k) {
-                    const UiVertex& v = mesh.vertices[i + static_cast<std::size_t>(k)];
-                    const Vec4 w = m * Vec4(v.position, 0, 1);
-                    tri[k] = {{w.x, w.y}, v.uv, v.color};
-                }
-                if (item.clipped) {
-                    const Vec4 c = item.cpuClip;
-                    float lo[2] = {tri[0].p.x, tri[0].p.y}, hi[2] = {tri[0].p.x, tri[0].p.y};
-                    for (const ClipVertex& v : tri)
-                        for (int a = 0; a < 2; ++a)
-                            lo[a] = std::min(lo[a], v.p[a]), hi[a] = std::max(hi[a], v.p[a]);
-                    if (hi[0] < c.x || lo[0] > c.z || hi[1] < c.y || lo[1] > c.w)
-                        continue;
-                    if (lo[0] < c.x || hi[0] > c.z || lo[1] < c.y || hi[1] > c.w) {
-                        poly.assign(std::begin(tri), std::end(tri));
-                        ClipPolygon(poly, 0, c.x, true);
-                        ClipPolygon(poly, 0, c.z, false);
-                        ClipPolygon(poly, 1, c.y, true);
-                        ClipPolygon(poly, 1, c.w, false);
-                        for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
-                            emit(poly[0].p, poly[0].uv, poly[0].c);
-                            emit(poly[k].p, poly[k].uv, poly[k].c);
-                            emit(poly[k + 1].p, poly[k + 1].uv, poly[k + 1].c);
+            const std::size_t runs = std::max<std::size_t>(1, mesh.runs.size());
+            for (std::size_t r = 0; r < runs; ++r) {
+                const std::size_t first = mesh.runs.empty() ? 0 : mesh.runs[r].first;
+                const std::size_t last = r + 1 < mesh.runs.size() ? mesh.runs[r + 1].first : n;
+                draw.texture = texture(mesh.runs.empty() ? g.MainTexture() : mesh.runs[r].texture);
+                const std::size_t start = out.vertices.size();
+                for (std::size_t i = first; i + 2 < last; i += 3) {
+                    ClipVertex tri[3];
+                    for (int k = 0; k < 3; ++k) {
+                        const UiVertex& v = mesh.vertices[i + static_cast<std::size_t>(k)];
+                        const Vec4 w = m * Vec4(v.position, 0, 1);
+                        tri[k] = {{w.x, w.y}, v.uv, v.color};
+                    }
+                    if (item.clipped) {
+                        const Vec4 c = item.cpuClip;
+                        float lo[2] = {tri[0].p.x, tri[0].p.y}, hi[2] = {tri[0].p.x, tri[0].p.y};
+                        for (const ClipVertex& v : tri)
+                            for (int a = 0; a < 2; ++a)
+                                lo[a] = std::min(lo[a], v.p[a]), hi[a] = std::max(hi[a], v.p[a]);
+                        if (hi[0] < c.x || lo[0] > c.z || hi[1] < c.y || lo[1] > c.w)
+                            continue;
+                        if (lo[0] < c.x || hi[0] > c.z || lo[1] < c.y || hi[1] > c.w) {
+                            poly.assign(std::begin(tri), std::end(tri));
+                            ClipPolygon(poly, 0, c.x, true);
+                            ClipPolygon(poly, 0, c.z, false);
+                            ClipPolygon(poly, 1, c.y, true);
+                            ClipPolygon(poly, 1, c.w, false);
+                            for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
+                                emit(poly[0].p, poly[0].uv, poly[0].c);
+                                emit(poly[k].p, poly[k].uv, poly[k].c);
+                                emit(poly[k + 1].p, poly[k + 1].uv, poly[k + 1].c);
+                            }
+                            continue;
                         }
+                    }
+                    for (const ClipVertex& v : tri)
+                        emit(v.p, v.uv, v.c);
+                }
+                const std::size_t count = out.vertices.size() - start;
+                if (count == 0)
+                    continue;
+                draw.first = static_cast<std::uint32_t>(start);
+                draw.count = static_cast<std::uint32_t>(count);
+                if (!out.draws.empty()) {
+                    CanvasDraw& previous = out.draws.back();
+                    if (previous.texture == draw.texture && previous.stencilRef == draw.stencilRef &&
+                        previous.stencilCompare == draw.stencilCompare &&
+                        previous.stencilWrite == draw.stencilWrite &&
+                        previous.colorWrite == draw.colorWrite &&
+                        previous.first + previous.count == draw.first) {
+                        previous.count += draw.count;
                         continue;
                     }
                 }
-                for (const ClipVertex& v : tri)
-                    emit(v.p, v.uv, v.c);
+                out.draws.push_back(draw);
             }
-            const std::size_t count = out.vertices.size() - start;
-            if (count == 0)
-                continue;
-            draw.first = static_cast<std::uint32_t>(start);
-            draw.count = static_cast<std::uint32_t>(count);
-            if (!out.draws.empty()) {
-                CanvasDraw& last = out.draws.back();
-                if (last.texture == draw.texture && last.stencilRef == draw.stencilRef &&
-                    last.stencilCompare == draw.stencilCompare && last.stencilWrite == draw.stencilWrite &&
-                    last.colorWrite == draw.colorWrite && last.first + last.count == draw.first) {
-                    last.count += draw.count;
-                    continue;
-                }
-            }
-            out.draws.push_back(draw);
         }
     }
 }

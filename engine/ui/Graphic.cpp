@@ -12,6 +12,16 @@ void UiMesh::AddQuad(Vec2 min, Vec2 max, Vec4 uv, const Color& c) {
     AddTriangle(tr, br, bl);
 }
 
+void UiMesh::UseTexture(const Texture* texture) {
+    if (!runs.empty() && runs.back().texture == texture)
+        return;
+    if (!runs.empty() && runs.back().first == vertices.size()) {
+        runs.back().texture = texture;
+        return;
+    }
+    runs.push_back({vertices.size(), texture});
+}
+
 void Graphic::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("color", color);

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +20,23 @@ struct UiVertex {
     Color color;
 };
 
+// From vertex `first` on (to the next run), a mesh samples `texture`: text whose glyphs sit on several
+// pages of the glyph atlas.
+struct UiTextureRun {
+    std::size_t first = 0;
+    const Texture* texture = nullptr;
+};
+
 // Triangles a graphic draws, in its own rectangle's space.
 struct UiMesh {
     std::vector<UiVertex> vertices; // three per triangle
-    void Clear() { vertices.clear(); }
+    std::vector<UiTextureRun> runs; // none: the whole mesh samples the graphic's MainTexture()
+    void Clear() {
+        vertices.clear();
+        runs.clear();
+    }
+    // The triangles added from now on sample `texture`.
+    void UseTexture(const Texture* texture);
     void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
         vertices.push_back(a);
         vertices.push_back(b);

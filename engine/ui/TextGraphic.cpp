@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sb {
@@ -34,7 +36,12 @@ void TextGraphic::SetText(std::string value) {
 }
 
 float TextGraphic::PixelsPerUnit() const {
-    // Glyphs are rasterised at the size they cover on screen.
+    // Glyphs are rasterised at the canvas's scale: one texel a screen pixel at rest. The scale of the
+    // objects in between is left out, as it is what the interface animates (pops, shows, beats): every
+    // frame of an animation would otherwise rasterise the whole text at a size of its own.
+    for (const SceneObject* o = &Owner(); o; o = o->Parent())
+        if (const auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->Enabled())
+            return canvas->ScaleFactor() > 1e-4f ? canvas->ScaleFactor() : 1.0f;
     const float s = std::fabs(Owner().LossyScale().y);
     return s > 1e-4f ? s : 1.0f;
 }
@@ -84,11 +91,22 @@ void TextGraphic::PopulateMesh(UiMesh& mesh, const UiRect& rect) {
     atlasGeneration_ = FontLibrary::Get().Generation();
     laidScale_ = settings.pixelsPerUnit;
     mesh.Clear();
+    // Glyphs on one atlas page draw together: a text spanning pages costs a draw a page.
+    order_.resize(layout_.glyphs.size());
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        order_[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return layout_.glyphs[a].page < layout_.glyphs[b].page;
+    });
+    FontLibrary& fonts = FontLibrary::Get();
     // Copies of the glyphs, moved and in the effect's colour, go first so the letters draw over them;
     // each copy keeps its glyph's own alpha, so a fading text fades its outline with it.
     auto copies = [&](Vec2 offset, const Color& c) {
-        for (const LaidGlyph& g : layout_.glyphs)
+        for (const std::uint32_t i : order_) {
+            const LaidGlyph& g = layout_.glyphs[i];
+            mesh.UseTexture(&fonts.Page(g.page));
             mesh.AddQuad(g.min + offset, g.max + offset, g.uv, Color{c.r, c.g, c.b, c.a * g.color.a});
+        }
     };
     if (shadowColor.a > 0)
         copies(shadowOffset, shadowColor);
@@ -100,8 +118,11 @@ void TextGraphic::PopulateMesh(UiMesh& mesh, const UiRect& rect) {
               Vec2{-Diagonal, Diagonal}, Vec2{Diagonal, -Diagonal}, Vec2{-Diagonal, -Diagonal}})
             copies(d * w, outlineColor);
     }
-    for (const LaidGlyph& g : layout_.glyphs)
+    for (const std::uint32_t i : order_) {
+        const LaidGlyph& g = layout_.glyphs[i];
+        mesh.UseTexture(&fonts.Page(g.page));
         mesh.AddQuad(g.min, g.max, g.uv, g.color);
+    }
 }
 
 const TextLayout& TextGraphic::Layout() {

@@ -4,7 +4,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sb {
 
@@ -61,6 +63,7 @@ private:
     std::uint64_t atlasGeneration_ = 0;
     float laidScale_ = 0;
     std::string warnedText_;
+    std::vector<std::uint32_t> order_;
 };
 
 } // namespace sb

@@ -76,6 +76,7 @@ struct TextLayoutSettings {
 struct LaidGlyph {
     Vec2 min, max; // in the rectangle's space
     Vec4 uv;
+    int page = 0; // of the glyph atlas
     Color color;
     int link = -1;
     int line = 0;

@@ -141,7 +141,7 @@ main_menu = menu("MainMenu", component, [
     fit(skins_button),
     # A dim pill under the version keeps it legible over a bright ground.
     aside(panel("VersionBack", rect((0.5,0),(0.5,0),(0.5,0),(0,1),(96,22)), color=INK+"A0", texture="pill")),
-    aside(label("Version", rect((0,0),(1,0),(0.5,0),(0,1),(0,22)), None, "", 20, MUTED)),
+    aside(label("Version", rect((0.5,0),(0.5,0),(0.5,0),(0,1),(96,22)), None, "", 20, MUTED)),
     aside(settings),
 ])
 main_menu["components"].append({"type": "HorizontalLayoutGroup", "childAlignment": "LOWER_CENTER", "spacing": 10,

@@ -1,5 +1,6 @@
 #include "src/meta/DesktopSocialService.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "src/persistence/PersitantDataUtils.h"
@@ -49,7 +50,12 @@ void DesktopSocialService::Load() {
         broken(error);
         return;
     }
-    const ordered_json json = ordered_json::parse(*text, nullptr, false);
+    ordered_json json;
+    JsonTextError parseError;
+    if (!JsonText::Parse(*text, json, parseError)) {
+        broken(parseError.path + ": " + parseError.what);
+        return;
+    }
     if (!json.is_object() || !json.contains("leaderboards") || !json["leaderboards"].is_object() ||
         !json.contains("achievements") || !json["achievements"].is_object()) {
         broken("not an object with leaderboards and achievements");

@@ -1,13 +1,12 @@
 #include "src/meta/JsonLinesAnalyticsSink.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 
 namespace sb {
 
@@ -23,9 +22,13 @@ fs::path JsonLinesAnalyticsSink::RotatedFile() const {
 }
 
 void JsonLinesAnalyticsSink::Initialize() {
-    // The file is opened per event; a broken one (a folder in its place) is reported once here.
+    // The file is opened per event; a broken one (a folder, a link or a FIFO in its place) is
+    // reported once here.
     std::error_code ec;
-    if (fs::exists(file_, ec) && !fs::is_regular_file(file_, ec))
+    const fs::file_status status = fs::symlink_status(file_, ec);
+    if (fs::is_symlink(status))
+        Log::Error("The analytics file " + file_.string() + " is a link; events will be dropped");
+    else if (fs::exists(status) && !fs::is_regular_file(status))
         Log::Error("The analytics file " + file_.string() + " is not a file; events will be dropped");
 }
 
@@ -40,24 +43,23 @@ void JsonLinesAnalyticsSink::DesignEvent(const std::string& id, std::optional<do
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
-    std::error_code ec;
-    const std::uintmax_t size = fs::is_regular_file(file_, ec) ? fs::file_size(file_, ec) : 0;
-    std::ios::openmode mode = std::ios::binary | std::ios::app;
-    if (!ec && size > 0 && size + text.size() > RotateBytes) {
+    std::string error;
+    bool truncate = false;
+    const std::optional<std::uintmax_t> size = RegularFileSize(file_, error);
+    if (size && *size > 0 && *size + text.size() > RotateBytes) {
+        std::error_code ec;
         fs::rename(file_, RotatedFile(), ec);
         if (ec) {
             // The file stays bounded even where it cannot be renamed: it starts again instead.
             Log::Warning("Cannot rotate the analytics file, starting it again: " + ec.message());
-            mode = std::ios::binary | std::ios::trunc;
+            truncate = true;
         }
     }
-    std::ofstream out(file_, mode);
-    out << text;
-    out.flush();
-    if (!out) {
+    // Only a regular file of our own is written: a link is not followed, a FIFO never blocks the game.
+    if (!AppendToFile(file_, text, truncate, error)) {
         // Analytics must never disturb the game: one message, then quiet until a write works again.
         if (!failed_)
-            Log::Warning("Cannot write the analytics file " + file_.string());
+            Log::Warning("Cannot write the analytics file " + file_.string() + ": " + error);
         failed_ = true;
         return;
     }

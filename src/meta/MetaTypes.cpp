@@ -9,6 +9,7 @@
 #include "src/meta/AnalyticsController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/AppSettings.h"
+#include "src/meta/BackgroundPause.h"
 #include "src/meta/ChallengeDef.h"
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/ConsecutiveDaysOfPlayController.h"
@@ -35,6 +36,7 @@ void RegisterMetaTypes() {
     Types::Register<LocalPublisherSdkDef>();
     Types::Register<AppController>();
     Types::Register<AppSettings>();
+    Types::Register<BackgroundPause>();
     Types::Register<AnalyticsController>();
     Methods::Register<AppController>("Go", &AppController::Go);
     Methods::Register<AppController>("Restart", &AppController::Restart);

@@ -1,5 +1,7 @@
 #include "src/playtest/DifficultyReport.h"
 
+#include "engine/platform/AtomicFile.h"
+
 #include <fmt/format.h>
 #include <stb_image_write.h>
 
@@ -140,11 +142,17 @@ bool DifficultyReport::WritePlot(const std::string& pngPath, std::string& error)
     }
     c.Fill(left, top, left, yOf(0), axis);
     c.Fill(left, yOf(0), c.w - right, yOf(0), axis);
-    if (!stbi_write_png(pngPath.c_str(), c.w, c.h, 3, c.px.data(), c.w * 3)) {
-        error = "cannot write " + pngPath;
+    // Encoded in memory and written by us: stb's own file writer does not notice a full disk.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, c.w, c.h, 3, c.px.data(), c.w * 3)) {
+        error = "cannot encode the plot " + pngPath;
         return false;
     }
-    return true;
+    return WriteFileInPlace(pngPath, png, error);
 }
 
 } // namespace sb

@@ -1,7 +1,11 @@
 #include "src/playtest/InputLog.h"
 
-#include <fstream>
+#include "engine/base/JsonText.h"
+#include "engine/platform/AtomicFile.h"
+
+#include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace sb {
 
@@ -17,6 +21,17 @@ bool ReadInt(const Json& j, const char* key, T& out) {
         v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
         return false;
     out = static_cast<T>(v);
+    return true;
+}
+
+// A coordinate as the game reads it: a float, so beyond a float's range it would turn infinite.
+bool ReadCoordinate(const Json& j, const char* key, float& out) {
+    if (!j.contains(key) || !j[key].is_number())
+        return false;
+    const double v = j[key].get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(v);
     return true;
 }
 } // namespace
@@ -51,21 +66,21 @@ void InputLog::Write(std::ostream& out) const {
         out << line.dump() << "\n";
     }
     flushCheckpoints(std::numeric_limits<long>::max());
+    if (end)
+        out << Json{{"frame", end->frames},
+                    {"end",
+                     {{"won", end->won},
+                      {"reason", end->reason},
+                      {"score", end->score},
+                      {"sectionsCleared", end->sectionsCleared}}}}
+                   .dump()
+            << "\n";
 }
 
 bool InputLog::WriteFile(const std::string& path, std::string& error) const {
-    std::ofstream out(path);
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    Write(out);
-    out.flush();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    Write(text);
+    return WriteFileInPlace(path, text.str(), error);
 }
 
 bool InputLog::Read(std::istream& in, const std::string& name, std::string& error) {
@@ -82,8 +97,13 @@ bool InputLog::Read(std::istream& in, const std::string& name, std::string& erro
         ++lineNo;
         if (text.empty())
             continue;
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object())
+        if (end)
+            return fail("nothing may follow the end line");
+        Json j;
+        JsonTextError parseError;
+        if (!JsonText::Parse(text, j, parseError))
+            return fail(parseError.path + ": " + parseError.what);
+        if (!j.is_object())
             return fail("not a JSON object");
         if (!headerSeen) {
             std::int32_t version = 0;
@@ -92,6 +112,8 @@ bool InputLog::Read(std::istream& in, const std::string& name, std::string& erro
             if (!ReadInt(j, "level", level) || level < 0 || !ReadInt(j, "seed", seed) ||
                 !ReadInt(j, "botSeed", botSeed))
                 return fail("the header needs a level, a seed and a botSeed");
+            if (level > MaxLevel)
+                return fail("the level must be at most " + std::to_string(MaxLevel));
             if (j.contains("cohort")) {
                 if (!j["cohort"].is_string())
                     return fail("the cohort is not a string");
@@ -109,6 +131,18 @@ bool InputLog::Read(std::istream& in, const std::string& name, std::string& erro
         if (!ReadInt(j, "frame", frame) || frame < lastFrame)
             return fail("a frame number at or after the previous line's is needed");
         lastFrame = frame;
+        if (j.contains("end")) {
+            const Json& e = j["end"];
+            Outcome o{frame};
+            if (!e.is_object() || !e.contains("won") || !e["won"].is_boolean() || !e.contains("reason") ||
+                !e["reason"].is_string() || !ReadInt(e, "score", o.score) ||
+                !ReadInt(e, "sectionsCleared", o.sectionsCleared))
+                return fail("the end line needs won, reason, score and sectionsCleared");
+            o.won = e["won"].get<bool>();
+            o.reason = e["reason"].get<std::string>();
+            end = o;
+            continue;
+        }
         if (j.contains("check")) {
             const Json& k = j["check"];
             Checkpoint cp{frame};
@@ -125,26 +159,37 @@ bool InputLog::Read(std::istream& in, const std::string& name, std::string& erro
             return fail("unknown action '" + j["do"].get<std::string>() + "'");
         Entry e{frame, {*kind, {0, 0}}};
         if (*kind != BotAction::Kind::FIRE_MODE) {
-            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+            if (!j.contains("x") || !j.contains("y"))
                 return fail("a pointer action needs x and y");
-            e.action.position = {j["x"].get<float>(), j["y"].get<float>()};
+            if (!ReadCoordinate(j, "x", e.action.position.x) || !ReadCoordinate(j, "y", e.action.position.y))
+                return fail("x and y must be numbers within a float's range");
         }
         entries.push_back(e);
+    }
+    if (in.bad()) {
+        error = name + ": cannot read";
+        return false;
     }
     if (!headerSeen) {
         error = name + ": empty record";
         return false;
     }
+    if (!end) {
+        error = name + ": the record has no end line (cut short?)";
+        return false;
+    }
     return true;
 }
 
-bool InputLog::ReadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
+InputLog::ReadResult InputLog::ReadFile(const std::string& path, std::string& error) {
+    // Read whole first: a FIFO or a device named as the record is refused rather than waited on.
+    const std::optional<std::string> text = ReadWholeFile(path, error, MaxFileBytes);
+    if (!text) {
+        error = "cannot read the record: " + error;
+        return ReadResult::UNREADABLE;
     }
-    return Read(in, path, error);
+    std::istringstream in(*text);
+    return Read(in, path, error) ? ReadResult::READ : ReadResult::MALFORMED;
 }
 
 } // namespace sb

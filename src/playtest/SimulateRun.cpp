@@ -2,6 +2,7 @@
 
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "src/core/Section.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/ABCohortsDef.h"
@@ -12,14 +13,12 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace sb {
 
 namespace {
-constexpr std::int64_t MaxRuns = 100000;
-constexpr std::int64_t MaxLevel = 100000;
+constexpr std::int64_t MaxLevel = InputLog::MaxLevel;
 
 int Bad(const std::string& why) {
     Log::Error("simulate: " + why);
@@ -61,8 +60,15 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
         if (plan.level || !plan.levels.empty() || !plan.section.empty() || !plan.record.empty())
             return Bad("--replay takes its level, seeds and section from the record; give it alone");
         std::string error;
-        if (!replay.ReadFile(plan.replay, error))
+        switch (replay.ReadFile(plan.replay, error)) {
+        case InputLog::ReadResult::READ:
+            break;
+        case InputLog::ReadResult::UNREADABLE:
             return Bad(error);
+        case InputLog::ReadResult::MALFORMED:
+            Log::Error("simulate: the record cannot be replayed: " + error);
+            return SIMULATE_REPLAY_DIVERGED;
+        }
     }
     std::int64_t first = plan.level.value_or(0), last = first;
     if (plan.replay.empty()) {
@@ -85,10 +91,23 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
             return Bad("--seed must be a 32-bit signed integer");
         if (plan.botSeed < 0 || plan.botSeed > std::numeric_limits<std::uint32_t>::max())
             return Bad("--bot-seed must be between 0 and 4294967295");
-        if (plan.runs < 1 || plan.runs > MaxRuns)
-            return Bad("--runs must be between 1 and " + std::to_string(MaxRuns));
+        if (plan.runs < 1 || plan.runs > MaxSimulatedRuns)
+            return Bad("--runs must be between 1 and " + std::to_string(MaxSimulatedRuns));
+        // Each bound alone still lets a range times a count ask for years of play.
+        if (const std::int64_t total = (last - first + 1) * plan.runs; total > MaxSimulatedRuns)
+            return Bad(std::to_string(last - first + 1) + " levels of " + std::to_string(plan.runs) +
+                       " runs make " + std::to_string(total) + " runs; at most " +
+                       std::to_string(MaxSimulatedRuns) + " in one command");
         if (!plan.record.empty() && (plan.runs != 1 || first != last))
             return Bad("--record keeps one run: give one level and --runs 1");
+    }
+    std::filesystem::path plot;
+    if (!plan.report.empty()) {
+        plot = plan.report;
+        plot.replace_extension(".png");
+        if (plot == std::filesystem::path(plan.report))
+            return Bad("--report names the Markdown file and the plot goes beside it as .png; '" +
+                       plan.report + "' would be both");
     }
     const std::string cohort = plan.replay.empty() ? plan.cohort : replay.cohort;
     if (!cohort.empty()) {
@@ -113,8 +132,13 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
     InputLog recorded;
     int code = SIMULATE_OK;
     const std::int64_t runs = plan.replay.empty() ? plan.runs : 1;
+    const auto stopped = [&plan] { return plan.stop && *plan.stop; };
     for (std::int64_t level = first; level <= last; ++level)
         for (std::int64_t k = 0; k < runs; ++k) {
+            if (stopped()) {
+                Log::Warning("simulate: stopped before every run was played");
+                return SIMULATE_INTERRUPTED;
+            }
             SimulationRequest request;
             request.contentDir = plan.contentDir;
             request.content = content.get();
@@ -128,11 +152,16 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
                 request.replay = &replay;
             if (!plan.record.empty())
                 request.record = &recorded;
+            request.stop = plan.stop;
             std::string error;
             const auto result = Simulate(request, error);
             if (!result) {
                 Log::Error("simulate: " + error);
                 return SIMULATE_SETUP_FAILED;
+            }
+            if (result->reason == "interrupted") {
+                Log::Warning("simulate: stopped before every run was played");
+                return SIMULATE_INTERRUPTED;
             }
             Json line = result->ToJson();
             line.erase("sections");
@@ -150,16 +179,10 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
             return Bad(error);
     }
     if (!plan.report.empty()) {
-        const std::filesystem::path md(plan.report);
-        std::filesystem::path png = md;
-        png.replace_extension(".png");
         std::string error;
-        if (!report.WritePlot(png.string(), error))
+        if (!report.WritePlot(plot.string(), error) ||
+            !WriteFileInPlace(plan.report, report.Markdown(plot.filename().string()), error))
             return Bad(error);
-        std::ofstream file(md);
-        file << report.Markdown(png.filename().string());
-        if (!file)
-            return Bad("cannot write " + plan.report);
     }
     return code;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -20,14 +21,22 @@ struct SimulatePlan {
     std::string report;
     std::string record;
     std::string replay;
+    // Checked between runs and every frame: non-zero stops the command (see SIMULATE_INTERRUPTED).
+    const volatile std::sig_atomic_t* stop = nullptr;
 };
+
+// The most runs one command plays, over all its levels.
+constexpr std::int64_t MaxSimulatedRuns = 100000;
 
 // Exit codes of the command.
 enum SimulateExit {
     SIMULATE_OK = 0,
     SIMULATE_SETUP_FAILED = 1,
     SIMULATE_BAD_INPUT = 2,
-    SIMULATE_REPLAY_DIVERGED = 3
+    // The replay did not give the recorded run, or the record is malformed or cut short.
+    SIMULATE_REPLAY_DIVERGED = 3,
+    // Stopped through `stop` before every run was played; nothing is written.
+    SIMULATE_INTERRUPTED = 130
 };
 
 // Plays the plan and prints one JSON line a run; bad arguments are logged with what is wrong.

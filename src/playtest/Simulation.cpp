@@ -193,6 +193,10 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     bool wasExplosing = false;
     std::int32_t lastMachineGun = 0;
     while (!ended) {
+        if (request.stop && *request.stop) {
+            result.reason = "interrupted";
+            break;
+        }
         const long frame = game->FrameCount();
         SyncPoint(game->GetScene());
         if (request.replay) {
@@ -233,7 +237,11 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     result.gameTime = game->GameTime();
     if (!result.won && !result.sections.empty())
         result.sections.back().time = game->GameTime() - sectionStart;
-    if (request.replay && request.replay->checkpoints != result.checkpoints) {
+    // A replay is the same run only when it meets every checkpoint and ends as the record did.
+    const InputLog::Outcome outcome{result.frames, result.won, result.reason, result.score,
+                                    result.sectionsCleared};
+    if (request.replay && result.reason != "interrupted" &&
+        (request.replay->checkpoints != result.checkpoints || request.replay->end != outcome)) {
         result.won = false;
         result.reason = "replay_diverged";
     }
@@ -244,6 +252,7 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
         request.record->botSeed = request.botSeed;
         request.record->sectionTemplate = request.sectionTemplate;
         request.record->checkpoints = result.checkpoints;
+        request.record->end = outcome;
     }
     result.wallTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;

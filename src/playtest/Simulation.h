@@ -4,6 +4,7 @@
 #include "src/playtest/InputLog.h"
 #include "src/playtest/PlaytestBot.h"
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct SimulationRequest {
     const InputLog* replay = nullptr;
     // Filled with the run's actions and checkpoints, when set.
     InputLog* record = nullptr;
+    // Read every frame when set: non-zero ends the run at once as "interrupted" (a signal handler's
+    // flag; the run's folder is then thrown away as after any run).
+    const volatile std::sig_atomic_t* stop = nullptr;
     // A section not cleared after this much game time ends the run as stuck.
     double sectionTimeLimit = 120;
     BotStyle style;
@@ -47,7 +51,8 @@ struct RunResult {
     std::string cohort;
     std::uint32_t botSeed = 0;
     bool won = false;
-    // "won", "out_of_balls", "out_of_time", "stuck" (with the section), "replay_diverged".
+    // "won", "out_of_balls", "out_of_time", "stuck" (with the section), "replay_diverged",
+    // "interrupted".
     std::string reason;
     std::int32_t sectionCount = 0;
     std::int32_t sectionsCleared = 0;

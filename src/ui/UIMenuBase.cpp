@@ -29,8 +29,26 @@ std::optional<std::int32_t> UIMenuBase::AnimatorParameter(std::string_view name)
     return std::nullopt;
 }
 
+void UIMenuBase::LetTouchesThrough(bool through) {
+    hiding_ = through;
+    if (!through) {
+        if (CanvasGroup* group = touchGroup_.Get())
+            group->blocksRaycasts = true;
+        touchGroup_ = {};
+        return;
+    }
+    CanvasGroup* group = Owner().GetComponent<CanvasGroup>();
+    if (!group)
+        group = Owner().AddComponent<CanvasGroup>();
+    if (group->blocksRaycasts) {
+        group->blocksRaycasts = false;
+        touchGroup_ = Ref<CanvasGroup>(group);
+    }
+}
+
 void UIMenuBase::Show() {
     hidden_ = false;
+    LetTouchesThrough(false);
     Owner().SetActive(true);
     if (SceneObject* extra = toEnableOnShow.Get())
         extra->SetActive(true);
@@ -52,6 +70,7 @@ void UIMenuBase::Hide() {
         animator->ResetTrigger(*show);
     if (auto hide = AnimatorParameter("Hide")) {
         animator->SetTrigger(*hide);
+        LetTouchesThrough(true);
         return; // the animation ends with DisableNow
     }
     Owner().SetActive(false);
@@ -70,6 +89,15 @@ bool UIMenuBase::IsShown() const {
     if (const UIMenusController* controller = menuController_.Get())
         return controller->IsOnStack(this);
     return !hidden_;
+}
+
+void UIMenuBase::OnEnable() {
+    if (!hiding_)
+        LetTouchesThrough(false);
+}
+
+void UIMenuBase::OnDisable() {
+    hiding_ = false; // off now: the next time it is on, it is not on its way out
 }
 
 void UIMenuBase::DisableNow() {

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,12 +48,22 @@ public:
     UIMenusController* MenuController() const;
 
 protected:
+    // Switched on again, by Show or by other means, a menu takes touches as it was authored to, unless
+    // it is hiding (hidden as it was created, before it was first enabled).
+    void OnEnable() override;
+    void OnDisable() override;
     // The hash of the animator's parameter of that name, when the animator's own object is active.
     std::optional<std::int32_t> AnimatorParameter(std::string_view name) const;
 
 private:
+    // A hiding menu counts as hidden: touches pass through it to what the player sees below while its
+    // hide animation plays (on the first frame, every menu hidden at creation is in that state).
+    void LetTouchesThrough(bool through);
+
     Ref<UIMenusController> menuController_;
-    bool hidden_ = false; // the last of Show and Hide was Hide
+    bool hidden_ = false;         // the last of Show and Hide was Hide
+    Ref<CanvasGroup> touchGroup_; // the group whose blocking this menu turned off while hiding
+    bool hiding_ = false;
 };
 
 } // namespace sb::UI

@@ -113,6 +113,7 @@ struct GlBackend::GpuMesh {
 struct GlBackend::GpuTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
+    int width = 0, height = 0;
     std::int64_t lastUsed = 0;
 };
 
@@ -210,6 +211,28 @@ struct GlBackend::Impl {
         g.lastUsed = frame;
         if (g.id && g.version == texture->Version())
             return g.id;
+        TextureRegion r;
+        if (g.id && g.width == texture->Width() && g.height == texture->Height() &&
+            texture->ChangedSince(g.version, r)) {
+            // Only the rectangle that changed (glyphs added to an atlas page), read out of the whole rows.
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, texture->Width());
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            if (r.w > 0 && r.h > 0)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                                texture->Pixels().data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            if (texture->filterMode == TextureFilter::TRILINEAR)
+                glGenerateMipmap(GL_TEXTURE_2D);
+            g.version = texture->Version();
+            if (stats)
+                stats->uploadedTexels += static_cast<std::int64_t>(r.w) * r.h;
+            return g.id;
+        }
         if (!g.id)
             glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
@@ -229,6 +252,10 @@ struct GlBackend::Impl {
         if (texture->filterMode == TextureFilter::TRILINEAR)
             glGenerateMipmap(GL_TEXTURE_2D);
         g.version = texture->Version();
+        g.width = texture->Width();
+        g.height = texture->Height();
+        if (stats)
+            stats->uploadedTexels += static_cast<std::int64_t>(g.width) * g.height;
         return g.id;
     }
 
@@ -425,7 +452,8 @@ void GlBackend::Execute(const RenderFrame& frame) {
     Impl& m = *impl_;
     ++m.frame;
     last_ = frame.stats;
-    last_.drawCalls = last_.triangles = last_.shadowDrawCalls = last_.canvasDrawCalls = 0;
+    last_.drawCalls = last_.triangles = last_.shadowDrawCalls = last_.canvasDrawCalls = last_.uploadedTexels =
+        0;
     DrawViews(frame, 0, m.width, m.height, true, last_);
 
     // The interface goes over every camera's view.

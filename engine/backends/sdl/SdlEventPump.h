@@ -3,7 +3,7 @@
 // SDL event pump: the single reader of SDL's event queue.
 // Implements:
 //  - window close and resize, reported to the caller
-//  - focus and background / foreground, raised on ApplicationEvents
+//  - focus, minimising and background / foreground, raised on ApplicationEvents
 //  - pointer, touch and key events, handed to SdlInput
 
 #include <cstdint>

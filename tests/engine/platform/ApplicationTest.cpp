@@ -83,6 +83,42 @@ TEST_F(ApplicationTest, DataFolderThatCannotBeCreatedIsLogged) {
     Application::SetDataFolder({});
 }
 
+// A folder that keeps progress passes, created when missing and through a link to it, and the probe
+// leaves nothing behind; a link to a file, or the lock file made a link, does not.
+TEST_F(ApplicationTest, TheDataFolderIsCheckedForWritesAndItsLockFailsClosed) {
+    TempFolder temp;
+    LogCapture log;
+    std::string error;
+    Application::SetDataFolder(temp / "new" / "data");
+    EXPECT_TRUE(Application::CheckDataFolder(error)) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(temp / "new" / "data")) << "no probe left";
+
+    std::filesystem::create_directory_symlink(temp / "new" / "data", temp / "linked");
+    Application::SetDataFolder(temp / "linked");
+    EXPECT_TRUE(Application::CheckDataFolder(error)) << error;
+    EXPECT_EQ(Application::LockDataFolder(), Application::LockResult::HELD);
+    EXPECT_EQ(Application::LockDataFolder(), Application::LockResult::HELD) << "held once, kept";
+
+    std::FILE* f = std::fopen((temp / "file").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::filesystem::create_symlink(temp / "file", temp / "to-file");
+    Application::SetDataFolder(temp / "to-file");
+    EXPECT_FALSE(Application::CheckDataFolder(error));
+    EXPECT_EQ(error, (temp / "to-file").string() + " is a link to no folder");
+
+    std::filesystem::create_directories(temp / "locked");
+    std::filesystem::create_symlink(temp / "file", temp / "locked" / ".lock");
+    Application::SetDataFolder(temp / "locked");
+    log.Clear();
+    EXPECT_EQ(Application::LockDataFolder(), Application::LockResult::FAILED);
+    EXPECT_TRUE(log.Contains(
+        LogLevel::ERROR, "Cannot lock the data folder: cannot open " + (temp / "locked" / ".lock").string() +
+                             ": Too many levels of symbolic links (" + (temp / "locked" / ".lock").string() +
+                             " must be a plain file)"));
+    Application::SetDataFolder({});
+}
+
 TEST_F(ApplicationTest, LanguageComesFromTheEnvironmentUnlessOverridden) {
     ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), list("LANGUAGE", nullptr);
     ScopedEnv lang("LANG", "fr_FR.UTF-8");

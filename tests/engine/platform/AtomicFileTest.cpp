@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,12 @@ TEST(AtomicFileTest, ReadingSaysWhatIsWrong) {
     EXPECT_NE(error.find("is not a file"), std::string::npos) << error;
     WriteFile(temp / "bytes", std::string("a\0b\xff", 4));
     EXPECT_EQ(ReadWholeFile(temp / "bytes", error), std::string("a\0b\xff", 4));
+    EXPECT_FALSE(ReadWholeFile(temp / "bytes", error, 3));
+    EXPECT_EQ(error, (temp / "bytes").string() + " is larger than 3 bytes");
+    // A FIFO in a file's place is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadWholeFile(temp / "fifo", error));
+    EXPECT_EQ(error, (temp / "fifo").string() + " is not a file");
 }
 
 } // namespace

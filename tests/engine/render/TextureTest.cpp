@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace sb {
 namespace {
@@ -50,6 +51,40 @@ TEST(TextureTest, GarbageIsNotAnImage) {
     std::string error;
     EXPECT_FALSE(Texture::DecodePng("\x89PNG but not really", error));
     EXPECT_NE(error.find("not a readable image"), std::string::npos);
+}
+
+TEST(TextureTest, RegionChangesTellABackendWhatToSendAgain) {
+    auto t = Texture::Create(64, 32);
+    const std::uint64_t uploaded = t->Version();
+    TextureRegion r;
+    EXPECT_TRUE(t->ChangedSince(uploaded, r)) << "nothing changed";
+    EXPECT_EQ(r.w * r.h, 0);
+    t->ApplyRegion({4, 2, 8, 6});
+    t->ApplyRegion({30, 20, 10, 4});
+    t->ApplyRegion({60, 30, 10, 10}); // clipped to the texture
+    ASSERT_TRUE(t->ChangedSince(uploaded, r));
+    EXPECT_EQ(r.x, 4);
+    EXPECT_EQ(r.y, 2);
+    EXPECT_EQ(r.x + r.w, 64);
+    EXPECT_EQ(r.y + r.h, 32);
+    const std::uint64_t later = t->Version() - 1;
+    ASSERT_TRUE(t->ChangedSince(later, r)) << "one behind: the last region alone";
+    EXPECT_EQ(r.x, 60);
+    EXPECT_EQ(r.w, 4);
+    const std::uint64_t before = t->Version();
+    t->ApplyRegion({70, 40, 5, 5});
+    EXPECT_EQ(t->Version(), before) << "a region outside changes nothing";
+
+    t->Apply();
+    EXPECT_FALSE(t->ChangedSince(uploaded, r)) << "a whole change sends everything";
+    EXPECT_TRUE(t->ChangedSince(t->Version(), r));
+    const std::uint64_t whole = t->Version();
+    for (int i = 0; i < 100; ++i)
+        t->ApplyRegion({i % 64, 0, 1, 1});
+    EXPECT_FALSE(t->ChangedSince(whole, r)) << "too far behind to remember";
+    EXPECT_TRUE(t->ChangedSince(t->Version() - 10, r));
+    t->SetPixels(2, 2, std::vector<std::uint8_t>(16, 0));
+    EXPECT_FALSE(t->ChangedSince(t->Version() - 1, r)) << "new pixels are a whole change";
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sb::scenario {
 
@@ -93,14 +93,19 @@ double Picture::ShareDiffering(const Box& b, const Rgb& c, int tolerance) const 
 }
 
 Rgb Picture::Background(const Box& b) const {
-    std::map<Rgb, int> counts;
-    Each(*this, b, [&](const Rgb& p, int, int) { ++counts[{p[0] / 8 * 8, p[1] / 8 * 8, p[2] / 8 * 8}]; });
-    Rgb best{0, 0, 0};
-    int most = -1;
-    for (const auto& [c, n] : counts)
-        if (n > most)
-            best = c, most = n;
-    return best;
+    // 32 levels a channel, counted flat (a map per pixel is slow on a tall phone's screens under the
+    // sanitizers); ties go to the lowest colour.
+    std::vector<int> counts(32 * 32 * 32, 0);
+    Each(*this, b, [&](const Rgb& p, int, int) {
+        ++counts[static_cast<std::size_t>(p[0] / 8) * 1024 + static_cast<std::size_t>(p[1] / 8) * 32 +
+                 static_cast<std::size_t>(p[2] / 8)];
+    });
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        if (counts[i] > counts[best])
+            best = i;
+    return {static_cast<int>(best / 1024) * 8, static_cast<int>(best / 32 % 32) * 8,
+            static_cast<int>(best % 32) * 8};
 }
 
 int Picture::TextPixels(const Box& b, int tolerance) const {

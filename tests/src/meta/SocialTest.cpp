@@ -181,6 +181,35 @@ TEST_F(DesktopSocialTest, ABrokenFileIsKeptAsideAndTheBoardStartsEmpty) {
     }
 }
 
+// The file goes through the bounded reader: nesting, repeated keys and NUL bytes are refused with
+// its reason (a deep file once crashed every launch), and the board starts empty.
+TEST_F(DesktopSocialTest, TheFileIsReadByTheBoundedReader) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {deep, "nested deeper than 256 levels"},
+        {R"({"leaderboards":{},"achievements":{"x":)" + deep + "}}", "nested deeper than 256 levels"},
+        {R"({"leaderboards":{"best":[1]},"leaderboards":{"best":[9]},"achievements":{}})",
+         "duplicate key 'leaderboards'"},
+        {std::string("{\"leaderboards\":{},\"achievements\":{}}\0", 38), "a NUL byte at offset 37"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::filesystem::remove_all(temp.Path());
+        std::filesystem::create_directories(temp.Path());
+        std::ofstream(File(), std::ios::binary) << c.text;
+        log.Clear();
+        DesktopSocialService service(File());
+        EXPECT_TRUE(service.Scores("best").empty());
+        ASSERT_EQ(log.Count(LogLevel::ERROR), 1u);
+        EXPECT_THAT(log.Messages(LogLevel::ERROR).front(), ::testing::HasSubstr(c.reason));
+        EXPECT_FALSE(std::filesystem::exists(File())) << "kept aside";
+    }
+}
+
 TEST_F(DesktopSocialTest, ShowRequestsBecomeEventsForTheScreens) {
     DesktopSocialService service(File());
     std::vector<std::string> shown;

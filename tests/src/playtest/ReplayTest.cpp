@@ -1,11 +1,17 @@
 #include "engine/base/Log.h"
 #include "src/playtest/InputLog.h"
+#include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 namespace sb {
 namespace {
@@ -35,6 +41,10 @@ TEST(Replay, ARecordedRunPlaysAgainTheSame) {
     InputLog read;
     ASSERT_TRUE(read.Read(file, "run.jsonl", error)) << error;
     EXPECT_EQ(read.entries.size(), record.entries.size());
+    ASSERT_TRUE(record.end);
+    EXPECT_EQ(read.end, record.end);
+    EXPECT_EQ(record.end->frames, original->frames);
+    EXPECT_EQ(record.end->score, original->score);
 
     SimulationRequest again{.contentDir = SB_CONTENT_DIR};
     again.replay = &read;
@@ -55,12 +65,52 @@ TEST(Replay, ARecordedRunPlaysAgainTheSame) {
     const auto other = Simulate(again, error);
     ASSERT_TRUE(other) << error;
     EXPECT_EQ(other->reason, "replay_diverged");
+
+    // The same taps with another recorded ending, or none, are not the recorded run either.
+    for (const std::function<void(InputLog&)>& edit : std::vector<std::function<void(InputLog&)>>{
+             [](InputLog& l) { l.end->score += 1; },
+             [](InputLog& l) { l.end->frames -= 1; },
+             [](InputLog& l) { l.end->reason = "out_of_time"; },
+             [](InputLog& l) { l.end.reset(); },
+         }) {
+        InputLog ending = read;
+        edit(ending);
+        again.replay = &ending;
+        const auto run = Simulate(again, error);
+        ASSERT_TRUE(run) << error;
+        EXPECT_EQ(run->reason, "replay_diverged");
+    }
+}
+
+// A run asked to stop ends at its next frame, says so, and leaves no throwaway folder behind.
+TEST(Replay, AStoppedRunEndsAtOnceAndCleansUp) {
+    // A temporary folder of the test's own: other programs make and remove playtest folders too.
+    const testing::TempFolder tmp;
+    const testing::ScopedEnv env("TMPDIR", tmp.Path().c_str());
+    {
+        std::string error;
+        const auto game = PlaytestGame::Create({.contentDir = SB_CONTENT_DIR}, error);
+        ASSERT_TRUE(game) << error;
+        ASSERT_EQ(game->DataFolder().parent_path(), tmp.Path()) << "runs play in this folder";
+    }
+    LogCapture log;
+    volatile std::sig_atomic_t stop = 1;
+    SimulationRequest request{.contentDir = SB_CONTENT_DIR, .level = 4, .seed = 77, .botSeed = 5};
+    request.stop = &stop;
+    std::string error;
+    const auto run = Simulate(request, error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->reason, "interrupted");
+    EXPECT_FALSE(run->won);
+    EXPECT_LE(run->frames, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path())) << "the run's folder is gone";
 }
 
 TEST(Replay, MalformedRecordsAreRefusedWithTheLine) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
+        bool whole = true; // the whole error, or a part of it (the parser's own long words)
     };
     const Case cases[] = {
         {"", "r: empty record"},
@@ -80,14 +130,57 @@ TEST(Replay, MalformedRecordsAreRefusedWithTheLine) {
         {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 3, \"check\": "
          "{}}",
          "r:2: a checkpoint needs section, score and balls"},
+        // Cut short: no end line, whether after the header or in the middle of the actions.
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n",
+         "r: the record has no end line (cut short?)"},
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 3, \"do\": "
+         "\"fire_mode\"}\n",
+         "r: the record has no end line (cut short?)"},
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 3, \"do\": "
+         "\"fire_mode\"}\n{\"frame\": 4, \"do\": \"poi",
+         "r:3: /do: not valid JSON: parse error at line 1, column 24", false},
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 9, \"end\": "
+         "{\"won\": false, \"reason\": \"out_of_balls\", \"score\": 0, \"sectionsCleared\": 0}}\n{\"frame\": "
+         "9, \"do\": \"fire_mode\"}",
+         "r:3: nothing may follow the end line"},
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 9, \"end\": "
+         "{\"won\": 1}}",
+         "r:2: the end line needs won, reason, score and sectionsCleared"},
+        // Numbers a float cannot hold are refused, not read as infinities.
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 3, \"do\": "
+         "\"pointer_down\", \"x\": 1e39, \"y\": 0}",
+         "r:2: x and y must be numbers within a float's range"},
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 3, \"do\": "
+         "\"pointer_down\", \"x\": 0, \"y\": -1e300}",
+         "r:2: x and y must be numbers within a float's range"},
+        {"{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 3, \"do\": "
+         "\"pointer_down\", \"x\": 0, \"y\": 1e999}",
+         "r:2: /y: number overflow parsing '1e999'"},
+        // The header: a level past the command line's cap, a key given twice, nesting past the cap.
+        {R"({"shatterboxRecord": 1, "level": 100001, "seed": 1, "botSeed": 1})",
+         "r:1: the level must be at most 100000"},
+        {R"({"shatterboxRecord": 1, "level": 1, "level": 2, "seed": 1, "botSeed": 1})",
+         "r:1: /level: duplicate key 'level'"},
+        {std::string(300, '[') + std::string(300, ']'), ": nested deeper than 256 levels", false},
     };
     for (const Case& c : cases) {
         std::stringstream in(c.text);
         InputLog log;
         std::string error;
         EXPECT_FALSE(log.Read(in, "r", error)) << c.text;
-        EXPECT_EQ(error, c.message) << c.text;
+        if (c.whole)
+            EXPECT_EQ(error, c.message) << c.text;
+        else
+            EXPECT_THAT(error, ::testing::HasSubstr(c.message)) << c.text;
     }
+    // The end line is what makes a record whole.
+    std::stringstream whole(
+        "{\"shatterboxRecord\": 1, \"level\": 1, \"seed\": 1, \"botSeed\": 1}\n{\"frame\": 9, \"end\": "
+        "{\"won\": false, \"reason\": \"out_of_balls\", \"score\": 0, \"sectionsCleared\": 0}}\n");
+    InputLog log;
+    std::string error;
+    ASSERT_TRUE(log.Read(whole, "r", error)) << error;
+    EXPECT_EQ(log.end, (InputLog::Outcome{9, false, "out_of_balls", 0, 0}));
 }
 
 } // namespace

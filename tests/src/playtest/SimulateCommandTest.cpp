@@ -3,6 +3,7 @@
 #include "src/playtest/Ballistics.h"
 #include "src/playtest/DifficultyReport.h"
 #include "src/playtest/SimulateRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +11,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace sb {
@@ -46,6 +50,13 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
         {[](SimulatePlan& p) { p.level = 1, p.runs = 0; }, "simulate: --runs must be between 1 and 100000"},
         {[](SimulatePlan& p) { p.level = 1, p.botSeed = -4; },
          "simulate: --bot-seed must be between 0 and 4294967295"},
+        {[](SimulatePlan& p) { p.levels = "0..100000", p.runs = 100000; },
+         "simulate: 100001 levels of 100000 runs make 10000100000 runs; at most 100000 in one command"},
+        {[](SimulatePlan& p) { p.levels = "0..1", p.runs = 50001; },
+         "simulate: 2 levels of 50001 runs make 100002 runs; at most 100000 in one command"},
+        {[](SimulatePlan& p) { p.level = 1, p.report = "out/plot.png"; },
+         "simulate: --report names the Markdown file and the plot goes beside it as .png; 'out/plot.png' "
+         "would be both"},
         {[](SimulatePlan& p) { p.level = 1, p.runs = 2, p.record = "x"; },
          "simulate: --record keeps one run: give one level and --runs 1"},
         {[](SimulatePlan& p) { p.level = 1, p.cohort = "nobody"; }, nullptr},
@@ -116,6 +127,103 @@ TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     EXPECT_EQ(h, 320);
     stbi_image_free(png);
     fs::remove_all(dir);
+}
+
+namespace fs = std::filesystem;
+
+std::string Text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A record is replayed only whole: cut short, emptied or given as something that is not a file, it
+// is refused (3 for a malformed record, 2 for no file at all) before anything is played, and at once.
+TEST(SimulateCommand, OnlyAWholeRecordIsReplayed) {
+    testing::TempFolder temp;
+    LogCapture log;
+    SimulatePlan record = Plan();
+    record.level = 0;
+    record.record = (temp / "run.jsonl").string();
+    std::ostringstream played;
+    ASSERT_EQ(RunSimulatePlan(record, played), SIMULATE_OK) << log.Messages(LogLevel::ERROR).size();
+    const std::string whole = Text(temp / "run.jsonl");
+    ASSERT_THAT(whole, HasSubstr("\"end\":{\"won\":"));
+
+    SimulatePlan replay = Plan();
+    replay.replay = (temp / "run.jsonl").string();
+    std::ostringstream out;
+    EXPECT_EQ(RunSimulatePlan(replay, out), SIMULATE_OK);
+    const auto beforeWallTime = [](const std::string& line) {
+        return line.substr(0, line.find("\"wallTime\""));
+    };
+    EXPECT_EQ(beforeWallTime(out.str()), beforeWallTime(played.str())) << "the same run";
+
+    const std::size_t lastLine = whole.rfind('\n', whole.size() - 2) + 1;
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {whole.substr(0, lastLine), "the record has no end line (cut short?)"},
+        {whole.substr(0, whole.find('\n') + 1), "the record has no end line (cut short?)"},
+        {whole.substr(0, whole.size() - 10), "not valid JSON"},
+        {"", "empty record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::ofstream(temp / "cut.jsonl", std::ios::binary | std::ios::trunc) << c.text;
+        log.Clear();
+        replay.replay = (temp / "cut.jsonl").string();
+        std::ostringstream none;
+        EXPECT_EQ(RunSimulatePlan(replay, none), SIMULATE_REPLAY_DIVERGED);
+        EXPECT_EQ(none.str(), "");
+        ASSERT_EQ(log.Count(LogLevel::ERROR), 1u);
+        EXPECT_THAT(log.Messages(LogLevel::ERROR).front(),
+                    HasSubstr("simulate: the record cannot be replayed: "));
+        EXPECT_THAT(log.Messages(LogLevel::ERROR).front(), HasSubstr(c.message));
+    }
+
+    // A FIFO nobody writes would hold the command for ever.
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+    log.Clear();
+    replay.replay = (temp / "fifo").string();
+    std::ostringstream none;
+    EXPECT_EQ(RunSimulatePlan(replay, none), SIMULATE_BAD_INPUT);
+    EXPECT_TRUE(log.Contains(
+        LogLevel::ERROR, "simulate: cannot read the record: " + (temp / "fifo").string() + " is not a file"));
+}
+
+// A report or a record that cannot be written is a failure with the reason, never a success with an
+// empty or cut file; a full disk is /dev/full, reached through a link where each file goes.
+TEST(SimulateCommand, AnOutputThatCannotBeWrittenFails) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    struct Case {
+        const char* full; // the file that is /dev/full
+        std::function<void(SimulatePlan&, const testing::TempFolder&)> set;
+    };
+    const Case cases[] = {
+        {"report.md",
+         [](SimulatePlan& p, const testing::TempFolder& t) { p.report = (t / "report.md").string(); }},
+        {"report.png",
+         [](SimulatePlan& p, const testing::TempFolder& t) { p.report = (t / "report.md").string(); }},
+        {"run.jsonl",
+         [](SimulatePlan& p, const testing::TempFolder& t) { p.record = (t / "run.jsonl").string(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        testing::TempFolder temp;
+        fs::create_symlink("/dev/full", temp / c.full);
+        LogCapture log;
+        SimulatePlan plan = Plan();
+        plan.level = 0;
+        c.set(plan, temp);
+        std::ostringstream out;
+        EXPECT_EQ(RunSimulatePlan(plan, out), SIMULATE_BAD_INPUT);
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, std::string("simulate: cannot write ") +
+                                                      (temp / c.full).string() +
+                                                      ": No space left on device"));
+    }
 }
 
 TEST(DifficultyReport, CountsWinsBallsAndWhereRunsWereLost) {

@@ -146,6 +146,57 @@ TEST_F(MenuMotionTest, MenusHiddenAsTheInterfaceIsBuiltAreOffAtOnce) {
     EXPECT_TRUE(Interactable(a));
 }
 
+TEST_F(MenuMotionTest, TouchesPassThroughAHidingMenuToWhatIsBelow) {
+    Image* below = Box(canvas, "Play", {270, 480}, {300, 100});
+    auto* play = below->Owner().AddComponent<Button>();
+    int plays = 0;
+    play->onClick.AddListener([&] { ++plays; });
+    UI::UIMenuBase* popup = MakeMenu(canvas, "popup");
+    Box(&popup->Owner(), "Cover", {270, 480}, {540, 960});
+    Step();
+    popup->Show();
+    Step(30);
+    Tap({270, 480});
+    EXPECT_EQ(plays, 0) << "the open popup covers the button";
+    popup->Hide();
+    Step(2);
+    ASSERT_TRUE(popup->Owner().ActiveSelf()) << "still fading out";
+    Tap({270, 480});
+    EXPECT_EQ(plays, 1) << "a hiding popup is hidden to the finger";
+    // Shown again, mid-hide or after, it covers the button again.
+    popup->Show();
+    Step(30);
+    Tap({270, 480});
+    popup->Hide();
+    Step(30);
+    ASSERT_FALSE(popup->Owner().ActiveSelf());
+    popup->Owner().SetActive(true); // not through Show: as authored
+    Step();
+    Tap({270, 480});
+    EXPECT_EQ(plays, 1);
+}
+
+TEST_F(MenuMotionTest, ATapOnTheFirstFrameReachesWhatMenusHiddenAtCreationCover) {
+    Image* below = Box(canvas, "Play", {270, 480}, {300, 100});
+    auto* play = below->Owner().AddComponent<Button>();
+    int plays = 0;
+    play->onClick.AddListener([&] { ++plays; });
+    SceneObject* root = scene->CreateObject("Menus", canvas);
+    root->SetActive(false);
+    Rect(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    root->AddComponent<UI::UIMenusController>();
+    UI::UIMenuBase* confirm = MakeMenu(root, "popup");
+    Box(&confirm->Owner(), "Cover", {270, 480}, {540, 960});
+    root->SetActive(true);
+    // Down on the very first frame, while the confirmation is still on its way out.
+    Input::Get().PointerDown({270, 480});
+    Step();
+    ASSERT_TRUE(confirm->Owner().ActiveSelf());
+    Input::Get().PointerUp({270, 480});
+    Step();
+    EXPECT_EQ(plays, 1);
+}
+
 TEST_F(MenuMotionTest, ButtonsSquashAndClickUnderAFingerAndSpringBack) {
     Image* image = Box(canvas, "Play", {270, 480}, {300, 100});
     auto* button = image->Owner().AddComponent<Button>();

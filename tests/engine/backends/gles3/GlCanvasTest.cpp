@@ -1,11 +1,13 @@
 // Draws a canvas with OpenGL ES 3 offscreen and checks what must be there: text inside its label's
-// rectangle, a mask clipping its child, an inverted mask showing only outside, the whole in few draws.
+// rectangle, text on several atlas pages drawn as each label alone, a mask clipping its child, an
+// inverted mask showing only outside, the whole in few draws.
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTypes.h"
@@ -13,6 +15,9 @@
 #include "tests/engine/backends/gles3/OffscreenGlTest.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace sb {
 namespace {
@@ -81,6 +86,70 @@ TEST_F(GlCanvasTest, TextShowsInsideItsLabelsRectangle) {
     EXPECT_EQ(outside, 0) << "and none outside it";
     EXPECT_GT(At(270, 100).y, 0.9f);
     EXPECT_LE(backend->LastStats().canvasDrawCalls, 1) << "text and plain images batch together";
+}
+
+TEST_F(GlCanvasTest, AFrameWhoseTextFillsSeveralAtlasPagesDrawsEveryLabelAsItLooksAlone) {
+    FontLibrary& fonts = FontLibrary::Get();
+    fonts.ClearAtlas();
+    fonts.BeginFrame();
+    // Bands of big letters in sizes of their own: more glyphs than the pages a rebuild is due at.
+    std::vector<TextLabel*> labels;
+    constexpr int Bands = 4, Band = Height / Bands;
+    for (int i = 0; i < Bands; ++i) {
+        auto* label = Add<TextLabel>(canvas, "Band", {270, Band * (i + 0.5f)}, {540, Band}, {1, 1, 1, 1});
+        label->fontSize = 120.0f + 15 * i;
+        label->bold = i % 2 == 0;
+        label->wrap = false;
+        label->alignment = TextAnchor::MIDDLE_CENTER;
+        label->SetText(i % 2 ? "ÀBÇDÉFGHIJKLMNÖPQRSTÜVWXYZ0123456789abcdefghijklmnopqrstuvwxyzàéèçùô"
+                             : "zyxwvutsrqponmlkjihgfedcba9876543210ZYXWVUTSRQPONMLKJIHGFEDCBAÉÈÀÙÔÇ");
+        labels.push_back(label);
+    }
+    const std::int64_t rebuilds = fonts.Rebuilds();
+    Draw();
+    ASSERT_GT(fonts.PageCount(), FontLibrary::BasePages);
+    EXPECT_EQ(fonts.Rebuilds(), rebuilds);
+    const std::vector<std::uint8_t> together = pixels;
+    for (int i = 0; i < Bands; ++i) {
+        SCOPED_TRACE(i);
+        for (int k = 0; k < Bands; ++k)
+            labels[static_cast<std::size_t>(k)]->Owner().SetActive(k == i);
+        fonts.ClearAtlas();
+        Draw();
+        int ink = 0, differ = 0;
+        for (int y = i * Band + 1; y < (i + 1) * Band - 1; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * Width + x) * 4;
+                ink += pixels[at] > 128;
+                differ += std::abs(pixels[at] - together[at]) > 8;
+            }
+        EXPECT_GT(ink, 2000) << "the band's letters are drawn";
+        EXPECT_LT(differ, 20) << "and drawn the same when the frame's text needed several pages";
+    }
+}
+
+TEST_F(GlCanvasTest, NewGlyphsSendOnlyTheirPartOfTheAtlasPage) {
+    FontLibrary& fonts = FontLibrary::Get();
+    fonts.ClearAtlas();
+    auto* label = Add<TextLabel>(canvas, "Score", {270, 480}, {500, 100}, {1, 1, 1, 1});
+    label->fontSize = 60;
+    label->alignment = TextAnchor::MIDDLE_CENTER;
+    label->SetText("Score");
+    Draw();
+    EXPECT_GE(backend->LastStats().uploadedTexels, FontLibrary::PageSide * FontLibrary::PageSide)
+        << "the page went up whole the first time";
+    Draw();
+    EXPECT_EQ(backend->LastStats().uploadedTexels, 0) << "and not again";
+    label->SetText("Score 1234");
+    Draw();
+    const std::int64_t sent = backend->LastStats().uploadedTexels;
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, FontLibrary::PageSide * FontLibrary::PageSide / 20) << "the digits' rectangle only";
+    int ink = 0;
+    for (int x = 270; x < 520; ++x)
+        for (int y = 440; y < 520; ++y)
+            ink += At(x, y).x > 0.6f;
+    EXPECT_GT(ink, 300) << "the digits added are drawn";
 }
 
 TEST_F(GlCanvasTest, MasksClipTheirChildrenAndInvertedMasksShowOutside) {
