@@ -319,7 +319,7 @@ void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const st
     }
 }
 
-Json DumpValue(const void* field, const FieldType& type) {
+Json WriteFieldValue(const void* field, const FieldType& type, const JsonWriteForm& form) {
     switch (type.kind) {
     case FieldKind::BOOL:
         return *static_cast<const bool*>(field);
@@ -333,6 +333,31 @@ Json DumpValue(const void* field, const FieldType& type) {
         return *static_cast<const double*>(field);
     case FieldKind::STRING:
         return *static_cast<const std::string*>(field);
+    case FieldKind::ENUM: {
+        const std::int64_t v = type.getEnum(field);
+        if (form.enumNames)
+            if (const std::string* name = type.enumInfo->NameOf(v))
+                return *name;
+        return v;
+    }
+    case FieldKind::LIST: {
+        Json out = Json::array();
+        void* list = const_cast<void*>(field);
+        const std::size_t n = type.size(field);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(WriteFieldValue(type.at(list, i), *type.element, form));
+        return out;
+    }
+    default:
+        return form.other ? form.other(field, type, form) : Json(nullptr);
+    }
+}
+
+namespace {
+
+// What dumps write of the kinds beyond numbers, texts, enumerations and lists.
+Json DumpOther(const void* field, const FieldType& type, const JsonWriteForm& /*form*/) {
+    switch (type.kind) {
     case FieldKind::VEC2: {
         const Vec2& v = *static_cast<const Vec2*>(field);
         return Json::array({v.x, v.y});
@@ -352,19 +377,6 @@ Json DumpValue(const void* field, const FieldType& type) {
     case FieldKind::COLOR: {
         const Color& c = *static_cast<const Color*>(field);
         return Json::array({c.r, c.g, c.b, c.a});
-    }
-    case FieldKind::ENUM: {
-        const std::int64_t v = type.getEnum(field);
-        if (const std::string* name = type.enumInfo->NameOf(v))
-            return *name;
-        return v;
-    }
-    case FieldKind::LIST: {
-        Json out = Json::array();
-        void* list = const_cast<void*>(field);
-        for (std::size_t i = 0; i < type.size(field); ++i)
-            out.push_back(DumpValue(type.at(list, i), *type.element));
-        return out;
     }
     case FieldKind::RECORD: {
         Collect fields;
@@ -389,8 +401,17 @@ Json DumpValue(const void* field, const FieldType& type) {
             out.push_back({{"target", RefPath(call.target.Get())}, {"method", call.method}});
         return out;
     }
+    default:
+        return nullptr;
     }
-    return nullptr;
+}
+
+constexpr JsonWriteForm DumpForm{true, &DumpOther};
+
+} // namespace
+
+Json DumpValue(const void* field, const FieldType& type) {
+    return WriteFieldValue(field, type, DumpForm);
 }
 
 namespace {

@@ -32,38 +32,21 @@ private:
     Json& out_;
 };
 
-Json WriteValue(void* field, const FieldType& type) {
-    switch (type.kind) {
-    case FieldKind::BOOL:
-        return *static_cast<const bool*>(field);
-    case FieldKind::INT32:
-        return *static_cast<const std::int32_t*>(field);
-    case FieldKind::INT64:
-        return *static_cast<const std::int64_t*>(field);
-    case FieldKind::FLOAT:
-        return *static_cast<const float*>(field);
-    case FieldKind::DOUBLE:
-        return *static_cast<const double*>(field);
-    case FieldKind::STRING:
-        return *static_cast<const std::string*>(field);
-    case FieldKind::ENUM:
-        return type.getEnum(field);
-    case FieldKind::LIST: {
-        Json out = Json::array();
-        const std::size_t n = type.size(field);
-        for (std::size_t i = 0; i < n; ++i)
-            out.push_back(WriteValue(type.at(field, i), *type.element));
-        return out;
-    }
-    case FieldKind::RECORD: {
-        Json out = Json::object();
-        Writer writer(out);
-        type.reflect(field, writer);
-        return out;
-    }
-    default:
+// Records add their own walk (serialized members only, with the callbacks) and refuse vectors,
+// colours and references; the rest is the shared writer's, enumerations as integers.
+Json WriteOther(const void* field, const FieldType& type, const JsonWriteForm& /*form*/) {
+    if (type.kind != FieldKind::RECORD)
         throw SerializationError("a " + type.typeName + " field cannot be saved");
-    }
+    Json out = Json::object();
+    Writer writer(out);
+    type.reflect(const_cast<void*>(field), writer);
+    return out;
+}
+
+constexpr JsonWriteForm RecordForm{false, &WriteOther};
+
+Json WriteValue(void* field, const FieldType& type) {
+    return WriteFieldValue(field, type, RecordForm);
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
