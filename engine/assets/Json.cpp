@@ -51,6 +51,7 @@ constexpr JsonReadForm ContentForm{&FailContent, "number out of the range of a f
 [[noreturn]] void ExpectedIn(const JsonReadForm& form, void* context, const std::string& path,
                              const char* what, const Json& got) {
     form.fail(context, path, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
+    std::abort(); // fail throws
 }
 
 // A float field holds what a float can: a larger number would load as infinity (undefined behaviour

@@ -38,7 +38,8 @@ void ReadValue(void* field, const FieldType& type, const Json& json, JsonReadCon
 // says how it fails and what it calls a number too large for a float. False for the other kinds,
 // which the form reads its own way.
 struct JsonReadForm {
-    [[noreturn]] void (*fail)(void* context, const std::string& jsonPath, const std::string& what) = nullptr;
+    // Must throw.
+    void (*fail)(void* context, const std::string& jsonPath, const std::string& what) = nullptr;
     const char* floatRange = "number out of range";
 };
 bool ReadPlainValue(void* field, const FieldType& type, const Json& json, const std::string& jsonPath,
