@@ -50,6 +50,9 @@ public:
     // The death of the target; hit tells a ball's doing from a fall or an escape.
     virtual void Explode(bool hit);
 
+    // Whether a ball hit now would break it: a ball that strikes such a target flies on through.
+    bool BreaksOnNextHit() const { return !dead_ && breakable && remainingHitCount_ <= 1; }
+
     bool Active() const { return active_; }
     bool Dead() const { return dead_; }
     std::int32_t RemainingHitCount() const { return remainingHitCount_; }

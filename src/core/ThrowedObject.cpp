@@ -36,6 +36,7 @@ void ThrowedObject::Setup(bool extra, bool explosing, bool fire) {
 
 void ThrowedObject::Throw(const Vec3& force) {
     RigidBody* b = body.Get();
+    FlyThroughWhatBreaks();
     if (b)
         b->AddForce(force, ForceMode::VELOCITY_CHANGE);
     VibrationManager::Vibrate(VibrationType::SMALL);
@@ -47,6 +48,18 @@ void ThrowedObject::Throw(const Vec3& force) {
     const Vec3 spin(spinX, spinY, spinZ);
     if (b)
         b->SetAngularVelocity(spin);
+}
+
+void ThrowedObject::FlyThroughWhatBreaks() {
+    RigidBody* b = body.Get();
+    if (!b)
+        return;
+    // Decided before the solver, so the ball keeps its velocity exactly instead of bouncing and
+    // being set back; the contact is still reported, and OnCollisionEnter counts the hit.
+    b->SetContactFilter([self = Ref<ThrowedObject>(this)](const SceneObject& other) {
+        const HitTarget* target = other.GetComponent<HitTarget>();
+        return !(self && target && target->BreaksOnNextHit());
+    });
 }
 
 void ThrowedObject::FixedUpdate() {
@@ -65,11 +78,9 @@ void ThrowedObject::OnCollisionEnter(const Collision& collision) {
     HitTarget* target = other ? other->GetComponent<HitTarget>() : nullptr;
     if (!target)
         return;
+    // A hit that breaks the target had no response (FlyThroughWhatBreaks): the ball flies on.
     if (!target->HandleHit(this))
         return;
-    if (target->Dead())
-        if (RigidBody* b = body.Get())
-            b->SetVelocity(lastVelocity_);
     if (!explosing_) {
         VibrationManager::Vibrate(VibrationType::SMALL);
         return;

@@ -39,6 +39,9 @@ protected:
     void OnCollisionEnter(const Collision& collision) override;
 
 private:
+    // The body's contact filter: the solver ignores the contact with a target this ball breaks.
+    void FlyThroughWhatBreaks();
+
     bool explosing_ = false;
     std::optional<bool> extra_;
     Vec3 lastVelocity_{0, 0, 0};
