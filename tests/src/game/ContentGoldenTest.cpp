@@ -9,7 +9,9 @@
 #include "src/game/GameTypes.h"
 #include "tests/support/SceneFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace sb::testing {
@@ -45,6 +47,12 @@ TEST(ContentGolden, ShippedObjectsWriteTheirFieldsByteForByte) {
         std::shared_ptr<SceneObject> t = content.LoadTemplate(path, error);
         ASSERT_TRUE(t) << error;
         DumpTree(*t, path, out);
+    }
+    // A deliberate change of the content's fields rewrites the file with SB_UPDATE_GOLDEN=1; its diff
+    // is then reviewed with the change.
+    if (const char* update = std::getenv("SB_UPDATE_GOLDEN"); update && *update == '1') {
+        std::ofstream(GoldenFile, std::ios::binary) << out;
+        GTEST_SKIP() << "rewrote " << GoldenFile;
     }
     std::string error;
     const std::string golden = ReadWholeFile(GoldenFile, error).value_or(error);
