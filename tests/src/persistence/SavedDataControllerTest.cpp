@@ -264,6 +264,10 @@ TEST_F(SavedDataControllerTest, SavingRaisesTheUpdateFirstAndAFailingListenerDoe
 
 TEST_F(SavedDataControllerTest, AFailedWriteIsLoggedAndTheNextSaveTriesAgain) {
     auto controller = MakeController();
+    // The new record's own first write goes to the old path before the path changes: the failure
+    // counted below is the save's alone, not a race with that write.
+    controller->SavedData();
+    ASSERT_TRUE(controller->Flush());
     controller->dataPath = "missing/player.json";
     controller->SavedData().lastLevelSeed = 3;
     log.Clear();
