@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/assets/ContentDatabase.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -200,7 +201,17 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
     for (int y = 0; y < height; ++y)
         std::memcpy(&flipped[static_cast<std::size_t>(height - 1 - y) * row],
                     &rgba[static_cast<std::size_t>(y) * row], row);
-    return stbi_write_png(file.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+    // Encoded in memory and written with a checked write: stb's own file writer ignores a short write,
+    // so a full disk would leave a cut picture reported as written.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(row)))
+        return false;
+    std::string error;
+    return WriteFileInPlace(file, png, error);
 }
 
 } // namespace sb

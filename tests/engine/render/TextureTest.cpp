@@ -47,6 +47,7 @@ TEST(TextureTest, WrongSizesAreRefused) {
     t->SetPixel(7, 7, {0, 0, 0, 1}); // outside: ignored
     EXPECT_EQ(t->GetPixel(7, 7), Color(0, 0, 0, 0));
     EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", 2, 2, t->Pixels()));
+    EXPECT_FALSE(WritePng("/dev/full", 2, 2, t->Pixels())) << "a full disk is not a written picture";
     EXPECT_FALSE(WritePng("/tmp/never.png", 3, 3, t->Pixels()));
 }
 
