@@ -19,24 +19,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A content folder of links to the game's folders, plus fuzz/ for the input.
+fs::path rootPath;
+
+void RemoveRoot() {
+    std::error_code ec;
+    fs::remove_all(rootPath, ec);
+}
+
+// A content folder of links to the game's folders, plus fuzz/ for the input. The path lives in a global
+// made before the exit handler is registered, so it is still whole when the handler removes the folder.
 const fs::path& Root() {
-    static const fs::path root = [] {
+    if (rootPath.empty()) {
         sb::RegisterAllTypes();
         sb::Log::SetConsoleEnabled(false);
-        const fs::path dir = fs::temp_directory_path() / ("sb-fuzz-content-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "fuzz");
+        std::string pattern = (fs::temp_directory_path() / "sb-fuzz-content-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        rootPath = pattern;
+        std::atexit(RemoveRoot);
+        fs::create_directories(rootPath / "fuzz");
         for (const auto& entry : fs::directory_iterator(SB_CONTENT_DIR))
             if (entry.is_directory() && entry.path().filename() != "fuzz")
-                fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Root(), ec);
-        });
-        return dir;
-    }();
-    return root;
+                fs::create_directory_symlink(entry.path(), rootPath / entry.path().filename());
+    }
+    return rootPath;
 }
 
 void Expect(bool condition) {
