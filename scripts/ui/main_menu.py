@@ -98,18 +98,22 @@ def aside(o):
     o["components"].append({"type": "LayoutElement", "ignoreLayout": True})
     return o
 
-# The gauge sits on the button's face, above its lip and shadow (the "button" texture's bottom 12 units).
-skins_button = button("Skins", bottom(), BLUE, [call(MENU, "UIMainMenu", "OpenSkins")], None, "", 1, children=[
-    label("Caption", rect((0, 0), (1, 1), (0.5, 0.5), (0, 14), (-20, -48)), "menu_skins", "Skins", 26, WHITE, True),
-    obj("Gauge", [rect((0, 0), (1, 0), (0.5, 0), (0, 22), (-44, 14)), image(INK, "bar", False)], [
-        obj("Fill", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-6, -6)),
+# Every button of the row has the same face: its icon at the top and its caption under it, one size
+# for all (long translations shrink a little, never to a different style); the skins' gauge sits
+# under its caption, on the face above its lip and shadow (the "button" texture's bottom 12 units).
+def row_button(name, calls, key, text, icon_texture, children=()):
+    return fit(button(name, bottom(), BLUE, calls, None, "", 1, children=[
+        icon("Icon", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (46, 46)), icon_texture, GOLD),
+        label("Caption", rect((0, 0), (1, 0), (0.5, 0), (0, 30), (-14, 26)), key, text, 20, WHITE, True)] + list(children)))
+
+skins_button = row_button("Skins", [call(MENU, "UIMainMenu", "OpenSkins")], "menu_skins", "Skins", "textures/icons/palette", [
+    obj("Gauge", [rect((0, 0), (1, 0), (0.5, 0), (0, 17), (-44, 11)), image(INK, "bar", False)], [
+        obj("Fill", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-4, -4)),
                      {"type": "Image", "color": GOLD, "imageType": "FILLED", "fillMethod": "HORIZONTAL",
                       "fillAmount": 0, "raycastTarget": False}])]),
     mark()])
-achievements_button = button("Achievements", bottom(), BLUE, [call(MENU, "UIMainMenu", "ShowAchievements")], None, "", 1,
-                             children=[
-    icon("Icon", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -14), (54, 54)), "textures/icons/trophy", GOLD),
-    label("Caption", rect((0, 0), (1, 0), (0.5, 0), (0, 20), (-20, 30)), "menu_achievements", "Achievements", 22, WHITE, True)])
+achievements_button = row_button("Achievements", [call(MENU, "UIMainMenu", "ShowAchievements")], "menu_achievements",
+                                 "Achievements", "textures/icons/trophy")
 
 component = {"type": "UIMainMenu", "level": "Stats/Level", "bestScore": "Stats/Best", "leaderboardButton": "Leaderboard",
              "achievementsButton": "Achievements",
@@ -135,10 +139,10 @@ main_menu = menu("MainMenu", component, [
         counter("Level", rect((0,1),(0.5,1),(0.5,1),(0,-38),(-24,44)), 44, WHITE),
         label("BestCaption", rect((0.5,1),(1,1),(0.5,1),(0,-14),(-24,26)), "menu_best_score", "Best", 26, MUTED),
         counter("Best", rect((0.5,1),(1,1),(0.5,1),(0,-38),(-24,44)), 44, GOLD)])),
-    fit(button("Leaderboard", bottom(), BLUE, [call(MENU,"UIMainMenu","ShowLeaderboard")], "menu_leaderboard", "", 22)),
-    fit(button("MapButton", bottom(), BLUE, [call(MENU,"UIMainMenu","OpenSagaMenu")], "menu_map", "", 24, children=[mark()])),
-    fit(achievements_button),
-    fit(skins_button),
+    row_button("Leaderboard", [call(MENU,"UIMainMenu","ShowLeaderboard")], "menu_leaderboard", "Ranking", "textures/icons/podium"),
+    row_button("MapButton", [call(MENU,"UIMainMenu","OpenSagaMenu")], "menu_map", "Map", "textures/icons/flag", [mark()]),
+    achievements_button,
+    skins_button,
     # A dim pill under the version keeps it legible over a bright ground.
     aside(panel("VersionBack", rect((0.5,0),(0.5,0),(0.5,0),(0,1),(96,22)), color=INK+"A0", texture="pill")),
     aside(label("Version", rect((0.5,0),(0.5,0),(0.5,0),(0,1),(96,22)), None, "", 20, MUTED)),

@@ -143,6 +143,16 @@ ICONS = {
                                   _ring((-0.56,0.5),0.3,0.16), _ring((0.56,0.5),0.3,0.16),
                                   _box((-0.1,-0.52),(0.1,-0.2)), _box((-0.32,-0.64),(0.32,-0.5)), _box((-0.5,-0.9),(0.5,-0.64)),
                                   {"shape":"STAR","center":[0,0.44],"radius":0.3,"innerRadius":0.13,"cut":True}),
+    # Three steps of a podium, the highest in the middle, a star over it.
+    "textures/icons/podium": _icon(_box((-0.92,-0.9),(-0.36,-0.3)), _box((-0.3,-0.9),(0.3,0.1)), _box((0.36,-0.9),(0.92,-0.52)),
+                                  {"shape":"STAR","center":[0,0.56],"radius":0.4,"innerRadius":0.17}),
+    # A flag on its pole, a star on its cloth: the way ahead.
+    "textures/icons/flag": _icon(_box((-0.7,-0.92),(-0.52,0.9)), _box((-0.52,0.1),(0.78,0.86)),
+                                {"shape":"STAR","center":[0.13,0.48],"radius":0.3,"innerRadius":0.13,"cut":True}),
+    # A painter's palette: its thumb hole and four wells of paint.
+    "textures/icons/palette": _icon(_disk((0,0),0.9), _disk((0.42,-0.42),0.2,True),
+                                   _disk((-0.42,0.3),0.15,True), _disk((0.02,0.5),0.15,True),
+                                   _disk((0.46,0.2),0.15,True), _disk((-0.46,-0.18),0.15,True)),
 }
 def icon(name, r, texture, color):
     """One of the ICONS, tinted, at its square's aspect."""
