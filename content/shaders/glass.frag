@@ -93,10 +93,14 @@ void main() {
     // Cracks spread as the glass wears: more of the network shows, with a white rim to each crack.
     if (u_crack > 0.0) {
         float d = CrackDistance(v_uv + floor(v_world.xy * 0.5) * 0.37);
-        float width = fwidth(d) * 1.5;
+        // About two pixels wide on screen (at least a hair of the pane), so a small pane still shows them.
+        float width = fwidth(d) * 2.6 + 0.006;
         float reach = smoothstep(1.2 * (1.0 - u_crack), 0.0, length(v_uv - 0.5));
-        float crack = (1.0 - smoothstep(0.0, width + 0.004, d)) * reach;
-        layer = Over(vec4(vec3(0.95) * (lit + 0.35), crack * 0.9), layer);
+        float crack = (1.0 - smoothstep(0.0, width, d)) * reach;
+        // A frosted halo along each crack, then the bright line itself.
+        float halo = (1.0 - smoothstep(width, width * 3.5, d)) * reach;
+        layer = Over(vec4(vec3(0.9) * (lit + 0.3), halo * 0.3), layer);
+        layer = Over(vec4(vec3(1.0) * (lit + 0.45), crack), layer);
     }
 
     // The glint: a tight highlight of the key light.

@@ -66,6 +66,7 @@ void ParticleSystem::Reflect(Reflector& r) {
     r.Field("endSizeMultiplier", endSizeMultiplier);
     r.Field("endColorMultiplier", endColorMultiplier);
     r.Field("material", material);
+    r.Field("sizeFollowsScale", sizeFollowsScale);
     r.State("playing", playing_);
     // State is read after Reflect returns (dumps), so it must live in the component.
     reflectedCount_ = static_cast<std::int32_t>(particles_.size());
@@ -265,6 +266,13 @@ int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
 void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int count) {
     count = std::clamp(count, 0, std::min(static_cast<int>(buffer.size()), std::max(maxParticles, 0)));
     particles_.assign(buffer.begin(), buffer.begin() + count);
+}
+
+float ParticleSystem::SizeScale() const {
+    if (!sizeFollowsScale)
+        return 1.0f;
+    const Vec3 s = glm::abs(Owner().LossyScale());
+    return std::max({s.x, s.y, s.z});
 }
 
 Vec3 ParticleSystem::ToWorld(const Vec3& p) const {

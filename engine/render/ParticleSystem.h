@@ -91,6 +91,12 @@ public:
     Color endColorMultiplier{1, 1, 1, 1};
     // --- drawing
     AssetRef<Material> material;
+    // Sizes grow with the object's scale (its largest axis), as positions and speeds in local space
+    // already do: an effect scaled up as a whole keeps its proportions.
+    bool sizeFollowsScale = false;
+
+    // How much the object's scale enlarges each particle (1 unless sizeFollowsScale).
+    float SizeScale() const;
 
     void Reflect(Reflector& r) override;
 

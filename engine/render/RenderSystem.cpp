@@ -553,10 +553,11 @@ void RenderSystem::AddParticles(const ParticleSystem& system, const Camera& came
     item.distance = glm::distance(system.Owner().Position(), eye);
     item.id = system.GetInstanceID();
     item.first = static_cast<std::uint32_t>(frame.vertices.size());
+    const float sizeScale = system.SizeScale();
     for (std::uint32_t i : order_) {
         const Particle& p = particles[i];
         const float age = math::Clamp01(p.Age01());
-        const float size = p.startSize * math::Lerp(1.0f, system.endSizeMultiplier, age) * 0.5f;
+        const float size = p.startSize * math::Lerp(1.0f, system.endSizeMultiplier, age) * 0.5f * sizeScale;
         const Color tint = Color::Lerp({1, 1, 1, 1}, system.endColorMultiplier, age);
         const Vec4 color{p.startColor.r * tint.r, p.startColor.g * tint.g, p.startColor.b * tint.b,
                          p.startColor.a * tint.a};

@@ -10,6 +10,7 @@
 #include "src/core/Wall.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sb {
@@ -17,6 +18,7 @@ namespace sb {
 namespace {
 
 constexpr const char* kEmissionMap = "_EmissionMap";
+constexpr const char* kCrack = "_Crack";
 
 // The ambiance's ambient, tinted from above by the sky's horizon colour and from below by the
 // ground's, a little brighter above and darker below, so shapes read without adding light overall.
@@ -82,6 +84,14 @@ void AmbianceController::AwakeInstance() {
     extraBallMat_ = CopyOf(extraBallMatRef);
     canonMat_ = CopyOf(canonMatRef);
     glassTargetsMat_ = CopyOf(glassTargetMatRef);
+    crackedGlassMats_.clear();
+    if (glassTargetMatRef)
+        for (int stage = 1; stage <= kCrackStages; ++stage) {
+            auto copy = Material::Copy(*glassTargetMatRef);
+            copy->SetName(glassTargetMatRef->Name() + "_cracked_" + std::to_string(stage));
+            copy->SetFloat(kCrack, static_cast<float>(stage) / kCrackStages);
+            crackedGlassMats_.push_back(std::move(copy));
+        }
     wallMat_ = CopyOf(wallMatRef);
 
     targetsMat_.clear();
@@ -146,6 +156,20 @@ std::shared_ptr<Material> AmbianceController::GetTargetMat(float y) const {
     const float scaled = std::isnan(t) ? 0.0f : t * static_cast<float>(targetsMat_.size() - 1);
     const auto index = static_cast<std::size_t>(scaled);
     return targetsMat_[index < targetsMat_.size() ? index : targetsMat_.size() - 1];
+}
+
+std::shared_ptr<Material> AmbianceController::GlassTargetsMat(std::int32_t remaining,
+                                                              std::int32_t hitCount) const {
+    // A pane with no hits left is breaking (or was never set up, as pickups are): it shows whole.
+    if (hitCount <= 0 || remaining <= 0 || remaining >= hitCount || crackedGlassMats_.empty())
+        return glassTargetsMat_;
+    // Rounded up, so the first hit on any pane already shows cracks; a pane at its last hit shows
+    // most of the network.
+    const float wear = 1.0f - static_cast<float>(remaining) / static_cast<float>(hitCount);
+    const int stages = static_cast<int>(crackedGlassMats_.size());
+    const int stage =
+        std::clamp(static_cast<int>(std::ceil(wear * static_cast<float>(stages) - 1e-4f)), 1, stages);
+    return crackedGlassMats_[static_cast<std::size_t>(stage - 1)];
 }
 
 std::shared_ptr<Material> AmbianceController::GetSpecialMat(const std::string& id) const {
@@ -229,6 +253,8 @@ void AmbianceController::ApplyAmbiance(const AssetRef<AmbianceDef>& ref) {
 
     if (glassTargetsMat_)
         glassTargetsMat_->SetMainColor(def->glassTargetsColor);
+    for (const std::shared_ptr<Material>& cracked : crackedGlassMats_)
+        cracked->SetMainColor(def->glassTargetsColor);
     if (groundMat_)
         groundMat_->SetMainColor(def->groundColor);
     if (wallMat_)
@@ -290,11 +316,14 @@ void AmbianceController::OnSectionStarted() {
         ApplyAmbiance(lastAmbiance_->bossVariant);
 }
 
-void AmbianceController::PaintSection(Section& section) const {
+void AmbianceController::PaintSection(Section& section) {
     // The targets a section's groups set up; inactive ones wait for a later section.
     for (TargetsGroup* group : section.Owner().GetComponentsInChildren<TargetsGroup>(true))
-        for (HitTarget* target : group->Owner().GetComponentsInChildren<HitTarget>())
+        for (HitTarget* target : group->Owner().GetComponentsInChildren<HitTarget>()) {
             PaintTarget(*target);
+            if (target->breakable && target->TakesAmbianceMaterial())
+                FollowWear(*target);
+        }
     if (wallMat_)
         for (Wall* wall : section.Owner().GetComponentsInChildren<Wall>(true))
             for (MeshRenderer* r : wall->Owner().GetComponentsInChildren<MeshRenderer>(true))
@@ -306,7 +335,7 @@ void AmbianceController::PaintTarget(HitTarget& target) const {
         return;
     std::shared_ptr<Material> material;
     if (target.breakable) {
-        material = glassTargetsMat_;
+        material = GlassTargetsMat(target.RemainingHitCount(), target.hitCount);
     } else {
         SceneObject& owner = target.Owner();
         const TargetsGroup* group =
@@ -319,6 +348,17 @@ void AmbianceController::PaintTarget(HitTarget& target) const {
     for (MeshRenderer* r : target.Owner().GetComponentsInChildren<MeshRenderer>(true))
         if (!r->Owner().GetComponent<AmbianceSpecialColor>())
             r->SetSharedMaterial(material);
+}
+
+void AmbianceController::FollowWear(HitTarget& target) {
+    const Ref<AmbianceController> self(this);
+    const Ref<HitTarget> pane(&target);
+    target.onWorn.AddListener([self, pane] {
+        AmbianceController* controller = self.Get();
+        HitTarget* t = pane.Get();
+        if (controller && t && !t->Dead())
+            controller->PaintTarget(*t);
+    });
 }
 
 void AmbianceController::ForceCanonSkin(const AssetRef<CanonSkinDef>& skinDef) {

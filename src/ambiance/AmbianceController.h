@@ -62,6 +62,11 @@ public:
     const std::shared_ptr<Material>& ExtraBallMat() const { return extraBallMat_; }
     const std::shared_ptr<Material>& CanonMatRef() const { return canonMat_; }
     const std::shared_ptr<Material>& GlassTargetsMat() const { return glassTargetsMat_; }
+    // The glass copy for a pane worn down to `remaining` of its `hitCount` hits: the intact copy, or
+    // one of a few cracked copies (the same colour, "_Crack" rising with the wear), so panes at the
+    // same stage still draw together.
+    std::shared_ptr<Material> GlassTargetsMat(std::int32_t remaining, std::int32_t hitCount) const;
+    static constexpr int kCrackStages = 6;
     const std::shared_ptr<Material>& GroundMat() const { return groundMat_; }
     const std::shared_ptr<Material>& WallMat() const { return wallMat_; }
     const std::shared_ptr<Material>& SkyMat() const { return skyMat_; }
@@ -80,9 +85,11 @@ public:
     void OnSectionStarted();
     void TryAmbiance(const AssetRef<AmbianceDef>& def);
     // A new section's targets (those that take the theme) and walls get the shared copies.
-    void PaintSection(Section& section) const;
+    void PaintSection(Section& section);
     // Glass takes the glass copy, the others the band of their height above their group.
     void PaintTarget(HitTarget& target) const;
+    // Glass shows its wear: the section's panes are repainted as their hit counts go down.
+    void FollowWear(HitTarget& target);
     void ApplyAmbiance(const AssetRef<AmbianceDef>& def);
     void ApplyCanonSkin(const CanonSkinDef* skin);
     // What a cannon skin does to a cannon material: its main texture and colour.
@@ -118,6 +125,7 @@ private:
     std::shared_ptr<Material> ballMat_, extraBallMat_, canonMat_, glassTargetsMat_, groundMat_, wallMat_,
         skyMat_, horizonMat_;
     std::vector<std::shared_ptr<Material>> targetsMat_;
+    std::vector<std::shared_ptr<Material>> crackedGlassMats_; // stage 1..kCrackStages
     std::map<std::string, std::shared_ptr<Material>> specialMats_;
     AssetRef<AmbianceDef> lastAmbiance_;
     AssetRef<CanonSkinDef> forcedCanonSkin_;

@@ -46,7 +46,11 @@ void ExplosionDef::ExplodeAt(const Vec3& explosionPos, SceneObject& parent) cons
                 bomb->ChainTrigger(triggerBombDelay);
         }
     }
-    PlayWorldFx(explosionFx, &parent, parent.Parent());
+    PlayEffect(parent, EffectSize());
+}
+
+void ExplosionDef::PlayEffect(SceneObject& parent, float size) const {
+    PlayWorldFx(explosionFx, &parent, parent.Parent(), size);
 }
 
 } // namespace sb

@@ -22,8 +22,15 @@ public:
 
     void Reflect(Reflector& r) override;
 
-    // Explodes at a world position; the effect is placed at `parent`, under its parent.
+    // Explodes at a world position; the effect is placed at `parent`, under its parent, sized to
+    // the radius.
     void ExplodeAt(const Vec3& explosionPos, SceneObject& parent) const;
+
+    // The radius the explosion effects are drawn for: a bigger blast scales its effect up.
+    static constexpr float kEffectRadius = 3.0f;
+    float EffectSize() const { return explosionRadius > 0 ? explosionRadius / kEffectRadius : 1.0f; }
+    // Only the effect, at `size` times its drawn size (a death burst that pushes nothing).
+    void PlayEffect(SceneObject& parent, float size) const;
 };
 
 } // namespace sb

@@ -55,6 +55,8 @@ void HitTarget::Setup(const CoreDef* def) {
 void HitTarget::OverrideHitCount(std::int32_t newHitCount) {
     hitCount = newHitCount;
     remainingHitCount_ = newHitCount;
+    if (!dead_)
+        onWorn.Invoke();
 }
 
 void HitTarget::Activate() {
@@ -96,6 +98,8 @@ bool HitTarget::HandleHit(Component* /*from*/) {
     } else if (breakable) {
         Hit(false);
     }
+    if (!dead_)
+        onWorn.Invoke();
     return true;
 }
 

@@ -32,6 +32,9 @@ public:
     bool brokenElemOnEveryHit = true;
     GameEvent<> onHit;
     GameEvent<> onDeath;
+    // Raised once the remaining hit count has changed on a live target (after the hit that lowered
+    // it), so looks that show wear can follow.
+    GameEvent<> onWorn;
 
     void Reflect(Reflector& r) override;
 

@@ -1,4 +1,5 @@
 #include "src/core/ThrowedObject.h"
+#include "src/core/WorldFx.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -22,6 +23,7 @@ void ThrowedObject::Reflect(Reflector& r) {
     r.Field("anglularVeolcityMin", anglularVeolcityMin);
     r.Field("anglularVeolcityMax", anglularVeolcityMax);
     r.Field("explosionDef", explosionDef);
+    r.Field("hitFx", hitFx);
     r.State("explosing", explosing_);
     r.State("lastVelocity", lastVelocity_);
 }
@@ -83,6 +85,8 @@ void ThrowedObject::OnCollisionEnter(const Collision& collision) {
         return;
     if (!explosing_) {
         VibrationManager::Vibrate(VibrationType::SMALL);
+        // Left where the hit was, beside the target, not carried on by the ball.
+        PlayWorldFx(hitFx, &Owner(), target->Owner().Parent());
         return;
     }
     if (explosionDef)

@@ -12,4 +12,14 @@ inline FX* PlayWorldFx(const AssetRef<SceneObject>& effect, SceneObject* spawner
     return effect ? WorldFxPlayer::Play(FX::Of(effect), spawner, parent) : nullptr;
 }
 
+// The same, scaled to `size` times the effect's authored size (effects that are scalable): an
+// explosion sized to its radius, a boss's death burst.
+inline FX* PlayWorldFx(const AssetRef<SceneObject>& effect, SceneObject* spawner, SceneObject* parent,
+                       float size) {
+    FX* played = PlayWorldFx(effect, spawner, parent);
+    if (played)
+        played->SetSize(size);
+    return played;
+}
+
 } // namespace sb

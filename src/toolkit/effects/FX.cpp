@@ -2,8 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "src/toolkit/pooling/PoolsManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sb {
 
@@ -15,7 +19,19 @@ void FX::Reflect(Reflector& r) {
     r.Field("cameraTrigger", cameraTrigger);
     r.Field("defaultSpawningCont", defaultSpawningCont);
     r.Field("particles", particles);
+    r.Field("scalable", scalable);
+    r.Field("hitStop", hitStop);
+    r.Field("hitStopTimeScale", hitStopTimeScale);
     r.State("SfxInstance", sfxInstance_);
+}
+
+void FX::Awake() {
+    authoredScale_ = Owner().LocalScale();
+}
+
+void FX::SetSize(float size) {
+    if (scalable && size > 0 && std::isfinite(size))
+        Owner().SetLocalScale(authoredScale_ * size);
 }
 
 FX* FX::PlayInstance(SceneObject* spawnerObj, SceneObject* otherParent) {
@@ -39,6 +55,8 @@ FX* FX::Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound
         Log::Error("The effect copy " + copy->Name() + " has lost its FX", copy);
         return nullptr;
     }
+    copy->SetLocalScale(played->authoredScale_); // a sized play before must not stay
+
     if (Animator* a = played->animator.Get())
         a->SetTrigger("Play");
     played->PlayParticles();
@@ -49,6 +67,10 @@ FX* FX::Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound
         if (Camera* camera = copy->GetScene() ? Camera::Main(*copy->GetScene()) : nullptr)
             if (auto* shake = camera->GetComponent<FXCamAnimator>())
                 shake->Trigger(played->cameraTrigger);
+    if (played->hitStop > 0)
+        if (Camera* camera = copy->GetScene() ? Camera::Main(*copy->GetScene()) : nullptr)
+            if (auto* stop = camera->GetComponent<FXCamAnimator>())
+                stop->HitStop(played->hitStop, played->hitStopTimeScale);
     // A parent without a spawner (the caller gave only otherParent) has no place to copy.
     if (parent && spawner)
         copy->SetPositionAndRotation(spawner->Position(), spawner->Rotation());
@@ -93,6 +115,52 @@ void FXCamAnimator::Reflect(Reflector& r) {
 void FXCamAnimator::Trigger(const std::string& trigger) {
     if (Animator* a = animator.Get())
         a->SetTrigger(trigger);
+}
+
+void FXCamAnimator::HitStop(float seconds, float timeScale) {
+    Scene* scene = GetScene();
+    if (!scene || !(seconds > 0) || !std::isfinite(seconds) || !IsActiveAndEnabled())
+        return;
+    GameTime& time = scene->Time();
+    const double end = time.UnscaledTime() + seconds;
+    if (stopping_) {
+        stopEnd_ = std::max(stopEnd_, end);
+        return;
+    }
+    if (time.TimeScale() <= 0)
+        return;
+    paceBefore_ = time.TimeScale();
+    time.SetTimeScale(paceBefore_ * math::Clamp01(timeScale));
+    slowedPace_ = time.TimeScale();
+    stopEnd_ = end;
+    stopping_ = true;
+    stopRoutine_ = StartRoutine(RunHitStop());
+}
+
+Routine FXCamAnimator::RunHitStop() {
+    for (;;) {
+        const double left = stopEnd_ - GetScene()->Time().UnscaledTime();
+        if (left <= 0)
+            break;
+        co_await WaitForSecondsRealtime{static_cast<float>(left)};
+    }
+    EndHitStop();
+}
+
+void FXCamAnimator::EndHitStop() {
+    if (!stopping_)
+        return;
+    stopping_ = false;
+    if (Scene* scene = GetScene()) {
+        GameTime& time = scene->Time();
+        if (time.TimeScale() == slowedPace_)
+            time.SetTimeScale(paceBefore_);
+    }
+}
+
+void FXCamAnimator::OnDisable() {
+    // The routine stops with the object: the clock must not stay slowed.
+    EndHitStop();
 }
 
 } // namespace sb

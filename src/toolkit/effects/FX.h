@@ -23,8 +23,17 @@ public:
     std::string cameraTrigger; // sent to the main camera's FXCamAnimator when not empty
     Ref<SceneObject> defaultSpawningCont;
     Ref<ParticleSystem> particles;
+    // Sized plays (an explosion of a given radius) scale the copy only when this is set.
+    bool scalable = false;
+    // Game time slows to hitStopTimeScale for hitStop seconds of real time when the effect plays,
+    // so a big moment lands; 0 for none.
+    float hitStop = 0;
+    float hitStopTimeScale = 0.15f;
 
     void Reflect(Reflector& r) override;
+
+    // Scales this played copy to `size` times its authored scale, when the effect is scalable.
+    void SetSize(float size);
 
     // The sound of the last play of this copy.
     SFXInstance* SfxInstance() const { return sfxInstance_.Get(); }
@@ -43,12 +52,17 @@ public:
     void PlayParticles();
     void StopParticles();
 
+protected:
+    void Awake() override;
+
 private:
     FX* Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound);
     Ref<SFXInstance> sfxInstance_;
+    Vec3 authoredScale_{1, 1, 1}; // a pooled copy goes back to it on every play
 };
 
 // The main camera's shake: effects send it their cameraTrigger.
+// It also holds the hit-stop: game time slowed for a moment of real time.
 class FXCamAnimator : public Component {
     SB_OBJECT(FXCamAnimator, Component)
 public:
@@ -56,6 +70,23 @@ public:
 
     void Reflect(Reflector& r) override;
     void Trigger(const std::string& trigger);
+    // Slows game time to `timeScale` times its pace for `seconds` of real time. A stop asked while
+    // one runs lengthens it (never shortens it). A paused game (time scale 0) is left alone, and
+    // the pace is given back only when nobody else changed it during the stop.
+    void HitStop(float seconds, float timeScale);
+    bool InHitStop() const { return stopping_; }
+
+protected:
+    void OnDisable() override;
+
+private:
+    Routine RunHitStop();
+    void EndHitStop();
+
+    bool stopping_ = false;
+    double stopEnd_ = 0; // unscaled time
+    float paceBefore_ = 1, slowedPace_ = 1;
+    RoutineId stopRoutine_ = 0;
 };
 
 } // namespace sb

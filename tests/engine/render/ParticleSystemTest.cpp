@@ -52,6 +52,18 @@ INSTANTIATE_TEST_SUITE_P(Rates, EmissionRateTest,
                          testing::Values(RateCase{10, 60, 10}, RateCase{10, 120, 20}, RateCase{25, 30, 12},
                                          RateCase{60, 1, 1}, RateCase{0, 120, 0}, RateCase{3, 600, 30}));
 
+TEST_F(ParticleSystemTest, SizesFollowTheObjectsLargestScaleOnlyWhenAsked) {
+    ParticleSystem* fixed = Make();
+    ParticleSystem* following = Make([](ParticleSystem& p) { p.sizeFollowsScale = true; });
+    SceneObject* parent = scene.CreateObject("Blast");
+    parent->SetLocalScale({2, 3, -1.5f});
+    fixed->Owner().SetParent(parent, false);
+    following->Owner().SetParent(parent, false);
+    following->Owner().SetLocalScale({1, 1, 2});
+    EXPECT_FLOAT_EQ(fixed->SizeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(following->SizeScale(), 3.0f) << "the largest axis, sign aside";
+}
+
 TEST_F(ParticleSystemTest, LoopingCarriesEmissionAcrossTheEndOfTheLoop) {
     ParticleSystem* ps = Make([](ParticleSystem& p) {
         p.duration = 0.5f;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace sb::testing {
 namespace {
@@ -318,6 +319,44 @@ TEST_F(AmbianceTest, ThemedObjectsBindToTheSharedCopies) {
     EXPECT_TRUE(
         log.Contains(LogLevel::ERROR, "AmbianceSpecialColor failed to find special material id rock"));
     EXPECT_EQ(stone->GetComponent<MeshRenderer>()->SharedMaterial(), nullptr);
+}
+
+TEST_F(AmbianceTest, GlassCracksAsItsHitsRunOut) {
+    // remaining, hitCount, stage (0: intact)
+    const std::tuple<int, int, int> cases[] = {{3, 3, 0},  {2, 3, 2}, {1, 3, 4}, {1, 2, 3},
+                                               {4, 5, 2},  {1, 6, 5}, {1, 7, 6}, {0, 3, 0},
+                                               {-2, 3, 0}, {1, 1, 0}, {0, 0, 0}};
+    for (const auto& [remaining, count, stage] : cases) {
+        const auto m = controller->GlassTargetsMat(remaining, count);
+        if (stage == 0)
+            EXPECT_EQ(m, controller->GlassTargetsMat()) << remaining << "/" << count;
+        else
+            EXPECT_NEAR(m->GetFloat("_Crack"), stage / 6.0f, 1e-5f) << remaining << "/" << count;
+    }
+
+    auto def = Ambiance("dusk", Color(0.1f, 0.2f, 0.3f));
+    def.Get()->glassTargetsColor = Color(0, 1, 1, 0.5f);
+    controller->TryAmbiance(def);
+    EXPECT_EQ(controller->GlassTargetsMat(1, 3)->GetMainColor(), Color(0, 1, 1, 0.5f))
+        << "cracks keep the tint";
+
+    SceneObject* o = scene->CreateObject("Pane");
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    auto* pane = o->AddComponent<HitTarget>();
+    pane->breakable = true;
+    pane->Setup(nullptr);
+    pane->OverrideHitCount(3);
+    controller->PaintTarget(*pane);
+    controller->FollowWear(*pane);
+    EXPECT_EQ(renderer->SharedMaterial(), controller->GlassTargetsMat().get());
+    pane->HandleHit(nullptr);
+    EXPECT_GT(renderer->SharedMaterial()->GetFloat("_Crack"), 0.0f) << "cracked after the first hit";
+    const float first = renderer->SharedMaterial()->GetFloat("_Crack");
+    pane->HandleHit(nullptr);
+    EXPECT_GT(renderer->SharedMaterial()->GetFloat("_Crack"), first) << "and more after the second";
+    pane->OverrideHitCount(4);
+    EXPECT_EQ(renderer->SharedMaterial(), controller->GlassTargetsMat().get())
+        << "a fresh count is whole again";
 }
 
 } // namespace

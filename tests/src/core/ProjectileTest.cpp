@@ -142,6 +142,32 @@ TEST_P(BombChainTest, EachBombExplodesOnceDepthFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Delay, BombChainTest, ::testing::Values(ChainCase{0.1f, 1}, ChainCase{0, 3}));
 
+TEST_F(ProjectileTest, EveryHitOnALiveTargetSparksBesideItAndExplosionsPlayAtTheirRadius) {
+    SceneObject* ground = Box("Ground", {0, -1, 2}, section, false);
+    ground->GetComponent<BoxCollider>()->SetSize({4, 1, 4});
+    auto* glass = Target("Glass", {0, 0, 6}, true, 2, section);
+    glass->canMove = false;
+    glass->Activate();
+    ThrowedObject* ball = Ball({0, 0.5f, 0}, {0, -3, 14});
+    ball->hitFx = Effect("Spark");
+    StepSeconds(1.0);
+    EXPECT_EQ(glass->RemainingHitCount(), 1);
+    EXPECT_EQ(CountChildren(*section, "Spark"), 1)
+        << "the ground gives no spark; the glass one, left beside it";
+    EXPECT_EQ(CountChildren(ball->Owner(), "Spark"), 0);
+
+    explosion->explosionRadius = 7.5f;
+    explosion->explosionFx = Effect("Boom");
+    explosion->explosionFx->GetComponent<FX>()->scalable = true;
+    explosion->ExplodeAt({0, 0, 6}, glass->Owner());
+    ASSERT_EQ(CountChildren(*section, "Boom"), 1);
+    for (const auto& c : section->Children()) {
+        if (c->Name().rfind("Boom", 0) == 0) {
+            EXPECT_NEAR(c->LocalScale().x, 2.5f, 1e-5f) << "7.5 over the 3 its effects are drawn for";
+        }
+    }
+}
+
 TEST_F(ProjectileTest, BombBrokenDuringItsDelayExplodesOnlyOnce) {
     explosion->explosionFx = Effect("Boom");
     auto* bomb = Target<Bomb>("Bomb", {0, 0, 0}, true, 1, section);

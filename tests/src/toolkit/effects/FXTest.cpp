@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace sb::testing {
 namespace {
 
@@ -120,6 +122,61 @@ TEST_F(FXTest, TheCameraShakesOnlyForEffectsThatAskForIt) {
     fx->cameraTrigger = "Shake";
     fx->PlayInstance(target, nullptr);
     EXPECT_TRUE(shakeAnimator->GetTrigger("Shake"));
+}
+
+TEST_F(FXTest, ASizedPlayScalesOnlyScalableEffectsAndTheNextPlayStartsAuthored) {
+    effect->SetLocalScale(Vec3(2));
+    fx->scalable = true;
+    FX* big = fx->PlayInstance(target, world);
+    big->SetSize(3);
+    EXPECT_EQ(big->Owner().LocalScale(), Vec3(6));
+    Pooling::PoolsManager::ReleaseObject(&big->Owner());
+    FX* again = fx->PlayInstance(target, world);
+    EXPECT_EQ(again, big);
+    EXPECT_EQ(again->Owner().LocalScale(), Vec3(2)) << "a reused copy forgets the last size";
+    for (float bad : {0.0f, -1.0f, std::nanf("")}) {
+        again->SetSize(bad);
+        EXPECT_EQ(again->Owner().LocalScale(), Vec3(2)) << bad;
+    }
+    again->scalable = false;
+    again->SetSize(3);
+    EXPECT_EQ(again->Owner().LocalScale(), Vec3(2)) << "not scalable: left as authored";
+}
+
+TEST_F(FXTest, AHitStopSlowsGameTimeForARealMomentAndGivesThePaceBack) {
+    SceneObject* cam = scene->CreateObject("Camera");
+    cam->AddComponent<Camera>();
+    auto* stop = cam->AddComponent<FXCamAnimator>();
+    GameTime& time = scene->Time();
+
+    fx->hitStop = 0.1f;
+    fx->hitStopTimeScale = 0.25f;
+    fx->PlayInstance(target, nullptr);
+    EXPECT_TRUE(stop->InHitStop());
+    EXPECT_FLOAT_EQ(time.TimeScale(), 0.25f);
+    const double gameBefore = time.Time();
+    StepSeconds(0.05);
+    stop->HitStop(0.02f, 0.5f); // a smaller moment inside a bigger one neither shortens nor changes it
+    EXPECT_FLOAT_EQ(time.TimeScale(), 0.25f);
+    StepSeconds(0.1);
+    EXPECT_FALSE(stop->InHitStop());
+    EXPECT_FLOAT_EQ(time.TimeScale(), 1.0f);
+    EXPECT_LT(time.Time() - gameBefore, 0.15 - 0.05) << "game time ran slower during the stop";
+
+    // A pause taken during the stop is the pauser's: the stop's end leaves it be.
+    stop->HitStop(0.1f, 0.25f);
+    time.SetTimeScale(0);
+    StepSeconds(0.2);
+    EXPECT_FALSE(stop->InHitStop());
+    EXPECT_FLOAT_EQ(time.TimeScale(), 0.0f);
+    stop->HitStop(0.1f, 0.25f);
+    EXPECT_FALSE(stop->InHitStop()) << "a paused game is not slowed";
+
+    // A camera switched off mid-stop gives the pace back at once.
+    time.SetTimeScale(1);
+    stop->HitStop(1.0f, 0.25f);
+    cam->SetActive(false);
+    EXPECT_FLOAT_EQ(time.TimeScale(), 1.0f);
 }
 
 TEST_F(FXTest, NoEffectPlaysNothingAndTheDefaultSpawnerStandsIn) {
