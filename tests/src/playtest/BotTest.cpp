@@ -36,8 +36,8 @@ std::vector<std::string> AllSections(ContentDatabase& content) {
     return {paths.begin(), paths.end()};
 }
 
-// The bot plays each section alone, within its own ball count, and wins most of a handful of
-// tries. A section it never wins is a content fault.
+// The expert bot plays each section alone, within its own ball count, and wins most of a handful
+// of tries. A section it never wins is a content fault.
 TEST(Bot, WinsEverySectionAloneInMostTries) {
     LogCapture log;
     auto content = MakePlaytestContent(SB_CONTENT_DIR);
@@ -52,6 +52,7 @@ TEST(Bot, WinsEverySectionAloneInMostTries) {
             request.seed = 100 + k;
             request.botSeed = static_cast<std::uint32_t>(7 + k);
             request.sectionTemplate = path;
+            request.style = BotStyle::Expert();
             std::string error;
             const auto run = Simulate(request, error);
             ASSERT_TRUE(run) << path << ": " << error;
