@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +58,10 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
         {[](SimulatePlan& p) { p.level = 1, p.report = "out/plot.png"; },
          "simulate: --report names the Markdown file and the plot goes beside it as .png; 'out/plot.png' "
          "would be both"},
+        {[](SimulatePlan& p) { p.level = 1, p.aimError = -0.1; },
+         "simulate: --aim-error must be between 0 and 10 world units"},
+        {[](SimulatePlan& p) { p.level = 1, p.reaction = std::nan(""); },
+         "simulate: --reaction must be between 0 and 5 seconds"},
         {[](SimulatePlan& p) { p.level = 1, p.runs = 2, p.record = "x"; },
          "simulate: --record keeps one run: give one level and --runs 1"},
         {[](SimulatePlan& p) { p.level = 1, p.cohort = "nobody"; }, nullptr},
