@@ -224,7 +224,19 @@ std::vector<std::string> CheckCoreDef(const CoreDef& def, int minimumLevels) {
                           {"bonus_BInf_Sections", &def.bonus_BInf_Sections, 2},
                           {"bonus_Chest_Sections", &def.bonus_Chest_Sections, 2},
                           {"bonus_Diamond_Sections", &def.bonus_Diamond_Sections, 2}};
-    for (const Pool& pool : pools)
+    for (const Pool& pool : pools) {
+        const std::string name = pool.name;
+        const bool bigBoss = name == "bigBossSections", bonus = pool.kind == 2;
+        // Levels draw their bonus from the chest or the diamond pool alone.
+        const bool drawnBonus = name == "bonus_Chest_Sections" || name == "bonus_Diamond_Sections";
+        const bool used =
+            (!bigBoss || def.bigBossEveryXLevel > 0) && (!bonus || (drawnBonus && def.bonusEveryXLevel > 0));
+        if (used && pool.entries->empty())
+            problems.push_back(name + ": empty, yet levels draw from it");
+        for (std::size_t i = 0; i < pool.entries->size(); ++i)
+            if ((*pool.entries)[i].weight <= 0)
+                problems.push_back(name + "[" + std::to_string(i) + "]: weight " +
+                                   std::to_string((*pool.entries)[i].weight) + ", never drawn");
         for (std::size_t i = 0; i < pool.entries->size(); ++i) {
             const AssetRef<SceneObject>& t = (*pool.entries)[i].element;
             const std::string where = std::string(pool.name) + "[" + std::to_string(i) + "]";
@@ -239,6 +251,7 @@ std::vector<std::string> CheckCoreDef(const CoreDef& def, int minimumLevels) {
             if (pool.kind == 2 && !IsBonus(t.Get()))
                 problems.push_back(where + ": " + t.Path() + " pays nothing (no currency spawner)");
         }
+    }
     auto drawable = [](const std::vector<SectionPoolElem>& pool, const std::set<std::string>& used) {
         int n = 0;
         for (const SectionPoolElem& e : pool)

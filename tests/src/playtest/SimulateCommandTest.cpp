@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace sb {
@@ -97,6 +99,30 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
 
 // Levels played into a report: one JSON line a run, a Markdown table per level and per section,
 // and the plot beside it.
+// A level whose boss cannot be drawn is a fault of the content, not a run the bot won.
+TEST(SimulateCommand, ALevelWithNoBossToDrawFails) {
+    LogCapture log;
+    testing::TempFolder temp;
+    const std::filesystem::path dir = temp.Path() / "content";
+    std::filesystem::copy(SB_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    std::ifstream in(dir / "defs/core.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex bosses(R"re("bossSections"\s*:\s*\[[^\]]*\])re");
+    ASSERT_TRUE(std::regex_search(text, bosses));
+    std::ofstream(dir / "defs/core.json") << std::regex_replace(text, bosses, R"("bossSections": [])");
+    SimulatePlan plan = Plan();
+    plan.contentDir = dir.string();
+    plan.level = 3;
+    std::ostringstream out;
+    EXPECT_EQ(RunSimulatePlan(plan, out), SIMULATE_SETUP_FAILED);
+    EXPECT_EQ(out.str(), "");
+    const std::vector<std::string> errors = log.Messages(LogLevel::ERROR);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("nothing can be drawn for section") != std::string::npos &&
+               e.find("bossSections") != std::string::npos;
+    })) << ::testing::PrintToString(errors);
+}
+
 TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     LogCapture log;
     namespace fs = std::filesystem;
