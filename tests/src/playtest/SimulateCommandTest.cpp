@@ -147,8 +147,10 @@ TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     std::ifstream md(dir / "report.md");
     const std::string text((std::istreambuf_iterator<char>(md)), std::istreambuf_iterator<char>());
     EXPECT_THAT(text, HasSubstr("![win rate and balls by level](report.png)"));
-    EXPECT_THAT(text,
-                HasSubstr("| level | runs | win rate | balls used / given | game time (s) | lost most in |"));
+    EXPECT_THAT(
+        text,
+        HasSubstr("| level | runs | win rate | balls used / given | machine-gun balls | game time (s) | "
+                  "lost most in |"));
     EXPECT_THAT(text, HasSubstr("\n| 2 | 2 | "));
     EXPECT_THAT(text, HasSubstr("| templates/sections/tutorial/first_shot | 2 | "));
     int w = 0, h = 0, n = 0;
@@ -263,11 +265,13 @@ TEST(DifficultyReport, CountsWinsBallsAndWhereRunsWereLost) {
     won.level = 3;
     won.won = true;
     won.ballsUsed = 6;
+    won.machineGunBalls = 5;
     won.sections = {{0, "a", true, 5, 3, 4.0}, {1, "b", true, 5, 3, 6.0}};
     RunResult lost = won;
     lost.won = false;
     lost.reason = "out_of_balls";
     lost.ballsUsed = 8;
+    lost.machineGunBalls = 0;
     lost.sections = {{0, "a", true, 5, 3, 4.0}, {1, "b", false, 5, 5, 9.0}};
     report.Add(won);
     report.Add(lost);
@@ -279,7 +283,7 @@ TEST(DifficultyReport, CountsWinsBallsAndWhereRunsWereLost) {
     EXPECT_DOUBLE_EQ(report.Sections().at("b").WinRate(), 0.5);
     EXPECT_EQ(report.Sections().at("b").WorstPlace(), "out_of_balls (1)");
     const std::string md = report.Markdown("");
-    EXPECT_THAT(md, HasSubstr("| 3 | 2 | 50% | 7.0 / 10.0 |"));
+    EXPECT_THAT(md, HasSubstr("| 3 | 2 | 50% | 7.0 / 10.0 | 2.5 |"));
     // The hardest section comes first.
     EXPECT_LT(md.find("| b |"), md.find("| a |"));
 }
