@@ -260,10 +260,13 @@ struct StyleCache {
 };
 
 // Breaks the text into lines of pens at one size scale; returns the widest line. Only the layout that
-// is drawn rasterises its glyphs: measuring and best fit's trial sizes put nothing in the atlas.
+// is drawn rasterises its glyphs: measuring and best fit's trial sizes put nothing in the atlas. A word
+// too long for a line is cut where the line ends; brokeWord (when given) says whether that happened.
 float BuildLines(const StyledText& text, const TextLayoutSettings& s, float scale, float width,
                  bool rasterise, std::vector<Pen>& pens, std::vector<LineSpan>& lines,
-                 std::vector<StyleCache>& styles) {
+                 std::vector<StyleCache>& styles, bool* brokeWord = nullptr) {
+    if (brokeWord)
+        *brokeWord = false;
     FontLibrary& fonts = FontLibrary::Get();
     pens.clear();
     lines.clear();
@@ -327,6 +330,8 @@ float BuildLines(const StyledText& text, const TextLayoutSettings& s, float scal
             } else {
                 endLine(pens.size());
                 x = 0;
+                if (brokeWord)
+                    *brokeWord = true;
             }
             pen.x = x;
         }
@@ -390,22 +395,30 @@ void LayoutText(const StyledText& text, const UiRect& rect, const TextLayoutSett
     float scale = 1;
     float widest = 0;
     if (s.bestFit && s.baseSize > 0) {
-        // The largest whole size between min and max at which everything fits the rectangle.
-        int lo = std::max(1, static_cast<int>(std::floor(s.minSize)));
-        int hi = std::max(lo, static_cast<int>(std::floor(s.maxSize)));
-        int best = lo;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            const float k = static_cast<float>(mid) / s.baseSize;
-            const float w = BuildLines(text, s, k, rect.width, false, pens, lines, styles);
-            if (w <= rect.width + 1e-3f &&
-                TotalHeight(lines, pens, styles, s.lineSpacing) <= rect.height + 1e-3f) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+        // The largest whole size between min and max at which everything fits the rectangle, with
+        // every word whole when some size allows it: "Zurück" shrinks rather than ending in "k".
+        const int smallest = std::max(1, static_cast<int>(std::floor(s.minSize)));
+        const int largest = std::max(smallest, static_cast<int>(std::floor(s.maxSize)));
+        auto largestFitting = [&](bool wholeWords) {
+            int lo = smallest, hi = largest, best = 0;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                const float k = static_cast<float>(mid) / s.baseSize;
+                bool broke = false;
+                const float w = BuildLines(text, s, k, rect.width, false, pens, lines, styles, &broke);
+                if (w <= rect.width + 1e-3f && !(wholeWords && broke) &&
+                    TotalHeight(lines, pens, styles, s.lineSpacing) <= rect.height + 1e-3f) {
+                    best = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
             }
-        }
+            return best;
+        };
+        int best = largestFitting(true);
+        if (best == 0)
+            best = std::max(smallest, largestFitting(false));
         scale = static_cast<float>(best) / s.baseSize;
     }
     widest = BuildLines(text, s, scale, rect.width, true, pens, lines, styles);

@@ -189,6 +189,33 @@ TEST_F(TextTest, BestFitAndTruncationKeepTextInsideItsRectangle) {
     EXPECT_GT(Lay(text, box, s).lines.size(), cut.lines.size());
 }
 
+// A box tall enough for two lines and too narrow for the word at its largest size: best fit shrinks the
+// word rather than cutting it, and cuts only a word that no allowed size keeps whole.
+TEST_F(TextTest, BestFitShrinksAWordBeforeCuttingIt) {
+    struct Case {
+        const char* name;
+        const char* text;
+        float minSize;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"one word shrinks onto one line", "Zur\u00fcck", 6, 1},
+        {"two words take a line each", "Zur\u00fcck Zur\u00fcck", 6, 2},
+        {"a word too long at the smallest size is cut", "\u00dcberspringen", 30, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutSettings s;
+        s.bestFit = true;
+        s.minSize = c.minSize;
+        s.maxSize = 40;
+        s.baseSize = 40;
+        const TextLayout t = Lay(c.text, {0, 0, 90, 100}, s);
+        EXPECT_EQ(t.lines.size(), c.lines);
+        EXPECT_LE(t.extent.x, 90.01f);
+    }
+}
+
 TEST_F(TextTest, AMissingFontFileIsLoggedAndTextShowsAsBoxes) {
     FontLibrary& fonts = FontLibrary::Get();
     const std::filesystem::path kept = fonts.Directory();
