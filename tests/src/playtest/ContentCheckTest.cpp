@@ -78,7 +78,9 @@ TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
     const auto basic = content->LoadRef<SceneObject>("templates/sections/basic/pyramid");
     const auto boss = content->LoadRef<SceneObject>("templates/sections/boss/crab");
     const auto bonus = content->LoadRef<SceneObject>("templates/sections/bonus/chest_hoard");
-    ASSERT_TRUE(basic && boss && bonus);
+    // Ordinary sections pay coins too; a challenge's own section pays nothing.
+    const auto unpaid = content->LoadRef<SceneObject>("templates/sections/challenges/low_balls_01_0");
+    ASSERT_TRUE(basic && boss && bonus && unpaid);
     CoreDef def;
     def.bonusEveryXLevel = 3;
     def.basicSections = {{{basic, 1}}, {{boss, 1}}}; // a boss among the basic sections
@@ -86,7 +88,7 @@ TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
     def.bonus_Chest_Sections = {{{bonus, 1}}};
     def.defaultLevels = {{4, {}}, {2, {basic, basic}}};
     def.newFirstLevels = {{1, {}}};
-    def.defautLevelWithDiamond = {{3, {basic, basic, basic}}};
+    def.defautLevelWithDiamond = {{3, {basic, basic, unpaid}}};
     const std::vector<std::string> problems = CheckCoreDef(def, 2);
     auto has = [&](const std::string& text) {
         return std::any_of(problems.begin(), problems.end(),
