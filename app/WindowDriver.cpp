@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
@@ -101,9 +102,12 @@ void AddWindowOptions(CLI::App& app, WindowOptions& options) {
                    "Seconds into the run (at the fixed frame delta) when the screenshot is taken")
         ->check(BoundedNumber(0, MaxRunSeconds))
         ->capture_default_str();
+    app.add_flag("--stats", options.stats,
+                 "In a window: print frame-time percentiles (p50, p95, p99), draw calls and triangles once a "
+                 "second");
 }
 
-int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
+int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out, bool printStats) {
     Device device;
     if (!OpenDevice(game, false, device))
         return 4;
@@ -127,6 +131,7 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
     auto next = last;
     const Options& o = game.GetOptions();
     bool ok = true;
+    FrameStats stats;
     for (long frame = 0; !game.QuitRequested(); ++frame) {
         // A frame or time budget ends a windowed run too (smoke tests of the real window).
         if ((o.frames && frame >= *o.frames) ||
@@ -146,6 +151,11 @@ int RunWindowed(Game& game, ScriptRunner* script, std::ostream& out) {
         game.Frame(std::chrono::duration<double>(now - last).count());
         last = now;
         device.window->Present();
+        // The frame's own cost (update, draw, present), not the wait for the next one.
+        if (printStats)
+            if (auto summary = stats.Add(std::chrono::duration<double>(Clock::now() - now).count(),
+                                         device.backend->LastStats()))
+                out << summary->ToString() << std::endl;
         // Vsync paces most displays; the deadline keeps to the game's target where it does not.
         const auto frameTime = std::chrono::duration<double>(1.0 / Application::PacedFrameRate());
         next += std::chrono::duration_cast<Clock::duration>(frameTime);

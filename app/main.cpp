@@ -5,6 +5,7 @@
 #include "app/DataFolderStart.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
+#include "app/LookbookCommand.h"
 #include "app/NumberOption.h"
 #include "app/Options.h"
 #include "app/PublisherSdkOptions.h"
@@ -92,6 +93,8 @@ int Run(int argc, char** argv) {
     CLI::App* checkContentCommand = AddCheckContentCommand(app, checkContent);
     SimulatePlan simulate;
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
+    LookbookOptions lookbook;
+    CLI::App* lookbookCommand = AddLookbookCommand(app, lookbook);
     app.footer("Script commands (one JSON object a line; x and y in screenshot pixels from the top left): "
                "pointer_down/pointer_move/pointer_up {x, y, finger}, "
                "key_down/key_up {key}, dump {path | type, component}, call {path, component, method, args}, "
@@ -102,6 +105,7 @@ int Run(int argc, char** argv) {
     composeCommand->fallthrough();
     simulateCommand->fallthrough();
     checkContentCommand->fallthrough();
+    lookbookCommand->fallthrough();
     app.allow_extras();
     try {
         app.parse(argc, argv);
@@ -126,6 +130,8 @@ int Run(int argc, char** argv) {
         return RunCheckContent(checkContent, options, std::cout);
     if (*simulateCommand)
         return RunSimulate(simulate, options, std::cout);
+    if (*lookbookCommand)
+        return RunLookbook(lookbook, options, std::cout);
 
     ScriptRunner script;
     if (!options.script.empty()) {
@@ -162,7 +168,7 @@ int Run(int argc, char** argv) {
     if (!window.screenshot.empty())
         return RunScreenshot(game, options.script.empty() ? nullptr : &script, std::cout, window);
     if (!options.headless)
-        return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout);
+        return RunWindowed(game, options.script.empty() ? nullptr : &script, std::cout, window.stats);
     return RunHeadless(game, options.script.empty() ? nullptr : &script, std::cout);
 }
 

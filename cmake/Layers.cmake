@@ -78,7 +78,9 @@ function(sb_layers)
         endif()
       endforeach()
     endforeach()
-    if(kind STREQUAL "module")
+    # A module declared but not built here (the browser's backend in the desktop build) has no
+    # include folder to give.
+    if(kind STREQUAL "module" AND TARGET ${target})
       set(farm ${farm_root}/${target})
       foreach(d IN LISTS dirs)
         get_filename_component(parent ${farm}/${d} DIRECTORY)

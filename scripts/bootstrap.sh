@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and tests with. Safe to run again: it only asks apt for
-# what is missing.
+# what is missing. With --web it also installs what the browser build and its tests need (scripts/web.sh).
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
+if [ "${1:-}" = "--web" ]; then
+  # Emscripten, dpkg-source to unpack Debian's Bullet source, and the headless browser of the tests.
+  packages+=(emscripten dpkg-dev chromium)
+fi
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
   echo "bootstrap: apt-get was not found. This script installs Debian packages; on another system" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layering of modules, then builds and runs
-# every test twice: in the optimised build and under the address and undefined-behaviour sanitizers.
+# every test twice: in the optimised build and under the address and undefined-behaviour sanitizers,
+# then builds the browser build and runs the page's tests in headless Chromium.
 # Meanwhile clang-tidy checks what changed since the merge base with main (scripts/clang-tidy.sh --all
 # checks everything).
 set -euo pipefail
@@ -34,6 +35,14 @@ for preset in default asan; do
     ctest --preset "$preset" -j "$jobs" -E '^fuzz_'
   fi
 done
+
+# The browser build (Debian's emscripten) and the page's tests in headless Chromium. The comparison
+# of node's simulate with the native binary's (tests/web/simulate.test.mjs) runs by hand for now: a
+# native run of a seed still differs now and then on a busy machine.
+echo "== web: build"
+scripts/web.sh
+echo "== web: test"
+node --test tests/web/browser.test.mjs
 
 echo "== clang-tidy"
 tidy_status=0

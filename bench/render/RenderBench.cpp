@@ -42,8 +42,14 @@ struct Crowd {
     Scene scene{&clock};
     std::vector<SceneObject*> objects;
 
-    // `balls` mixes spheres (about 1,000 triangles each) in with the boxes (12 each).
-    Crowd(int count, bool balls) {
+    // `balls` mixes spheres (about 1,000 triangles each) in with the boxes (12 each); `ballLod` gives
+    // them the game's balls' lighter mesh when small on screen, and no shadow when smaller still.
+    Crowd(int count, bool balls, bool ballLod = false) {
+        auto low = std::make_shared<Mesh>();
+        low->primitive = PrimitiveType::SPHERE;
+        low->detail = 0.375f;
+        std::string error;
+        low->OnLoaded(error);
         Screen::SetSize(Width, Height);
         SceneObject* cam = scene.CreateObject("Camera");
         cam->SetPosition({0, 12, -30});
@@ -71,6 +77,11 @@ struct Crowd {
             auto* r = o->AddComponent<MeshRenderer>();
             r->SetMesh(Mesh::Primitive(balls && i % 2 ? PrimitiveType::SPHERE : PrimitiveType::CUBE));
             r->SetSharedMaterial(materials[static_cast<std::size_t>(i / 2) % materials.size()]);
+            if (balls && ballLod && i % 2) {
+                r->lodMesh = AssetRef<Mesh>(low, "");
+                r->lodScreenSize = 0.05f;
+                r->shadowMinScreenSize = 0.012f;
+            }
             objects.push_back(o);
         }
     }
@@ -120,7 +131,7 @@ void BM_SubmitFrameGl(benchmark::State& state) {
         state.SkipWithError("no GL ES 3 context offscreen");
         return;
     }
-    Crowd crowd(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Crowd crowd(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(1) == 2);
     if (state.range(2) == 0)
         crowd.scene.FindComponent<DirectionalLight>()->shadows = LightShadows::NONE;
     auto backend = std::make_shared<GlBackend>(std::filesystem::path(SB_CONTENT_DIR) / "shaders");
@@ -143,6 +154,7 @@ BENCHMARK(BM_SubmitFrameGl)
     ->Args({1000, 0, 0})
     ->Args({1000, 0, 1})
     ->Args({1000, 1, 1})
+    ->Args({1000, 2, 1}) // balls with the game's level of detail and shadow cut-off
     ->Unit(benchmark::kMillisecond);
 
 // Whole frames of the main scene's lane at 540 x 960 on llvmpipe, finished and presented.

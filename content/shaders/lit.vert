@@ -18,6 +18,7 @@ uniform vec4 u_mainTexST; // scale in xy, offset in zw
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_lightPos;
+out vec3 v_world;
 
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -26,5 +27,6 @@ void main() {
     v_normal = normalMatrix * a_normal;
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
     v_lightPos = u_lightViewProjection * world;
+    v_world = world.xyz;
     gl_Position = u_viewProjection * world;
 }

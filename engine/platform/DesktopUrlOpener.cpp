@@ -4,6 +4,18 @@
 
 #include <cerrno>
 #include <cstring>
+
+#ifdef __EMSCRIPTEN__
+namespace sb {
+
+// The browser build has no desktop to hand addresses to: the page installs its own opener.
+bool OpenUrlOnDesktop(const std::string&) {
+    Log::Warning("Cannot start the desktop opener: this build runs in a browser or node");
+    return false;
+}
+
+} // namespace sb
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -28,3 +40,4 @@ bool OpenUrlOnDesktop(const std::string& url) {
 }
 
 } // namespace sb
+#endif

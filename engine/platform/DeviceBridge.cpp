@@ -12,6 +12,7 @@ struct State {
     std::uint64_t generation = 1;
     AutoRotationAllowed rotations;
     std::function<bool(const std::string&)> urlOpener;
+    std::function<bool(std::int64_t)> vibrator;
 };
 State& Get() {
     static State state;
@@ -95,6 +96,14 @@ bool OpenUrl(const std::string& url) {
 
 void SetUrlOpener(std::function<bool(const std::string&)> opener) {
     Get().urlOpener = std::move(opener);
+}
+
+void SetVibrator(std::function<bool(std::int64_t)> vibrator) {
+    Get().vibrator = std::move(vibrator);
+}
+
+const std::function<bool(std::int64_t)>& Vibrator() {
+    return Get().vibrator;
 }
 
 } // namespace sb::DeviceBridges

@@ -80,6 +80,10 @@ bool IsOpenableUrl(const std::string& url, RuntimePlatform platform = Applicatio
 bool OpenUrl(const std::string& url);
 // The system's opener behind OpenUrl, installed by the platform layer; with none, OpenUrl logs and fails.
 void SetUrlOpener(std::function<bool(const std::string&)> opener);
+// A platform's own vibration (a browser's), for a one-shot of so many milliseconds; where one is
+// installed it is used instead of the Android runtime's. False when the device cannot vibrate.
+void SetVibrator(std::function<bool(std::int64_t)> vibrator);
+const std::function<bool(std::int64_t)>& Vibrator();
 } // namespace DeviceBridges
 
 // What the operating system tells the game about the application as a whole, raised by the platform

@@ -40,6 +40,10 @@ void RenderSettings::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("ambientColor", ambientColor);
     r.Field("skyMaterial", skyMaterial);
+    r.Field("ambientSkyColor", ambientSkyColor);
+    r.Field("ambientGroundColor", ambientGroundColor);
+    r.Field("exposure", exposure);
+    r.Field("gradeColor", gradeColor);
 }
 
 RenderSettings* RenderSettings::Find(Scene& scene) {

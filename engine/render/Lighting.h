@@ -39,6 +39,13 @@ class RenderSettings : public Component {
     SB_OBJECT(RenderSettings, Component)
 public:
     Color ambientColor{0.21f, 0.23f, 0.26f, 1};
+    // A hemisphere around it: what faces up gets ambientSkyColor, what faces down ambientGroundColor.
+    // Either left at alpha 0 (the default) is ambientColor: a flat ambient.
+    Color ambientSkyColor{0, 0, 0, 0};
+    Color ambientGroundColor{0, 0, 0, 0};
+    // Scene light is scaled by exposure, then tone-mapped, then multiplied by the grade.
+    float exposure = 1;
+    Color gradeColor{1, 1, 1, 1};
     AssetRef<Material> skyMaterial;
 
     void Reflect(Reflector& r) override;
@@ -47,6 +54,12 @@ public:
     static RenderSettings* Find(Scene& scene);
     void SetSkyMaterial(std::shared_ptr<Material> material);
     void SetAmbientColor(const Color& c) { ambientColor = c; }
+    void SetHemisphere(const Color& sky, const Color& ground) {
+        ambientSkyColor = sky;
+        ambientGroundColor = ground;
+    }
+    void SetExposure(float e) { exposure = e; }
+    void SetGradeColor(const Color& c) { gradeColor = c; }
 
 protected:
     void OnEnable() override;

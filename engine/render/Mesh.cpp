@@ -54,6 +54,7 @@ constexpr int Slices = 32;
 constexpr int Stacks = 16;
 
 struct Builder {
+    int slices = Slices, stacks = Stacks;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
 
@@ -90,8 +91,8 @@ struct Builder {
     void Disc(float y, float radius, float normalY) {
         const Vec3 n{0, normalY, 0};
         const std::uint32_t centre = Add({0, y, 0}, n, {0.5f, 0.5f});
-        for (int s = 0; s <= Slices; ++s) {
-            const float a = 2.0f * math::Pi * static_cast<float>(s) / Slices;
+        for (int s = 0; s <= slices; ++s) {
+            const float a = 2.0f * math::Pi * static_cast<float>(s) / slices;
             const float x = std::cos(a), z = std::sin(a);
             const std::uint32_t v = Add({x * radius, y, z * radius}, n, {0.5f + x * 0.5f, 0.5f + z * 0.5f});
             if (s > 0)
@@ -127,25 +128,25 @@ void Revolve(Builder& b, const std::vector<std::pair<float, float>>& rows, float
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto [theta, offset] = rows[r];
         const float v = math::Lerp(vStart, vEnd, static_cast<float>(r) / static_cast<float>(rows.size() - 1));
-        for (int s = 0; s <= Slices; ++s) {
-            const float phi = 2.0f * math::Pi * static_cast<float>(s) / Slices;
+        for (int s = 0; s <= b.slices; ++s) {
+            const float phi = 2.0f * math::Pi * static_cast<float>(s) / b.slices;
             const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-            b.Add(n * radius + Vec3{0, offset, 0}, n, {static_cast<float>(s) / Slices, v});
+            b.Add(n * radius + Vec3{0, offset, 0}, n, {static_cast<float>(s) / b.slices, v});
         }
     }
-    b.JoinRows(first, static_cast<int>(rows.size()), Slices + 1);
+    b.JoinRows(first, static_cast<int>(rows.size()), b.slices + 1);
 }
 
 void Sphere(Builder& b) {
     std::vector<std::pair<float, float>> rows;
-    for (int i = 0; i <= Stacks; ++i)
-        rows.push_back({math::Pi * static_cast<float>(i) / Stacks, 0.0f});
+    for (int i = 0; i <= b.stacks; ++i)
+        rows.push_back({math::Pi * static_cast<float>(i) / b.stacks, 0.0f});
     Revolve(b, rows, 0.5f, 1.0f, 0.0f);
 }
 
 void Capsule(Builder& b) {
     std::vector<std::pair<float, float>> rows;
-    const int half = Stacks / 2;
+    const int half = b.stacks / 2;
     for (int i = 0; i <= half; ++i)
         rows.push_back({0.5f * math::Pi * static_cast<float>(i) / half, 0.5f});
     for (int i = 0; i <= half; ++i)
@@ -157,14 +158,14 @@ void Cylinder(Builder& b) {
     const std::uint32_t first = static_cast<std::uint32_t>(b.vertices.size());
     for (int row = 0; row < 2; ++row) {
         const float y = row == 0 ? 1.0f : -1.0f;
-        for (int s = 0; s <= Slices; ++s) {
-            const float a = 2.0f * math::Pi * static_cast<float>(s) / Slices;
+        for (int s = 0; s <= b.slices; ++s) {
+            const float a = 2.0f * math::Pi * static_cast<float>(s) / b.slices;
             const Vec3 n{std::cos(a), 0, std::sin(a)};
             b.Add(Vec3{n.x * 0.5f, y, n.z * 0.5f}, n,
-                  {static_cast<float>(s) / Slices, row == 0 ? 1.0f : 0.0f});
+                  {static_cast<float>(s) / b.slices, row == 0 ? 1.0f : 0.0f});
         }
     }
-    b.JoinRows(first, 2, Slices + 1);
+    b.JoinRows(first, 2, b.slices + 1);
     b.Disc(1.0f, 0.5f, 1.0f);
     b.Disc(-1.0f, 0.5f, -1.0f);
 }
@@ -172,19 +173,19 @@ void Cylinder(Builder& b) {
 void Cone(Builder& b) {
     constexpr float height = 1.0f, radius = 0.5f;
     const float slope = std::sqrt(height * height + radius * radius);
-    for (int s = 0; s < Slices; ++s) {
-        const float a0 = 2.0f * math::Pi * static_cast<float>(s) / Slices;
-        const float a1 = 2.0f * math::Pi * static_cast<float>(s + 1) / Slices;
+    for (int s = 0; s < b.slices; ++s) {
+        const float a0 = 2.0f * math::Pi * static_cast<float>(s) / b.slices;
+        const float a1 = 2.0f * math::Pi * static_cast<float>(s + 1) / b.slices;
         const float am = 0.5f * (a0 + a1);
         auto normal = [&](float a) {
             return Vec3{std::cos(a) * height / slope, radius / slope, std::sin(a) * height / slope};
         };
         const std::uint32_t apex =
-            b.Add({0, 0.5f, 0}, normal(am), {(static_cast<float>(s) + 0.5f) / Slices, 1});
+            b.Add({0, 0.5f, 0}, normal(am), {(static_cast<float>(s) + 0.5f) / b.slices, 1});
         const std::uint32_t p0 = b.Add({std::cos(a0) * radius, -0.5f, std::sin(a0) * radius}, normal(a0),
-                                       {static_cast<float>(s) / Slices, 0});
+                                       {static_cast<float>(s) / b.slices, 0});
         const std::uint32_t p1 = b.Add({std::cos(a1) * radius, -0.5f, std::sin(a1) * radius}, normal(a1),
-                                       {static_cast<float>(s + 1) / Slices, 0});
+                                       {static_cast<float>(s + 1) / b.slices, 0});
         b.Triangle(apex, p0, p1);
     }
     b.Disc(-0.5f, radius, -1.0f);
@@ -212,6 +213,7 @@ void Quad(Builder& b) {
 void Mesh::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("primitive", primitive);
+    r.Field("detail", detail);
 }
 
 bool Mesh::OnLoaded(std::string& /*error*/) {
@@ -221,6 +223,11 @@ bool Mesh::OnLoaded(std::string& /*error*/) {
 
 void Mesh::Generate(PrimitiveType type) {
     Builder b;
+    // Round primitives: detail scales their slices and stacks (a ball far away needs few).
+    const float d = std::clamp(detail, 0.0f, 1.0f);
+    b.slices = std::max(8, static_cast<int>(std::lround(Slices * d)));
+    b.stacks = std::max(4, static_cast<int>(std::lround(Stacks * d)));
+    b.stacks += b.stacks % 2; // capsules split their stacks in two halves
     switch (type) {
     case PrimitiveType::NONE:
         break;

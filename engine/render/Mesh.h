@@ -50,6 +50,8 @@ class Mesh : public Asset {
 public:
     // Built from its primitive on load; NONE leaves it empty for code to fill.
     PrimitiveType primitive = PrimitiveType::NONE;
+    // 1: the full 32 slices and 16 stacks of round primitives; less for lighter copies.
+    float detail = 1;
 
     void Reflect(Reflector& r) override;
     bool OnLoaded(std::string& error) override;

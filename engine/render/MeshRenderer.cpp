@@ -14,6 +14,9 @@ void MeshRenderer::Reflect(Reflector& r) {
     r.Field("receiveShadows", receiveShadows);
     r.Field("sortingLayerName", sortingLayerName);
     r.Field("sortingOrder", sortingOrder);
+    r.Field("lodMesh", lodMesh);
+    r.Field("lodScreenSize", lodScreenSize);
+    r.Field("shadowMinScreenSize", shadowMinScreenSize);
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -20,6 +20,11 @@ public:
     // Orders transparent objects: layers in the order RenderSystem::SetSortingLayers gives, then the order.
     std::string sortingLayerName = "Default";
     std::int32_t sortingOrder = 0;
+    // Smaller on screen than lodScreenSize (a share of the view's height), lodMesh draws instead;
+    // smaller than shadowMinScreenSize, it casts no shadow. 0 turns either off.
+    AssetRef<Mesh> lodMesh;
+    float lodScreenSize = 0;
+    float shadowMinScreenSize = 0;
 
     void Reflect(Reflector& r) override;
 

@@ -54,7 +54,10 @@ struct RenderView {
     Color clearColor{0, 0, 0, 1};
     const Material* sky = nullptr; // drawn first when the camera clears to the sky
 
-    Color ambient{0, 0, 0, 1};
+    Color ambient{0, 0, 0, 1};       // from the sky: what faces up receives
+    Color ambientGround{0, 0, 0, 1}; // bounced off the ground: what faces down receives
+    float exposure = 1;              // scales light before the tone curve
+    Color grade{1, 1, 1, 1};         // multiplies the tone-mapped colour
     bool hasLight = false;
     Vec3 lightDirection{0, 0, 1}; // the way the light travels
     Color lightColor{0, 0, 0, 1}; // colour times intensity

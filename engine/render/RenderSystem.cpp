@@ -23,6 +23,17 @@ namespace {
 
 constexpr std::size_t NotRegistered = static_cast<std::size_t>(-1);
 const Color DefaultAmbient{0.21f, 0.23f, 0.26f, 1};
+
+// The share of the view's height a box spans: its bounding sphere's diameter over the view's height
+// at its distance (or the view's height itself for an orthographic view).
+float ScreenSize(const Bounds& world, const RenderView& view) {
+    const float radius = glm::length(world.extents);
+    const float scale = view.projection[1][1];
+    if (view.projection[3][3] != 0.0f) // orthographic
+        return radius * scale;
+    const float distance = std::max(glm::distance(world.center, view.cameraPosition), 1e-3f);
+    return radius * scale / distance;
+}
 // How far behind the shadowed region casters may stand and still throw a shadow into it.
 constexpr float ShadowCasterReach = 200.0f;
 
@@ -306,7 +317,11 @@ void RenderSystem::BuildView(const Camera& camera, int width, int height, Render
         else
             view.clear = CameraClear::SOLID_COLOR; // nothing to draw behind: the background colour
     }
-    view.ambient = settings ? settings->ambientColor : DefaultAmbient;
+    const Color flat = settings ? settings->ambientColor : DefaultAmbient;
+    view.ambient = settings && settings->ambientSkyColor.a > 0 ? settings->ambientSkyColor : flat;
+    view.ambientGround = settings && settings->ambientGroundColor.a > 0 ? settings->ambientGroundColor : flat;
+    view.exposure = settings ? std::max(settings->exposure, 0.0f) : 1.0f;
+    view.grade = settings ? settings->gradeColor : Color{1, 1, 1, 1};
     const DirectionalLight* light = ActiveLight();
     view.hasLight = light != nullptr;
     view.shadows = false;
@@ -335,6 +350,9 @@ void RenderSystem::BuildView(const Camera& camera, int width, int height, Render
             ++frame.stats.culledObjects;
             continue;
         }
+        if (r->lodMesh && r->lodScreenSize > 0 && r->lodMesh->TriangleCount() > 0 &&
+            ScreenSize(world, view) < r->lodScreenSize)
+            mesh = r->lodMesh.Get();
         const ShaderInfo* shader = ShaderFor(*material);
         if (shader->program == "sky") {
             if (reported_.insert(material->GetInstanceID()).second)
@@ -469,6 +487,13 @@ void RenderSystem::BuildShadows(const Camera& camera, const DirectionalLight& li
         if (!allLayers && !camera.IsLayerVisible(r->Owner().Layer()))
             continue;
         const Mat4& model = r->Owner().LocalToWorld();
+        if (r->shadowMinScreenSize > 0 || (r->lodMesh && r->lodScreenSize > 0)) {
+            const float size = ScreenSize(mesh->LocalBounds().Transformed(model), view);
+            if (size < r->shadowMinScreenSize)
+                continue;
+            if (r->lodMesh && r->lodMesh->TriangleCount() > 0 && size < r->lodScreenSize)
+                mesh = r->lodMesh.Get();
+        }
         const Bounds ls = mesh->LocalBounds().Transformed(lightView * model);
         const Vec3 lo = ls.Min(), hi = ls.Max();
         if (hi.x < c.x - radius || lo.x > c.x + radius || hi.y < c.y - radius || lo.y > c.y + radius ||

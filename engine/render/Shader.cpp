@@ -22,9 +22,20 @@ ShaderProperty TextureProp(const char* name) {
 }
 
 std::vector<ShaderInfo> MakeShaders() {
-    const std::vector<ShaderProperty> lit = {ColorProp("_Color", {1, 1, 1, 1}), TextureProp("_MainTex"),
-                                             ColorProp("_EmissionColor", {0, 0, 0, 1}),
-                                             TextureProp("_EmissionMap")};
+    const std::vector<ShaderProperty> lit = {
+        ColorProp("_Color", {1, 1, 1, 1}), TextureProp("_MainTex"), ColorProp("_EmissionColor", {0, 0, 0, 1}),
+        TextureProp("_EmissionMap"),
+        // Key-light highlight: its strength and tightness; rim light.
+        FloatProp("_Specular", 0.25f), FloatProp("_Glossiness", 0.45f), FloatProp("_Rim", 0.35f)};
+    // Glass: tint in _Color (its alpha the body's opacity); _Crack from 0 (whole) to 1 (about to break).
+    const std::vector<ShaderProperty> glass = {ColorProp("_Color", {0.75f, 0.9f, 1, 0.45f}),
+                                               TextureProp("_MainTex"),
+                                               ColorProp("_EmissionColor", {0, 0, 0, 1}),
+                                               TextureProp("_EmissionMap"),
+                                               FloatProp("_Specular", 1.0f),
+                                               FloatProp("_Glossiness", 0.85f),
+                                               FloatProp("_Rim", 0.8f),
+                                               FloatProp("_Crack", 0.0f)};
     const std::vector<ShaderProperty> unlit = {ColorProp("_Color", {1, 1, 1, 1}), TextureProp("_MainTex")};
     const std::vector<ShaderProperty> particle = {ColorProp("_TintColor", {1, 1, 1, 1}),
                                                   TextureProp("_MainTex")};
@@ -38,6 +49,7 @@ std::vector<ShaderInfo> MakeShaders() {
     return {
         {"Lit", "lit", RenderQueue::Geometry, BlendMode::OPAQUE, true, true, true, lit},
         {"Lit/Transparent", "lit", RenderQueue::Transparent, BlendMode::ALPHA, true, false, false, lit},
+        {"Glass", "glass", RenderQueue::Transparent, BlendMode::ALPHA, true, false, false, glass},
         {"Unlit", "unlit", RenderQueue::Geometry, BlendMode::OPAQUE, false, true, true, unlit},
         {"Unlit/Transparent", "unlit", RenderQueue::Transparent, BlendMode::ALPHA, false, false, false,
          unlit},

@@ -43,7 +43,7 @@ struct ShaderInfo {
     const ShaderProperty* Find(std::string_view property) const;
 };
 
-// The shaders the game's materials may name: "Lit", "Lit/Transparent", "Unlit", "Unlit/Transparent",
+// The shaders the game's materials may name: "Lit", "Lit/Transparent", "Glass", "Unlit", "Unlit/Transparent",
 // "Sky", "Particles/Alpha" and "Particles/Additive".
 namespace Shaders {
 const ShaderInfo* Find(std::string_view name);

@@ -14,6 +14,20 @@ namespace {
 
 constexpr const char* kEmissionMap = "_EmissionMap";
 
+// The ambiance's ambient, tinted from above by the sky's horizon colour and from below by the
+// ground's, a little brighter above and darker below, so shapes read without adding light overall.
+Color HemisphereSky(const AmbianceDef& def) {
+    const Color& a = def.ambiantColor;
+    const Color& s = def.skyColor2;
+    return {a.r * (0.7f + 0.45f * s.r), a.g * (0.7f + 0.45f * s.g), a.b * (0.7f + 0.45f * s.b), 1};
+}
+
+Color HemisphereGround(const AmbianceDef& def) {
+    const Color& a = def.ambiantColor;
+    const Color& g = def.groundColor;
+    return {a.r * (0.45f + 0.4f * g.r), a.g * (0.45f + 0.4f * g.g), a.b * (0.45f + 0.4f * g.b), 1};
+}
+
 std::shared_ptr<Material> CopyOf(const AssetRef<Material>& ref) {
     return ref ? Material::Copy(*ref) : nullptr;
 }
@@ -227,8 +241,13 @@ void AmbianceController::ApplyAmbiance(const AssetRef<AmbianceDef>& ref) {
         light->SetColor(def->dirLightColor);
     InstallSky();
     if (Scene* scene = GetScene())
-        if (RenderSettings* settings = RenderSettings::Find(*scene))
+        if (RenderSettings* settings = RenderSettings::Find(*scene)) {
+            // The ambient is a hemisphere: the sky's colour from above, the ground's bounce from below.
             settings->SetAmbientColor(def->ambiantColor);
+            settings->SetHemisphere(HemisphereSky(*def), HemisphereGround(*def));
+            settings->SetExposure(def->exposure);
+            settings->SetGradeColor(def->gradeColor);
+        }
 
     for (const SpecialColorDef& sc : def->specialColors) {
         const std::shared_ptr<Material> m = GetSpecialMat(sc.id);

@@ -44,6 +44,9 @@ public:
     std::vector<SpecialColorDef> specialColors;
     std::vector<AssetRef<SceneObject>> prefabs; // decor under the controller's spawnCont
     AssetRef<AmbianceDef> bossVariant;
+    // How the renderer develops the light: dark ambiances raise the exposure to stay readable.
+    float exposure = 1;
+    Color gradeColor{1, 1, 1, 1};
 
     void Reflect(Reflector& r) override;
 

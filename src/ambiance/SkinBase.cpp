@@ -53,6 +53,8 @@ void AmbianceDef::Reflect(Reflector& r) {
     r.Field("specialColors", specialColors);
     r.Field("prefabs", prefabs);
     r.Field("bossVariant", bossVariant);
+    r.Field("exposure", exposure);
+    r.Field("gradeColor", gradeColor);
 }
 
 void AmbianceDef::Try() {

@@ -1,19 +1,22 @@
 #include "src/core/PartialBreakable.h"
 
+#include "engine/base/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/scene/SceneObject.h"
 #include "src/core/BrokenElem.h"
 #include "src/core/HitTarget.h"
 #include "src/toolkit/random/RandomExtensions.h"
 
-#include <chrono>
+#include <limits>
 
 namespace sb {
 
 namespace {
 
-std::uint32_t TimeSeed() {
-    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+// From the shared source, which a seeded run seeds: a clock's seed made the pieces a hit moves, and
+// so the run, differ from one play of the same seed and taps to the next.
+std::uint32_t SharedSeed() {
+    return static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()));
 }
 
 // The middle of the points' box, in the piece's own space; its position when it has no points.
@@ -40,14 +43,14 @@ void PartialBreakable::Reflect(Reflector& r) {
     r.Field("hitRotateMax", hitRotateMax);
 }
 
-PartialBreakable::PartialBreakable() : random_(TimeSeed()) {}
+PartialBreakable::PartialBreakable() : random_(0) {}
 
 void PartialBreakable::SeedRandom(std::uint64_t seed) {
     random_ = SeededRandom(static_cast<std::uint32_t>(seed));
 }
 
 void PartialBreakable::Awake() {
-    random_ = SeededRandom(TimeSeed());
+    random_ = SeededRandom(SharedSeed());
     elems_.clear();
     for (BrokenElem* elem : Owner().GetComponentsInChildren<BrokenElem>(true))
         elems_.emplace_back(elem);

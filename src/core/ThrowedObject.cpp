@@ -40,9 +40,12 @@ void ThrowedObject::Throw(const Vec3& force) {
     if (b)
         b->AddForce(force, ForceMode::VELOCITY_CHANGE);
     VibrationManager::Vibrate(VibrationType::SMALL);
-    const Vec3 spin(Random::Range(anglularVeolcityMin.x, anglularVeolcityMax.x),
-                    Random::Range(anglularVeolcityMin.y, anglularVeolcityMax.y),
-                    Random::Range(anglularVeolcityMin.z, anglularVeolcityMax.z));
+    // One draw a statement: the order of a call's arguments is the compiler's choice. Last axis
+    // first, as the desktop build has always drawn them, so seeded runs play as before.
+    const float spinZ = Random::Range(anglularVeolcityMin.z, anglularVeolcityMax.z);
+    const float spinY = Random::Range(anglularVeolcityMin.y, anglularVeolcityMax.y);
+    const float spinX = Random::Range(anglularVeolcityMin.x, anglularVeolcityMax.x);
+    const Vec3 spin(spinX, spinY, spinZ);
     if (b)
         b->SetAngularVelocity(spin);
 }

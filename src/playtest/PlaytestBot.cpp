@@ -159,9 +159,13 @@ std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTa
     // arrive where they are aimed.
     if (!target.breakable)
         point.y += 0.3f * HalfHeight(target);
-    // A thumb's spread across the screen, as much up and down as sideways.
-    if (style_.aimError > 0)
-        point += Vec3(Normal(), Normal(), 0) * (style_.aimError / std::sqrt(2.0f));
+    // A thumb's spread across the screen, as much up and down as sideways. One draw a statement:
+    // the order of a call's arguments is the compiler's choice.
+    if (style_.aimError > 0) {
+        const float spreadY = Normal();
+        const float spreadX = Normal();
+        point += Vec3(spreadX, spreadY, 0) * (style_.aimError / std::sqrt(2.0f));
+    }
     // Lead a moving target by the speed it seemed to have, over the flight, twice to settle the
     // flight time.
     Vec3 velocity = seen->velocity;

@@ -1,5 +1,6 @@
 #include "engine/backends/gles3/GlBackend.h"
 
+#include "engine/backends/gles3/Gl.h"
 #include "engine/backends/gles3/GlCanvasPass.h"
 
 #include "engine/base/Log.h"
@@ -7,7 +8,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -57,6 +57,15 @@ void SetColor(GLint location, const Color& c) {
         glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
+// Exposure and grade: every program that draws the scene's light runs the same tone curve.
+template <class P>
+void SetGradingOf(const P& p, const RenderView& view) {
+    if (p.exposure >= 0)
+        glUniform1f(p.exposure, view.exposure);
+    if (p.grade >= 0)
+        glUniform3f(p.grade, view.grade.r, view.grade.g, view.grade.b);
+}
+
 } // namespace
 
 struct GlBackend::Program {
@@ -65,7 +74,8 @@ struct GlBackend::Program {
           emissionColor = -1, emissionMap = -1, ambient = -1, toLight = -1, lightColor = -1, shadowMap = -1,
           shadowStrength = -1, shadowTexel = -1, softShadows = -1, inverseViewProjection = -1,
           cameraPosition = -1, skyColor1 = -1, skyColor2 = -1, skyColor3 = -1, exponent1 = -1, exponent2 = -1,
-          intensity = -1, tintColor = -1;
+          intensity = -1, tintColor = -1, ambientGround = -1, exposure = -1, grade = -1, specular = -1,
+          glossiness = -1, rim = -1, crack = -1;
 
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
@@ -92,6 +102,13 @@ struct GlBackend::Program {
         exponent2 = at("u_exponent2");
         intensity = at("u_intensity");
         tintColor = at("u_tintColor");
+        ambientGround = at("u_ambientGround");
+        exposure = at("u_exposure");
+        grade = at("u_grade");
+        specular = at("u_specular");
+        glossiness = at("u_glossiness");
+        rim = at("u_rim");
+        crack = at("u_crack");
         glUseProgram(id);
         // Fixed texture units: main 0, emission 1, shadow map 2.
         if (mainTex >= 0)
@@ -344,7 +361,7 @@ GlBackend::GlBackend(std::filesystem::path shaderDir) : impl_(std::make_unique<I
     Impl& m = *impl_;
     m.dir = std::move(shaderDir);
     std::string failures;
-    for (const char* name : {"lit", "unlit", "sky", "particle", "shadow", "canvas"}) {
+    for (const char* name : {"lit", "glass", "unlit", "sky", "particle", "shadow", "canvas"}) {
         std::string error;
         if (!m.Build(name, error)) {
             Log::Error(error);
@@ -464,6 +481,15 @@ void GlBackend::Execute(const RenderFrame& frame) {
 
     if (m.frame % 60 == 0)
         m.Evict();
+#ifdef SB_GL_WEB
+    // WebGL answers glGetError only after the GPU process has run everything queued: asked every
+    // frame it would stall each one on the drawing. Every few seconds still reports a fault.
+    constexpr std::int64_t errorCheckFrames = 300;
+#else
+    constexpr std::int64_t errorCheckFrames = 1;
+#endif
+    if (m.frame % errorCheckFrames != 0)
+        return;
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
         m.ReportOnce(fmt::format("gl:{}", e), fmt::format("OpenGL error 0x{:04x} while drawing a frame", e));
 }
@@ -597,6 +623,7 @@ void GlBackend::DrawViews(const RenderFrame& frame, GLuint framebuffer, int widt
                 glUniform1f(p->exponent1, sky.GetFloat("_Exponent1"));
                 glUniform1f(p->exponent2, sky.GetFloat("_Exponent2"));
                 glUniform1f(p->intensity, sky.GetFloat("_Intensity"));
+                SetGradingOf(*p, view);
                 glDisable(GL_DEPTH_TEST);
                 glDepthMask(GL_FALSE);
                 glDisable(GL_BLEND);
@@ -658,6 +685,20 @@ void GlBackend::DrawViews(const RenderFrame& frame, GLuint framebuffer, int widt
                 glUniform3fv(p->toLight, 1, &toLight[0]);
                 glUniform3f(p->lightColor, lightColor.r, lightColor.g, lightColor.b);
             }
+            SetGradingOf(*p, view);
+            if (p->ambientGround >= 0)
+                glUniform3f(p->ambientGround, view.ambientGround.r, view.ambientGround.g,
+                            view.ambientGround.b);
+            if (p->cameraPosition >= 0)
+                glUniform3fv(p->cameraPosition, 1, &view.cameraPosition[0]);
+            if (p->specular >= 0)
+                glUniform1f(p->specular, mat.GetFloat("_Specular"));
+            if (p->glossiness >= 0)
+                glUniform1f(p->glossiness, mat.GetFloat("_Glossiness"));
+            if (p->rim >= 0)
+                glUniform1f(p->rim, mat.GetFloat("_Rim"));
+            if (p->crack >= 0)
+                glUniform1f(p->crack, mat.GetFloat("_Crack"));
             glActiveTexture(GL_TEXTURE0);
             if (d.kind == DrawKind::MESH) {
                 glEnable(GL_CULL_FACE);

@@ -7,7 +7,7 @@
 
 #include "engine/render/RenderFrame.h"
 
-#include <epoxy/gl.h>
+#include "engine/backends/gles3/Gl.h"
 
 #include <functional>
 

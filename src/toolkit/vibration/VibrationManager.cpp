@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DeviceBridge.h"
 #include "src/toolkit/vibration/AndroidVibrationManager.h"
 
 #include <fmt/format.h>
@@ -81,7 +82,10 @@ void VibrationManager::Vibrate(VibrationType type, float gameTime) {
         amplitude = AndroidSmallAmplitude;
         break;
     }
-    AndroidVibrationManager::CreateOneShot(length, amplitude);
+    if (const auto& vibrator = DeviceBridges::Vibrator())
+        vibrator(length);
+    else
+        AndroidVibrationManager::CreateOneShot(length, amplitude);
     if (LogEnabled)
         Log::Info(std::string("Vibrate ") + Name(type));
 }

@@ -242,6 +242,49 @@ TEST_F(RenderSystemTest, TheSkyIsDrawnWhenTheSceneHasOne) {
     EXPECT_EQ(RenderSettings::Find(scene), settings);
 }
 
+// A ball small on screen draws its lighter mesh, in the view and in the shadow pass, and one smaller
+// still leaves the shadow pass; near the camera it is drawn in full.
+TEST_F(RenderSystemTest, SmallBallsDrawTheirLighterMeshAndTheSmallestCastNoShadow) {
+    auto low = std::make_shared<Mesh>();
+    low->primitive = PrimitiveType::SPHERE;
+    low->detail = 0.375f;
+    std::string error;
+    ASSERT_TRUE(low->OnLoaded(error));
+    ASSERT_LT(low->TriangleCount(), Mesh::Primitive(PrimitiveType::SPHERE)->TriangleCount() / 4);
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<DirectionalLight>();
+    struct Case {
+        const char* what;
+        float distance; // from the camera, which looks down +Z from z = -30
+        float shadowMin;
+        bool lighter, casts;
+    };
+    // The sphere's bounding radius is 0.87 (its box's corner) and the camera's scale about 1.73, so
+    // it spans 1.5 / distance of the view's height; all of them are within the shadows' reach.
+    const Case cases[] = {
+        {"near", 5, 0.03f, false, true},
+        {"middle", 40, 0.03f, true, true},           // 0.0375 of the view: lighter, still a shadow
+        {"far", 55, 0.03f, true, false},             // 0.027 of the view: no shadow
+        {"far, with no cut-off", 55, 0, true, true}, // the shadow it would have cast
+    };
+    MeshRenderer* ball = Box({0, 0, 0}, nullptr, PrimitiveType::SPHERE);
+    ball->lodMesh = AssetRef<Mesh>(low, "");
+    ball->lodScreenSize = 0.05f;
+    for (const Case& c : cases) {
+        ball->Owner().SetPosition({0, 0, -30 + c.distance});
+        ball->shadowMinScreenSize = c.shadowMin;
+        const RenderView& v = Render();
+        const Mesh* expected = c.lighter ? low.get() : Mesh::Primitive(PrimitiveType::SPHERE).get();
+        ASSERT_EQ(v.draws.size(), 1u) << c.what;
+        EXPECT_EQ(v.draws[0].mesh, expected) << c.what;
+        ASSERT_EQ(v.shadowDraws.size(), c.casts ? 1u : 0u) << c.what;
+        if (c.casts) {
+            EXPECT_EQ(v.shadowDraws[0].mesh, expected) << c.what;
+        }
+    }
+}
+
 TEST_F(RenderSystemTest, TheDirectionalLightCastsShadowsOfCasters) {
     Box({0, 0, 0});
     Box({1, 0, 0})->castShadows = false;

@@ -61,7 +61,12 @@ TEST_F(GlRenderTest, TheLaneShowsSkyAtTheTopAndGroundLowInTheMiddle) {
     std::string error;
     auto lane = db.LoadTemplate("templates/scenery/lane", error);
     ASSERT_TRUE(lane) << error;
-    scene.Instantiate(*lane);
+    SceneObject* copy = scene.Instantiate(*lane);
+    // The ground's diffuse and ambient alone, checked below against their sum: no highlight, no rim.
+    auto flat = Material::Copy(*copy->Find("Ground")->GetComponent<MeshRenderer>()->SharedMaterial());
+    flat->SetFloat("_Specular", 0);
+    flat->SetFloat("_Rim", 0);
+    copy->Find("Ground")->GetComponent<MeshRenderer>()->SetSharedMaterial(flat);
     const Image img = Draw(2);
 
     std::set<std::uint32_t> colours;
@@ -167,7 +172,10 @@ TEST_F(GlRenderTest, TransparentAndAdditiveDrawsBlendWithWhatIsBehind) {
 TEST_F(GlRenderTest, ABoxShadowsTheGroundBelowIt) {
     AddCamera({0, 6, -6}, {45, 0, 0}, CameraClear::SOLID_COLOR);
     auto ground = std::make_shared<Material>();
-    ground->color = {0.8f, 0.8f, 0.8f, 1};
+    // Lit, it stays below the tone curve's shoulder, so light and shade add up plainly.
+    ground->color = {0.6f, 0.6f, 0.6f, 1};
+    ground->SetFloat("_Specular", 0);
+    ground->SetFloat("_Rim", 0);
     auto* plane = scene.CreateObject("Ground")->AddComponent<MeshRenderer>();
     plane->SetMesh(Mesh::Primitive(PrimitiveType::PLANE));
     plane->SetSharedMaterial(ground);
@@ -190,13 +198,86 @@ TEST_F(GlRenderTest, ABoxShadowsTheGroundBelowIt) {
     const Image img = Draw();
     const Color inShadow = img.At(static_cast<int>(shaded.x), static_cast<int>(shaded.y));
     const Color inLight = img.At(static_cast<int>(open.x), static_cast<int>(open.y));
-    ExpectColorNear(inLight, {0.96f, 0.96f, 0.96f, 1}, 3 / 255.0f, "lit ground");       // 0.8 x (0.2 + 1)
-    ExpectColorNear(inShadow, {0.16f, 0.16f, 0.16f, 1}, 3 / 255.0f, "shadowed ground"); // ambient only
+    ExpectColorNear(inLight, {0.72f, 0.72f, 0.72f, 1}, 3 / 255.0f, "lit ground");       // 0.6 x (0.2 + 1)
+    ExpectColorNear(inShadow, {0.12f, 0.12f, 0.12f, 1}, 3 / 255.0f, "shadowed ground"); // ambient only
 
     light->shadows = LightShadows::NONE;
     const Image unshadowed = Draw();
     ExpectColorNear(unshadowed.At(static_cast<int>(shaded.x), static_cast<int>(shaded.y)),
-                    {0.96f, 0.96f, 0.96f, 1}, 3 / 255.0f, "no shadows");
+                    {0.72f, 0.72f, 0.72f, 1}, 3 / 255.0f, "no shadows");
+}
+
+// Ambient light is a hemisphere: what faces the sky gets the sky's ambient, what faces the ground the
+// ground's; a flat ambient when neither is given; the exposure scales all of it.
+TEST_F(GlRenderTest, TheAmbientIsAHemisphereScaledByTheExposure) {
+    struct Case {
+        const char* what;
+        bool facesUp;
+        Color sky, ground;
+        float exposure;
+        float expected; // grey level of a 0.5 grey surface, seen straight on
+    };
+    const Case cases[] = {
+        {"up, the sky's", true, {0.8f, 0.8f, 0.8f, 1}, {0.2f, 0.2f, 0.2f, 1}, 1, 0.4f},
+        {"down, the ground's", false, {0.8f, 0.8f, 0.8f, 1}, {0.2f, 0.2f, 0.2f, 1}, 1, 0.1f},
+        {"flat when unset", false, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, 0.25f},
+        {"exposed twice over", false, {0.8f, 0.8f, 0.8f, 1}, {0.2f, 0.2f, 0.2f, 1}, 2, 0.2f},
+    };
+    auto grey = std::make_shared<Material>();
+    grey->color = {0.5f, 0.5f, 0.5f, 1};
+    auto* plane = scene.CreateObject("Plane")->AddComponent<MeshRenderer>();
+    plane->SetMesh(Mesh::Primitive(PrimitiveType::PLANE));
+    plane->SetSharedMaterial(grey);
+    auto* settings = scene.CreateObject("Lighting")->AddComponent<RenderSettings>();
+    settings->ambientColor = {0.5f, 0.5f, 0.5f, 1};
+    Camera* cam = AddCamera({0, 5, 0}, {90, 0, 0}, CameraClear::SOLID_COLOR);
+    for (const Case& c : cases) {
+        plane->Owner().SetEulerAngles({c.facesUp ? 0.0f : 180.0f, 0, 0});
+        cam->Owner().SetPosition({0, c.facesUp ? 5.0f : -5.0f, 0});
+        cam->Owner().SetEulerAngles({c.facesUp ? 90.0f : -90.0f, 0, 0});
+        settings->SetHemisphere(c.sky, c.ground);
+        settings->SetExposure(c.exposure);
+        const Image img = Draw();
+        ExpectColorNear(img.At(Width / 2, Height / 2), {c.expected, c.expected, c.expected, 1}, 3 / 255.0f,
+                        c.what);
+    }
+}
+
+// The key light leaves a highlight where it mirrors towards the camera, and the rim lifts a
+// silhouette's edge; both go with their material's strengths.
+TEST_F(GlRenderTest, AHighlightAndARimGoWithTheirStrengths) {
+    AddCamera({0, 0, -4}, {0, 0, 0}, CameraClear::SOLID_COLOR);
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles({0, 0, 0}); // along +Z, from behind the camera: the highlight mid-sphere
+    auto* light = sun->AddComponent<DirectionalLight>();
+    light->color = {0.5f, 0.5f, 0.5f, 1};
+    light->shadows = LightShadows::NONE;
+    auto* settings = scene.CreateObject("Lighting")->AddComponent<RenderSettings>();
+    settings->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    auto matte = std::make_shared<Material>();
+    matte->color = {0.3f, 0.3f, 0.3f, 1};
+    matte->SetFloat("_Specular", 0);
+    matte->SetFloat("_Rim", 0);
+    auto shiny = Material::Copy(*matte);
+    shiny->SetFloat("_Specular", 1);
+    shiny->SetFloat("_Rim", 1);
+    auto* ball = scene.CreateObject("Ball")->AddComponent<MeshRenderer>();
+    ball->SetMesh(Mesh::Primitive(PrimitiveType::SPHERE));
+    ball->Owner().SetLocalScale({2, 2, 2});
+
+    Camera* cam = Camera::Main(scene);
+    const Vec3 middle = cam->WorldToScreenPoint({0, 0, -1});
+    // Just inside the silhouette on the right.
+    const Vec3 edge = cam->WorldToScreenPoint({0.97f, 0, 0});
+    auto at = [](const Image& img, const Vec3& p) {
+        return img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    ball->SetSharedMaterial(matte);
+    const Image plain = Draw();
+    ball->SetSharedMaterial(shiny);
+    const Image lit = Draw();
+    EXPECT_GT(at(lit, middle).r, at(plain, middle).r + 0.2f) << "the highlight";
+    EXPECT_GT(at(lit, edge).r, at(plain, edge).r + 0.05f) << "the rim";
 }
 
 TEST_F(GlRenderTest, AMissingShaderFolderIsReportedNotFatal) {

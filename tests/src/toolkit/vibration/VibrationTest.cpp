@@ -18,6 +18,7 @@ protected:
     }
     ~VibrationTest() override {
         DeviceBridges::SetAndroid(nullptr);
+        DeviceBridges::SetVibrator(nullptr);
         VibrationManager::Reset();
         VibrationManager::SetTimeSource(nullptr);
     }
@@ -221,6 +222,24 @@ TEST_F(VibrationTest, WithoutATimeSourceTheInjectedClockCounts) {
     Clock::SetCurrent(nullptr);
     EXPECT_EQ(Vibrations().size(), 2u) << "the second came too soon, the third after 0.2 s of that clock";
     EXPECT_FLOAT_EQ(VibrationManager::lastVibrationFrameTime, 0.2f);
+}
+
+TEST_F(VibrationTest, APlatformVibratorTakesTheOneShotsInsteadOfTheAndroidRuntime) {
+    std::vector<std::int64_t> played;
+    DeviceBridges::SetVibrator([&played](std::int64_t ms) {
+        played.push_back(ms);
+        return true;
+    });
+    VibrationManager::Vibrate(VibrationType::SMALL, 1);
+    VibrationManager::Vibrate(VibrationType::SMALL, 1.01f); // throttled as ever
+    VibrationManager::Vibrate(VibrationType::BIG, 2);
+    EXPECT_EQ(played, (std::vector<std::int64_t>{25, 300}));
+    EXPECT_TRUE(Vibrations().empty());
+    // Without one, the Android runtime's vibrator plays again.
+    DeviceBridges::SetVibrator(nullptr);
+    VibrationManager::Vibrate(VibrationType::BIG, 5);
+    EXPECT_EQ(played.size(), 2u);
+    EXPECT_FALSE(bridge->EntriesOf("call").empty());
 }
 
 } // namespace
