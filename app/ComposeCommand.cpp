@@ -2,8 +2,8 @@
 
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Log.h"
-#include "src/core/LevelPreview.h"
 #include "src/game/GameTypes.h"
+#include "src/game/LevelPreview.h"
 
 namespace sb {
 

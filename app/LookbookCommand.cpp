@@ -14,8 +14,8 @@
 #include "src/ambiance/AmbianceDef.h"
 #include "src/core/CoreController.h"
 #include "src/core/Section.h"
-#include "src/meta/ChallengeDef.h"
 #include "src/playtest/PlaytestGame.h"
+#include "src/services/ChallengeDef.h"
 
 #include <nlohmann/json.hpp>
 

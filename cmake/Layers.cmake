@@ -19,8 +19,8 @@ function(sb_declare target)
 endfunction()
 
 # Everything <target> links, declared or not, through declared targets only (result in <out>). A
-# walk rather than a recursion: the game's subsystems call each other (core, meta, ambiance and
-# capture link one another), so the graph has cycles.
+# walk rather than a recursion, so a circle between modules still configures and check-layers.py can
+# name it rather than CMake recursing forever.
 function(sb_closure target out)
   get_property(done GLOBAL PROPERTY SB_CLOSURE_${target} SET)
   if(done)
@@ -94,6 +94,19 @@ function(sb_layers)
       list(JOIN dirs "\", \"" dirs_json)
       set(dirs_json "\"${dirs_json}\"")
     endif()
+    set(deps_json "")
+    get_property(direct GLOBAL PROPERTY SB_DEPS_${target})
+    set(declared_deps "")
+    foreach(dep IN LISTS direct)
+      get_property(known GLOBAL PROPERTY SB_DIR_${dep} SET)
+      if(known)
+        list(APPEND declared_deps ${dep})
+      endif()
+    endforeach()
+    if(declared_deps)
+      list(JOIN declared_deps "\", \"" deps_json)
+      set(deps_json "\"${deps_json}\"")
+    endif()
     set(ext_json "")
     if(externals)
       list(JOIN externals "\", \"" ext_json)
@@ -104,7 +117,8 @@ function(sb_layers)
     endif()
     set(first FALSE)
     string(APPEND json "  \"${target}\": {\"kind\": \"${kind}\", \"dir\": \"${dir}\",\n"
-                       "    \"dirs\": [${dirs_json}],\n    \"externals\": [${ext_json}]}")
+                       "    \"deps\": [${deps_json}],\n    \"dirs\": [${dirs_json}],\n"
+                       "    \"externals\": [${ext_json}]}")
   endforeach()
   string(APPEND json "\n}\n")
   file(WRITE ${CMAKE_BINARY_DIR}/layers.json "${json}")

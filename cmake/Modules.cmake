@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+include(GoogleTest)
 
 # One static library per module folder, every .cpp in it; tests/<same path> becomes one test program.
 
@@ -31,9 +32,13 @@ function(sb_module target)
   sb_declare(${target} KIND module DEPS ${ARG_DEPS})
 endfunction()
 
-# sb_test(<name> DEPS <targets...>): a GoogleTest program from every .cpp in the current folder.
+# sb_test(<name> [BY_SUITE] [SLOW] DEPS <targets...>): a GoogleTest program from every .cpp in the
+# current folder. ctest runs each case in a process of its own; BY_SUITE runs each suite in one
+# instead, for programs whose cases share a cache that costs more to fill than the cases take. SLOW
+# cases start first when ctest has no timings of its own yet (a fresh build folder), so the long ones
+# do not end up last.
 function(sb_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "BY_SUITE;SLOW" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(WARNING "${name}: no test sources yet in ${CMAKE_CURRENT_SOURCE_DIR}")
@@ -45,8 +50,26 @@ function(sb_test name)
   sb_declare(${name} KIND program DEPS ${ARG_DEPS} sb_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE SB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              SB_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # The cases are listed when ctest runs (not at build time), under the test preset's environment,
+  # so the slow ones spread over the cores and a failure names its case.
+  set(cost 0)
+  if(ARG_SLOW)
+    set(cost 100)
+  endif()
+  if(ARG_BY_SUITE)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    string(CONCAT script "set(SB_SUITES_NAME ${name})\n"
+                  "set(SB_SUITES_PROGRAM [==[$<TARGET_FILE:${name}>]==])\n"
+                  "set(SB_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+                  "set(SB_SUITES_TIMEOUT 600)\nset(SB_SUITES_COST ${cost})\n"
+                  "include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])\n")
+    file(GENERATE OUTPUT ${include_file} CONTENT "${script}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+    return()
+  endif()
+  gtest_discover_tests(${name} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${name}."
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NO_PRETTY_VALUES
+                       PROPERTIES TIMEOUT 600 COST ${cost} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # sb_bench(<name> DEPS <targets...>): a Google Benchmark program from one source.

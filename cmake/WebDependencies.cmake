@@ -3,7 +3,9 @@
 # headers leak into the browser's; Bullet is compiled here from Debian's source package
 # (scripts/web.sh unpacks it and passes SB_BULLET_SOURCE); stb's implementations are compiled from
 # Debian's headers.
-# One thread in the browser: nothing links Threads here.
+# One thread in the browser: what links Threads links nothing here, and the record's writer writes
+# on the caller's thread.
+add_library(Threads::Threads INTERFACE IMPORTED)
 
 set(sb_web_include ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${sb_web_include})

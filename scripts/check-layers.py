@@ -6,7 +6,8 @@ its folder, the folders of everything it links and the outside libraries it link
   - engine/ includes nothing of src/ or app/ (the engine knows nothing of the game);
   - src/ includes no device backend (engine/backends/sdl, engine/backends/gles3, SDL or GL headers);
   - a file includes only folders its target links, and SDL or GL headers only when it links them
-    (the headers of shared test fixtures answer to the tests that include them).
+    (the headers of shared test fixtures answer to the tests that include them);
+  - no module links, directly or through others, a module that links it back: arrows point down only.
 usage: check-layers.py <layers.json> [source root]
 """
 import json
@@ -59,6 +60,66 @@ def check(root, targets):
     return problems
 
 
+def cycles(targets):
+    """One problem per circle of modules that link each other (each strongly connected group once),
+    naming the circle from its first module in name order."""
+    modules = {n for n, t in targets.items() if t["kind"] == "module"}
+    graph = {n: sorted(d for d in targets[n].get("deps", []) if d in modules) for n in sorted(modules)}
+    # Tarjan's strongly connected components, iteratively (the module graph is small but deep).
+    index, low, on_stack, stack, groups = {}, {}, set(), [], []
+    for start in graph:
+        if start in index:
+            continue
+        work = [(start, iter(graph[start]))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            child = next(children, None)
+            if child is None:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    group = []
+                    while True:
+                        member = stack.pop()
+                        on_stack.discard(member)
+                        group.append(member)
+                        if member == node:
+                            break
+                    if len(group) > 1 or node in graph[node]:
+                        groups.append(set(group))
+            elif child not in index:
+                index[child] = low[child] = len(index)
+                stack.append(child)
+                on_stack.add(child)
+                work.append((child, iter(graph[child])))
+            elif child in on_stack:
+                low[node] = min(low[node], index[child])
+    problems = []
+    for group in sorted(groups, key=min):
+        problems.append("the modules link each other in a circle: " + " -> ".join(circle_in(group, graph)))
+    return problems
+
+
+def circle_in(group, graph):
+    """A shortest path from the group's first module back to itself, inside the group."""
+    first = min(group)
+    paths = {first: [first]}
+    queue = [first]
+    while queue:
+        node = queue.pop(0)
+        for child in graph[node]:
+            if child == first:
+                return paths[node] + [first]
+            if child in group and child not in paths:
+                paths[child] = paths[node] + [child]
+                queue.append(child)
+    return [first, first]
+
+
 def judge(path, owner, targets, quote, header, project_dirs):
     if quote == '"':
         if header.startswith(("src/", "app/")) and path.startswith("engine/"):
@@ -93,13 +154,13 @@ def main():
     root = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..")
     with open(sys.argv[1], encoding="utf-8") as f:
         targets = json.load(f)
-    problems = check(os.path.abspath(root), targets)
+    problems = cycles(targets) + check(os.path.abspath(root), targets)
     for p in problems:
         print(f"check-layers: {p}", file=sys.stderr)
     if problems:
-        print(f"check-layers: {len(problems)} include(s) cross the layers", file=sys.stderr)
+        print(f"check-layers: {len(problems)} problem(s) with the layers", file=sys.stderr)
         return 1
-    print(f"check-layers: {len(targets)} targets, every include within its layers")
+    print(f"check-layers: {len(targets)} targets, every include within its layers, no circles")
     return 0
 
 

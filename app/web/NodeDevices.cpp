@@ -41,7 +41,7 @@ void AddWindowOptions(CLI::App& app, WindowOptions& options) {
         ->capture_default_str();
 }
 
-int RunWindowed(Game&, ScriptRunner*, std::ostream&) {
+int RunWindowed(Game&, ScriptRunner*, std::ostream&, bool) {
     Log::Error("Cannot open the game window: node has no display (use --headless, or the page)");
     return 4;
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -18,7 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -150,8 +153,13 @@ void IdleTitleFrame(benchmark::State& state) {
     HeadlessGame game;
     for (int i = 0; i < 180; ++i)
         game.Step();
+    const PhysicsWorld& physics = game.scene->System<PhysicsWorld>();
+    const std::uint64_t simulatedBefore = physics.SimulatedSteps();
     for (auto _ : state)
         game.Step();
+    // Bullet's steps per frame: none while nothing on the title can move.
+    state.counters["simulated_steps"] = static_cast<double>(physics.SimulatedSteps() - simulatedBefore) /
+                                        static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["components"] = static_cast<double>(game.scene->ComponentCount());
     state.counters["on_update"] = static_cast<double>(game.scene->FrameListSize(FramePhase::UPDATE));
     state.counters["on_late_update"] =

@@ -6,10 +6,10 @@
 #include "src/core/BrokenElem.h"
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
-#include "src/meta/ChallengeDef.h"
 #include "src/playtest/PlaytestBot.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
+#include "src/services/ChallengeDef.h"
 
 #include <benchmark/benchmark.h>
 

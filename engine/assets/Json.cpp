@@ -41,15 +41,32 @@ Json DumpEntry(const FieldEntry& f);
     std::abort(); // Fail throws; this keeps the promise visible to the compiler
 }
 
+[[noreturn]] void FailContent(void* context, const std::string& path, const std::string& what) {
+    static_cast<JsonReadContext*>(context)->Fail(path, what);
+    std::abort(); // as above
+}
+
+constexpr JsonReadForm ContentForm{&FailContent, "number out of the range of a float"};
+
+[[noreturn]] void ExpectedIn(const JsonReadForm& form, void* context, const std::string& path,
+                             const char* what, const Json& got) {
+    form.fail(context, path, fmt::format("expected {}, got {}", what, JsonTypeName(got)));
+    std::abort(); // fail throws
+}
+
 // A float field holds what a float can: a larger number would load as infinity (undefined behaviour
 // in the conversion).
-float ReadFloat(const Json& j, JsonReadContext& ctx, const std::string& path) {
+float ReadFloatIn(const Json& j, const std::string& path, const JsonReadForm& form, void* context) {
     if (!j.is_number())
-        Expected(ctx, path, "a number", j);
+        ExpectedIn(form, context, path, "a number", j);
     const double d = j.get<double>();
     if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
-        ctx.Fail(path, "number out of the range of a float");
+        form.fail(context, path, form.floatRange);
     return static_cast<float>(d);
+}
+
+float ReadFloat(const Json& j, JsonReadContext& ctx, const std::string& path) {
+    return ReadFloatIn(j, path, ContentForm, &ctx);
 }
 
 template <int N>
@@ -121,14 +138,42 @@ bool ParseHexColor(std::string_view text, Color& out) {
     return true;
 }
 
-void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContext& ctx,
-               const std::string& path) {
+bool ReadPlainValue(void* field, const FieldType& type, const Json& j, const std::string& path,
+                    const JsonReadForm& form, void* context) {
     switch (type.kind) {
     case FieldKind::BOOL:
         if (!j.is_boolean())
-            Expected(ctx, path, "a boolean", j);
+            ExpectedIn(form, context, path, "a boolean", j);
         *static_cast<bool*>(field) = j.get<bool>();
+        return true;
+    case FieldKind::FLOAT:
+        *static_cast<float*>(field) = ReadFloatIn(j, path, form, context);
+        return true;
+    case FieldKind::DOUBLE:
+        if (!j.is_number())
+            ExpectedIn(form, context, path, "a number", j);
+        *static_cast<double*>(field) = j.get<double>();
+        return true;
+    case FieldKind::STRING:
+        if (!j.is_string())
+            ExpectedIn(form, context, path, "a string", j);
+        *static_cast<std::string*>(field) = j.get<std::string>();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContext& ctx,
+               const std::string& path) {
+    if (ReadPlainValue(field, type, j, path, ContentForm, &ctx))
         return;
+    switch (type.kind) {
+    case FieldKind::BOOL:
+    case FieldKind::FLOAT:
+    case FieldKind::DOUBLE:
+    case FieldKind::STRING:
+        return; // read above
     case FieldKind::INT32: {
         if (!j.is_number_integer())
             Expected(ctx, path, "an integer", j);
@@ -145,19 +190,6 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
             (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
             Expected(ctx, path, "a 64-bit integer", j);
         *static_cast<std::int64_t*>(field) = j.get<std::int64_t>();
-        return;
-    case FieldKind::FLOAT:
-        *static_cast<float*>(field) = ReadFloat(j, ctx, path);
-        return;
-    case FieldKind::DOUBLE:
-        if (!j.is_number())
-            Expected(ctx, path, "a number", j);
-        *static_cast<double*>(field) = j.get<double>();
-        return;
-    case FieldKind::STRING:
-        if (!j.is_string())
-            Expected(ctx, path, "a string", j);
-        *static_cast<std::string*>(field) = j.get<std::string>();
         return;
     case FieldKind::VEC2:
         *static_cast<Vec2*>(field) = ReadVec<2>(j, ctx, path);
@@ -319,7 +351,7 @@ void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const st
     }
 }
 
-Json DumpValue(const void* field, const FieldType& type) {
+Json WriteFieldValue(const void* field, const FieldType& type, const JsonWriteForm& form) {
     switch (type.kind) {
     case FieldKind::BOOL:
         return *static_cast<const bool*>(field);
@@ -333,6 +365,31 @@ Json DumpValue(const void* field, const FieldType& type) {
         return *static_cast<const double*>(field);
     case FieldKind::STRING:
         return *static_cast<const std::string*>(field);
+    case FieldKind::ENUM: {
+        const std::int64_t v = type.getEnum(field);
+        if (form.enumNames)
+            if (const std::string* name = type.enumInfo->NameOf(v))
+                return *name;
+        return v;
+    }
+    case FieldKind::LIST: {
+        Json out = Json::array();
+        void* list = const_cast<void*>(field);
+        const std::size_t n = type.size(field);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(WriteFieldValue(type.at(list, i), *type.element, form));
+        return out;
+    }
+    default:
+        return form.other ? form.other(field, type, form) : Json(nullptr);
+    }
+}
+
+namespace {
+
+// What dumps write of the kinds beyond numbers, texts, enumerations and lists.
+Json DumpOther(const void* field, const FieldType& type, const JsonWriteForm& /*form*/) {
+    switch (type.kind) {
     case FieldKind::VEC2: {
         const Vec2& v = *static_cast<const Vec2*>(field);
         return Json::array({v.x, v.y});
@@ -352,19 +409,6 @@ Json DumpValue(const void* field, const FieldType& type) {
     case FieldKind::COLOR: {
         const Color& c = *static_cast<const Color*>(field);
         return Json::array({c.r, c.g, c.b, c.a});
-    }
-    case FieldKind::ENUM: {
-        const std::int64_t v = type.getEnum(field);
-        if (const std::string* name = type.enumInfo->NameOf(v))
-            return *name;
-        return v;
-    }
-    case FieldKind::LIST: {
-        Json out = Json::array();
-        void* list = const_cast<void*>(field);
-        for (std::size_t i = 0; i < type.size(field); ++i)
-            out.push_back(DumpValue(type.at(list, i), *type.element));
-        return out;
     }
     case FieldKind::RECORD: {
         Collect fields;
@@ -389,8 +433,17 @@ Json DumpValue(const void* field, const FieldType& type) {
             out.push_back({{"target", RefPath(call.target.Get())}, {"method", call.method}});
         return out;
     }
+    default:
+        return nullptr;
     }
-    return nullptr;
+}
+
+constexpr JsonWriteForm DumpForm{true, &DumpOther};
+
+} // namespace
+
+Json DumpValue(const void* field, const FieldType& type) {
+    return WriteFieldValue(field, type, DumpForm);
 }
 
 namespace {

@@ -34,6 +34,26 @@ void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const st
 void ReadValue(void* field, const FieldType& type, const Json& json, JsonReadContext& ctx,
                const std::string& jsonPath);
 
+// The readers of the values every JSON form reads alike (booleans, floats, doubles, texts); each form
+// says how it fails and what it calls a number too large for a float. False for the other kinds,
+// which the form reads its own way.
+struct JsonReadForm {
+    // Must throw.
+    void (*fail)(void* context, const std::string& jsonPath, const std::string& what) = nullptr;
+    const char* floatRange = "number out of range";
+};
+bool ReadPlainValue(void* field, const FieldType& type, const Json& json, const std::string& jsonPath,
+                    const JsonReadForm& form, void* context);
+
+// The one writer of field values, for every JSON form of reflected data (content dumps, saved
+// records): numbers, texts, enumerations and lists are written here alike; a form says whether
+// enumerations go by name or by value, and writes the other kinds its own way (or refuses them).
+struct JsonWriteForm {
+    bool enumNames = true;
+    Json (*other)(const void* field, const FieldType& type, const JsonWriteForm& form) = nullptr;
+};
+Json WriteFieldValue(const void* field, const FieldType& type, const JsonWriteForm& form);
+
 // The object's fields as JSON (serialized ones, and run-time state when asked), for dumps.
 Json DumpFields(Object& object, bool includeState = true);
 Json DumpValue(const void* field, const FieldType& type);

@@ -62,10 +62,30 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
     ApplyMoves();
     CaptureBeforeStep();
-    world.stepSimulation(dt, 0, dt);
+    if (CanMove()) {
+        world.stepSimulation(dt, 0, dt);
+        ++simulated;
+    } else {
+        // The broadphase still reorganises its tree, as every step of Bullet's does: the order in
+        // which it finds new pairs later, and so the solver's order, stays what it would have been.
+        world.updateAabbs();
+        world.computeOverlappingPairs();
+    }
     WriteBackAfterStep();
     UpdatePairs();
     Dispatch();
+}
+
+bool PhysicsWorld::Impl::CanMove() const {
+    if (contactsStale || anyLively || !awake.empty() || !watched.empty())
+        return true;
+    // Bodies woken straight through Bullet (by what moved near them, a force, a setting) are in no
+    // list of ours: Bullet's own list of movable bodies says.
+    const auto& movable = world.getNonStaticRigidBodies();
+    for (int i = 0; i < movable.size(); ++i)
+        if (movable[i]->isActive())
+            return true;
+    return false;
 }
 
 // --- PhysicsWorld
@@ -130,6 +150,10 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 std::size_t PhysicsWorld::ColliderCount() const {
     return impl_->colliders.Size();
+}
+
+std::uint64_t PhysicsWorld::SimulatedSteps() const {
+    return impl_->simulated;
 }
 
 // --- registration

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
+    // Fixed steps that ran the simulation; a step where nothing could move skips it.
+    std::uint64_t SimulatedSteps() const;
 
 private:
     friend class RigidBody;

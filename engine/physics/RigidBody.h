@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
+#include <functional>
+
 namespace sb {
 
 class PhysicsWorld;
@@ -66,6 +68,15 @@ public:
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
+    // Decides whether the solver acts on this body's contacts with another party, named by its object
+    // (its body's, or its collider's when it has none). Returning false lets the two pass through
+    // each other untouched, velocities whole; the contact is still reported (OnCollisionEnter and
+    // the rest). Asked during the step, before the solver, for pairs that touch or are about to:
+    // it may read the scene but must change nothing in it. Not copied on instantiate.
+    using ContactFilter = std::function<bool(const SceneObject& other)>;
+    void SetContactFilter(ContactFilter filter) { contactFilter_ = std::move(filter); }
+    const ContactFilter& GetContactFilter() const { return contactFilter_; }
+
     // Registered with its scene's physics world.
     bool InWorld() const { return World() != nullptr; }
 
@@ -90,6 +101,8 @@ private:
     // Kept while the body is out of the world.
     Vec3 velocity_{0, 0, 0};
     Vec3 angularVelocity_{0, 0, 0};
+
+    ContactFilter contactFilter_;
 
     PhysicsHandle handle_;
 };

@@ -37,6 +37,20 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes everything and closes the descriptor, whatever happens; false with the reason on a failure.
+bool WriteAndClose(int fd, std::string_view bytes, const fs::path& file, std::string& error) {
+    if (!WriteAll(fd, bytes)) {
+        error = Describe("cannot write", file, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Describe("cannot write", file, errno);
+        return false;
+    }
+    return true;
+}
+
 // Makes the rename itself durable. Some file systems refuse to sync a folder; the file's own data
 // is already on disk by then, so that is not a failure.
 void SyncFolder(const fs::path& folder) {
@@ -54,8 +68,10 @@ std::string AtomicTemporaryPrefix(const fs::path& file) {
 }
 
 bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes, std::string& error) {
-    // O_EXCL refuses any name that exists, links included; a clash only means another try.
-    static std::mt19937_64 names(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
+    // O_EXCL refuses any name that exists, links included; a clash only means another try. One
+    // generator per thread: records are written from a writer thread while the main thread writes
+    // preferences.
+    thread_local std::mt19937_64 names(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
     fs::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -164,16 +180,7 @@ bool AppendToFile(const fs::path& file, std::string_view bytes, bool truncate, s
     // A file from before data files were private keeps its old mode until this write.
     if ((st.st_mode & 07777) != 0600)
         ::fchmod(fd, 0600);
-    if (!WriteAll(fd, bytes)) {
-        error = Describe("cannot write", file, errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = Describe("cannot write", file, errno);
-        return false;
-    }
-    return true;
+    return WriteAndClose(fd, bytes, file, error);
 }
 
 bool WriteFileInPlace(const fs::path& file, std::string_view bytes, std::string& error) {
@@ -186,16 +193,7 @@ bool WriteFileInPlace(const fs::path& file, std::string_view bytes, std::string&
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!WriteAll(fd, bytes)) {
-        error = Describe("cannot write", file, errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = Describe("cannot write", file, errno);
-        return false;
-    }
-    return true;
+    return WriteAndClose(fd, bytes, file, error);
 }
 
 std::optional<std::uintmax_t> RegularFileSize(const fs::path& file, std::string& error) {

@@ -90,7 +90,24 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::string& bytes, std::strin
     return t;
 }
 
+void Texture::DrawOnFirstUse(int width, int height, std::function<void(Texture&)> draw) {
+    width_ = std::clamp(width, 1, MaxSize);
+    height_ = std::clamp(height, 1, MaxSize);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    pendingDraw_ = std::move(draw);
+    Apply();
+}
+
+void Texture::DrawPending() {
+    // Taken out first: the drawing reads and writes pixels through the same calls.
+    const std::function<void(Texture&)> draw = std::move(pendingDraw_);
+    pendingDraw_ = nullptr;
+    if (draw)
+        draw(*this);
+}
+
 Color Texture::GetPixel(int x, int y) const {
+    DrawIfPending();
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {0, 0, 0, 0};
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -100,6 +117,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
+    DrawIfPending();
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -115,7 +133,8 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     const std::size_t needed =
         static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
     if (width <= 0 || height <= 0 || width > MaxSize || height > MaxSize || rgba.size() != needed)
-        return; // a wrong size would read past the pixels on upload
+        return;             // a wrong size would read past the pixels on upload
+    pendingDraw_ = nullptr; // replaced before it was drawn
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
@@ -144,6 +163,7 @@ void Texture::ApplyRegion(TextureRegion r) {
 }
 
 bool Texture::ChangedSince(std::uint64_t version, TextureRegion& out) const {
+    DrawIfPending();
     if (version < regionsFrom_ || version > version_)
         return false;
     int x0 = width_, y0 = height_, x1 = 0, y1 = 0;

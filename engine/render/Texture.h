@@ -5,6 +5,7 @@
 #include "engine/base/Reflect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,21 +43,36 @@ public:
     // A checkerboard of two colours, `cell` pixels a square.
     static std::shared_ptr<Texture> Checker(int width, int height, int cell, const Color& a, const Color& b);
 
+    // Pictures drawn in code that a screen may never show (icons, swatches): the size holds at once,
+    // `draw` paints the pixels (with SetPixels or SetPixel and Apply) the first time anything
+    // reads them or their version, so a backend uploading it on its first frame sees them drawn.
+    void DrawOnFirstUse(int width, int height, std::function<void(Texture&)> draw);
+    bool Drawn() const { return !pendingDraw_; }
+
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& Pixels() const {
+        DrawIfPending();
+        return pixels_;
+    }
     Color GetPixel(int x, int y) const;
     // Out-of-range pixels are ignored. Call Apply() after a batch of changes.
     void SetPixel(int x, int y, const Color& c);
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // Direct access for code that writes many pixels at once (glyph atlases); Apply() afterwards.
-    std::vector<std::uint8_t>& EditPixels() { return pixels_; }
+    std::vector<std::uint8_t>& EditPixels() {
+        DrawIfPending();
+        return pixels_;
+    }
     void Apply();
     // After changing only a rectangle of the pixels (a glyph atlas adding glyphs): a backend holding an
     // earlier version can send just what changed.
     void ApplyRegion(TextureRegion region);
     // Bumped by every change of pixels, so backends know when to upload.
-    std::uint64_t Version() const { return version_; }
+    std::uint64_t Version() const {
+        DrawIfPending();
+        return version_;
+    }
     // The rectangle holding every change since `version`; false when one of them was not a region or
     // is no longer remembered (upload everything then).
     bool ChangedSince(std::uint64_t version, TextureRegion& out) const;
@@ -69,7 +85,15 @@ public:
     static constexpr int MaxSize = 8192;
 
 private:
+    // Reading pixels is const; drawing them late changes nothing a reader could have seen before.
+    void DrawIfPending() const {
+        if (pendingDraw_)
+            const_cast<Texture*>(this)->DrawPending();
+    }
+    void DrawPending();
+
     int width_ = 0, height_ = 0;
+    std::function<void(Texture&)> pendingDraw_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
     // The region changes since version `regionsFrom_`, one per version, oldest first.

@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
+#include "src/core/ThrowedObject.h"
 
 #include <string>
 

@@ -1,9 +1,13 @@
 #include "src/ambiance/AmbianceController.h"
+#include "src/ambiance/AmbianceComponents.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
-#include "src/meta/AppController.h"
+#include "src/core/HitTarget.h"
+#include "src/core/Section.h"
+#include "src/core/TargetsGroup.h"
+#include "src/core/Wall.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <cmath>
@@ -50,7 +54,7 @@ void AmbianceController::Reflect(Reflector& r) {
     r.Field("skyMatRef", skyMatRef);
     r.Field("horizonMatRef", horizonMatRef);
     r.Field("specialsMatRef", specialsMatRef);
-    r.Field("app", app);
+    r.Field("coreGame", coreGame);
     r.Field("spawnCont", spawnCont);
     r.Field("arSkin", arSkin);
     r.Field("randomAmbiancesPool", randomAmbiancesPool);
@@ -94,13 +98,16 @@ void AmbianceController::AwakeInstance() {
     groundMat_ = CopyOf(groundMatRef);
     horizonMat_ = CopyOf(horizonMatRef);
 
-    if (CoreController* core = Core()) {
+    if (CoreController* core = coreGame.Get()) {
         listened_ = Ref<CoreController>(core);
         levelListener_ = core->onLevelStarted.AddListener([this] { OnLevelChanged(); });
         sectionListener_ = core->onSectionStarted.AddListener([this] { OnSectionStarted(); });
+        createdListener_ = core->onSectionCreated.AddListener([this](Section* section) {
+            if (section)
+                PaintSection(*section);
+        });
     } else {
-        Log::Warning("AmbianceController has no core controller to follow (app or its coreGame is missing)",
-                     this);
+        Log::Warning("AmbianceController has no core controller to follow (coreGame is missing)", this);
     }
 
     specialMats_.clear();
@@ -122,15 +129,11 @@ void AmbianceController::InstallSky() {
         settings->SetSkyMaterial(skyMat_);
 }
 
-CoreController* AmbianceController::Core() const {
-    const AppController* a = app.Get();
-    return a ? a->coreGame.Get() : nullptr;
-}
-
 void AmbianceController::OnDestroy() {
     if (CoreController* core = listened_.Get()) {
         core->onLevelStarted.RemoveListener(levelListener_);
         core->onSectionStarted.RemoveListener(sectionListener_);
+        core->onSectionCreated.RemoveListener(createdListener_);
     }
 }
 
@@ -282,9 +285,40 @@ void AmbianceController::ApplyAmbiance(const AssetRef<AmbianceDef>& ref) {
 }
 
 void AmbianceController::OnSectionStarted() {
-    const CoreController* core = Core();
+    const CoreController* core = coreGame.Get();
     if (core && core->IsBigBoss() && lastAmbiance_ && lastAmbiance_->bossVariant)
         ApplyAmbiance(lastAmbiance_->bossVariant);
+}
+
+void AmbianceController::PaintSection(Section& section) const {
+    // The targets a section's groups set up; inactive ones wait for a later section.
+    for (TargetsGroup* group : section.Owner().GetComponentsInChildren<TargetsGroup>(true))
+        for (HitTarget* target : group->Owner().GetComponentsInChildren<HitTarget>())
+            PaintTarget(*target);
+    if (wallMat_)
+        for (Wall* wall : section.Owner().GetComponentsInChildren<Wall>(true))
+            for (MeshRenderer* r : wall->Owner().GetComponentsInChildren<MeshRenderer>(true))
+                r->SetSharedMaterial(wallMat_);
+}
+
+void AmbianceController::PaintTarget(HitTarget& target) const {
+    if (!target.TakesAmbianceMaterial())
+        return;
+    std::shared_ptr<Material> material;
+    if (target.breakable) {
+        material = glassTargetsMat_;
+    } else {
+        SceneObject& owner = target.Owner();
+        const TargetsGroup* group =
+            owner.Parent() ? owner.Parent()->GetComponentInParent<TargetsGroup>(true) : nullptr;
+        const float groupY = group ? group->Owner().Position().y : 0.0f;
+        material = GetTargetMat(owner.Position().y - groupY);
+    }
+    if (!material)
+        return;
+    for (MeshRenderer* r : target.Owner().GetComponentsInChildren<MeshRenderer>(true))
+        if (!r->Owner().GetComponent<AmbianceSpecialColor>())
+            r->SetSharedMaterial(material);
 }
 
 void AmbianceController::ForceCanonSkin(const AssetRef<CanonSkinDef>& skinDef) {

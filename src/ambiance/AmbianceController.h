@@ -15,7 +15,8 @@
 
 namespace sb {
 
-class AppController;
+class HitTarget;
+class Section;
 class CoreController;
 
 // A reference material of special decor, under an id.
@@ -49,8 +50,8 @@ public:
     AssetRef<Material> skyMatRef;
     AssetRef<Material> horizonMatRef;
     std::vector<SpecialMatDef> specialsMatRef;
-    Ref<AppController> app;     // through it the core controller's events come
-    Ref<SceneObject> spawnCont; // decor parent
+    Ref<CoreController> coreGame; // whose level and section events it follows
+    Ref<SceneObject> spawnCont;   // decor parent
     AssetRef<AmbianceSkinDef> arSkin;
     std::vector<AssetRef<AmbianceDef>> randomAmbiancesPool;
 
@@ -78,6 +79,10 @@ public:
     // A big-boss section switches to the boss variant of the current ambiance.
     void OnSectionStarted();
     void TryAmbiance(const AssetRef<AmbianceDef>& def);
+    // A new section's targets (those that take the theme) and walls get the shared copies.
+    void PaintSection(Section& section) const;
+    // Glass takes the glass copy, the others the band of their height above their group.
+    void PaintTarget(HitTarget& target) const;
     void ApplyAmbiance(const AssetRef<AmbianceDef>& def);
     void ApplyCanonSkin(const CanonSkinDef* skin);
     // What a cannon skin does to a cannon material: its main texture and colour.
@@ -109,7 +114,6 @@ protected:
 private:
     const std::vector<AssetRef<AmbianceDef>>& CurrentPool() const;
     void InstallSky();
-    CoreController* Core() const;
 
     std::shared_ptr<Material> ballMat_, extraBallMat_, canonMat_, glassTargetsMat_, groundMat_, wallMat_,
         skyMat_, horizonMat_;
@@ -122,7 +126,7 @@ private:
     std::optional<ForcedTargetSkin> forcedTargetSkin_;
     bool isAr_ = false;
     Ref<CoreController> listened_;
-    std::uint64_t levelListener_ = 0, sectionListener_ = 0;
+    std::uint64_t levelListener_ = 0, sectionListener_ = 0, createdListener_ = 0;
     std::string lastAmbianceName_; // for dumps, which read fields after Reflect returns
     // What the capture mode forces and what the balls and the lowest targets show, for dumps.
     std::string forcedBallSkinName_, forcedTargetSkinName_;

@@ -11,9 +11,8 @@
 #include "engine/scene/SceneObject.h"
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/ambiance/AmbianceController.h"
+#include "src/ambiance/CanonSkinsSource.h"
 #include "src/ambiance/SkinPictures.h"
-#include "src/meta/AppController.h"
-#include "src/meta/MetaDef.h"
 
 #include <fmt/format.h>
 
@@ -106,17 +105,8 @@ CanonSkinThumbnails::CanonSkinThumbnails() = default;
 CanonSkinThumbnails::~CanonSkinThumbnails() = default;
 
 std::vector<AssetRef<CanonSkinDef>> CanonSkinThumbnails::Skins() const {
-    std::vector<AssetRef<CanonSkinDef>> skins;
-    const AppController* a = app.Get();
-    const MetaDef* meta = a ? a->metaDef.Get() : nullptr;
-    if (!meta)
-        return skins;
-    // Both lists, as the cohort picks one of them.
-    for (const auto* list : {&meta->canonSkins, &meta->canonSkinsLess})
-        for (const AssetRef<CanonSkinDef>& skin : *list)
-            if (skin && std::find(skins.begin(), skins.end(), skin) == skins.end())
-                skins.push_back(skin);
-    return skins;
+    const auto* source = dynamic_cast<const CanonSkinsSource*>(app.Get());
+    return source ? source->CanonSkinsToDraw() : std::vector<AssetRef<CanonSkinDef>>{};
 }
 
 void CanonSkinThumbnails::Start() {

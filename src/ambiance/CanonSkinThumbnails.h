@@ -11,7 +11,6 @@
 
 namespace sb {
 
-class AppController;
 class Camera;
 class Material;
 class Scene;
@@ -26,7 +25,7 @@ class Scene;
 class CanonSkinThumbnails : public Component {
     SB_OBJECT(CanonSkinThumbnails, Component)
 public:
-    Ref<AppController> app; // its meta definition lists the skins
+    Ref<Component> app; // the app controller (a CanonSkinsSource): its meta definition lists the skins
     AssetRef<SceneObject> ballTemplate;
     // Where the skin's balls lie, from the cannon's origin: a small pile behind the breech.
     std::vector<Vec3> ballPositions{{0.55f, 0.25f, -1.05f}, {0, 0.25f, -1.12f}, {0.28f, 0.66f, -1.08f}};

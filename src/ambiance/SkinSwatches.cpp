@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,17 +44,22 @@ float Disc(int x, int y, float cx, float cy, float r) {
     return std::clamp(r - d + 0.5f, 0.0f, 1.0f);
 }
 
-std::shared_ptr<Texture> Finish(std::vector<Color>& pixels) {
-    auto texture = Texture::Create(S, S, {0, 0, 0, 0});
-    texture->wrapMode = TextureWrap::CLAMP;
-    texture->filterMode = TextureFilter::BILINEAR;
+void Finish(Texture& texture, const std::vector<Color>& pixels) {
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
             Color c = pixels[At(x, y)];
             c.a *= RoundedCoverage(x, y);
-            texture->SetPixel(x, y, c);
+            texture.SetPixel(x, y, c);
         }
-    texture->Apply();
+    texture.Apply();
+}
+
+// Painted when a screen first shows it: a launch opens none of the skins screens.
+std::shared_ptr<Texture> Later(std::function<void(Texture&)> draw) {
+    auto texture = std::make_shared<Texture>();
+    texture->wrapMode = TextureWrap::CLAMP;
+    texture->filterMode = TextureFilter::BILINEAR;
+    texture->DrawOnFirstUse(S, S, std::move(draw));
     return texture;
 }
 
@@ -96,16 +102,37 @@ void DrawAmbiance(std::vector<Color>& px, const AmbianceDef& def, int x0, int x1
     }
 }
 
+void PaintAmbiance(Texture& texture, const std::vector<AssetRef<AmbianceDef>>& held);
+void PaintCanon(Texture& texture, const Color& body, const Color& ball);
+
 } // namespace
 
 namespace SkinSwatches {
 
 std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin) {
-    std::vector<Color> px(At(0, S), Color{0.11f, 0.14f, 0.31f, 1});
-    std::vector<const AmbianceDef*> themes;
+    // The themes are held, not the skin: the picture may be painted after the skin is gone.
+    std::vector<AssetRef<AmbianceDef>> held;
     for (const AssetRef<AmbianceDef>& def : skin.ambiancesList)
         if (def)
-            themes.push_back(def.Get());
+            held.push_back(def);
+    return Later([held = std::move(held)](Texture& texture) { PaintAmbiance(texture, held); });
+}
+
+std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
+    return Later([body = Opaque(skin.canonColor), ball = Opaque(skin.ballsColor)](Texture& texture) {
+        PaintCanon(texture, body, ball);
+    });
+}
+
+} // namespace SkinSwatches
+
+namespace {
+
+void PaintAmbiance(Texture& texture, const std::vector<AssetRef<AmbianceDef>>& held) {
+    std::vector<Color> px(At(0, S), Color{0.11f, 0.14f, 0.31f, 1});
+    std::vector<const AmbianceDef*> themes;
+    for (const AssetRef<AmbianceDef>& def : held)
+        themes.push_back(def.Get());
     const int count = std::min<int>(static_cast<int>(themes.size()), 4);
     for (int i = 0; i < count; ++i)
         DrawAmbiance(px, *themes[static_cast<std::size_t>(i)], S * i / count, S * (i + 1) / count);
@@ -114,11 +141,10 @@ std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin) {
         for (int y = 0; y < S; ++y)
             for (int x = S * i / count - 1; x <= S * i / count; ++x)
                 px[At(x, y)] = Color{0.05f, 0.07f, 0.16f, 1};
-    return Finish(px);
+    Finish(texture, px);
 }
 
-std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
-    const Color body = Opaque(skin.canonColor), ball = Opaque(skin.ballsColor);
+void PaintCanon(Texture& texture, const Color& body, const Color& ball) {
     const Color back{0.11f, 0.14f, 0.31f, 1};
     std::vector<Color> px(At(0, S));
     for (int y = 0; y < S; ++y)
@@ -140,9 +166,9 @@ std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
             c = Mix(c, Mix(ball, Color{1, 1, 1, 1}, 0.6f), Disc(x, y, S * 0.71f, S * 0.74f, S * 0.04f) * b);
             px[At(x, y)] = c;
         }
-    return Finish(px);
+    Finish(texture, px);
 }
 
-} // namespace SkinSwatches
+} // namespace
 
 } // namespace sb

@@ -1,6 +1,6 @@
 #include "src/capture/CreativeAppController.h"
 
-#include "src/meta/AppController.h"
+#include "src/capture/CreativeDefSource.h"
 
 namespace sb {
 
@@ -10,8 +10,8 @@ void CreativeAppController::Reflect(Reflector& r) {
 }
 
 const CreativeAppDef* CreativeAppController::Def() const {
-    const AppController* controller = app.Get();
-    return controller && controller->metaDef ? controller->metaDef->creativeAppDef.Get() : nullptr;
+    const auto* source = dynamic_cast<const CreativeDefSource*>(app.Get());
+    return source ? source->CreativeDef() : nullptr;
 }
 
 void CreativeAppController::SetSfxOverride(FX* fx, AssetRef<AudioClip> clip) {
@@ -44,10 +44,14 @@ FX* CreativeAppController::TryPlayReplacedFx(FX* fx, SceneObject* spawnerObj,
     return FX::TryPlayInstance(fx, spawnerObj, otherParent);
 }
 
+void CreativeAppController::AwakeInstance() {
+    // Only the registered instance stands behind the world's effects; a second one is left out.
+    if (Instance() == this)
+        InstallAsWorldFxPlayer(*this);
+}
+
 FX* CreativeAppController::PlayFx(FX* fx, SceneObject* spawnerObj, SceneObject* otherParent) {
-    if (const CreativeAppController* capture = Instance())
-        return capture->TryPlayReplacedFx(fx, spawnerObj, otherParent);
-    return FX::TryPlayInstance(fx, spawnerObj, otherParent);
+    return WorldFxPlayer::Play(fx, spawnerObj, otherParent);
 }
 
 } // namespace sb

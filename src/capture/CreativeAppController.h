@@ -3,22 +3,21 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/UniqueInstance.h"
 #include "src/capture/CreativeAppDef.h"
+#include "src/services/WorldFxPlayer.h"
 #include "src/toolkit/effects/FX.h"
 
 #include <map>
 
 namespace sb {
 
-class AppController;
-
 // Says whether the capture mode for recording footage is available (the app's meta definition carries
 // a CreativeAppDef), keeps the operator's replacement sounds per effect template, and plays the world's
 // effects so that a replaced sound is heard. In an ordinary build every effect plays as authored.
-class CreativeAppController : public UniqueInstance<CreativeAppController> {
+class CreativeAppController : public UniqueInstance<CreativeAppController>, public WorldFxPlayer {
     SB_OBJECT(CreativeAppController, UniqueInstance<CreativeAppController>)
 public:
-    // The app controller, whose meta definition may hold the capture definition.
-    Ref<AppController> app;
+    // The app controller (a CreativeDefSource), whose meta definition may hold the capture definition.
+    Ref<Component> app;
 
     void Reflect(Reflector& r) override;
 
@@ -33,9 +32,13 @@ public:
 
     // Plays the effect template at the spawner under otherParent, its sound replaced when the mode is
     // available, the template has a sound and a replacement is stored for it. Returns the played copy.
-    FX* TryPlayReplacedFx(FX* fx, SceneObject* spawnerObj, SceneObject* otherParent) const;
-    // The same through the scene's instance; with none the effect plays as authored.
+    FX* TryPlayReplacedFx(FX* fx, SceneObject* spawnerObj, SceneObject* otherParent) const override;
+    // The same through the installed player (the scene's instance); with none the effect plays as
+    // authored.
     static FX* PlayFx(FX* fx, SceneObject* spawnerObj, SceneObject* otherParent);
+
+protected:
+    void AwakeInstance() override;
 
 private:
     struct Override {

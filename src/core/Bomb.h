@@ -14,7 +14,7 @@ public:
     void Reflect(Reflector& r) override;
 
     // Bombs keep their authored look under every ambiance.
-    void UpdateMaterial() override {}
+    bool TakesAmbianceMaterial() const override { return false; }
     void Explode(bool hit) override;
     // Sets the bomb off, now (delay <= 0) or after delay seconds of game time.
     void ChainTrigger(float delay);

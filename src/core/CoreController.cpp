@@ -2,14 +2,14 @@
 #include "src/core/CoreController.h"
 
 #include "engine/base/Log.h"
-#include "src/capture/CreativeAppController.h"
 #include "src/core/BombBallPickup.h"
 #include "src/core/Canon.h"
 #include "src/core/Currency.h"
 #include "src/core/FireMode.h"
 #include "src/core/HitTarget.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/PublisherSdk.h"
+#include "src/services/WorldFxPlayer.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
 
@@ -172,6 +172,7 @@ void CoreController::CreateSection(const AssetRef<SceneObject>& sectionTemplate)
     }
     Section& section = *currentSection;
     section.Setup(coreDef.Get());
+    onSectionCreated.Invoke(&section);
     section.Warmup();
     remainingBallCount = section.ballCount;
     SubscribeTargets();
@@ -404,7 +405,7 @@ void CoreController::UpdateDisplay() {
 void CoreController::PlayFx(const AssetRef<SceneObject>& fx, SceneObject* spawner, SceneObject* parent) {
     if (!fx)
         return;
-    CreativeAppController::PlayFx(FX::Of(fx), spawner, parent);
+    WorldFxPlayer::Play(FX::Of(fx), spawner, parent);
 }
 
 void CoreController::WinCurrencies() {

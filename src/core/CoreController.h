@@ -9,7 +9,7 @@
 #include "src/core/CoreDef.h"
 #include "src/core/FireMode.h"
 #include "src/core/Section.h"
-#include "src/meta/ChallengeDef.h"
+#include "src/services/ChallengeDef.h"
 #include "src/toolkit/random/SeededRandom.h"
 
 #include <cstdint>
@@ -83,6 +83,8 @@ public:
     GameEvent<> onSectionStarted;
     GameEvent<> onSectionEnded;
     GameEvent<> onGameOver;
+    // A section was made and set up, before its warm-up: its looks can be themed.
+    GameEvent<Section*> onSectionCreated;
     GameEvent<> onGameContinued;
     GameEvent<> onGameEnded;
     GameEvent<> onThrowBall;

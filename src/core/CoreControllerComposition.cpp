@@ -1,8 +1,8 @@
 // Level composition: level records, section counts, boss and bonus slots, seeded template draws.
 #include "engine/base/Log.h"
 #include "src/core/CoreController.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
 #include "src/toolkit/random/RandomPoolUtils.h"
 #include "src/toolkit/random/SeededRandom.h"
 

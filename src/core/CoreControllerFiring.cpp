@@ -3,15 +3,15 @@
 #include "engine/base/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
-#include "src/capture/CreativeAppController.h"
 #include "src/core/BombBallPickup.h"
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
 #include "src/core/NorvikConstants.h"
 #include "src/core/ThrowedObject.h"
 #include "src/core/Trajectory.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/PublisherSdk.h"
+#include "src/services/WorldFxPlayer.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <glm/geometric.hpp>

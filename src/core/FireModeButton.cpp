@@ -1,7 +1,7 @@
 #include "src/core/FireModeButton.h"
 
 #include "src/core/CoreController.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 
 namespace sb {
 

@@ -3,8 +3,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Scene.h"
-#include "src/ambiance/AmbianceComponents.h"
-#include "src/ambiance/AmbianceController.h"
 #include "src/core/BrokenElem.h"
 #include "src/core/FallZone.h"
 #include "src/core/NorvikConstants.h"
@@ -51,7 +49,6 @@ void HitTarget::Awake() {
 void HitTarget::Setup(const CoreDef* def) {
     coreDef_ = def;
     remainingHitCount_ = hitCount;
-    UpdateMaterial();
     UpdateMass();
 }
 
@@ -86,28 +83,6 @@ void HitTarget::UpdateMass() {
     const float modifier = coreDef_ ? coreDef_->targetsMassModifier : 1.0f;
     const Vec3 s = Owner().LossyScale();
     b->SetMass(b->Mass() * modifier * s.x * s.y * s.z);
-}
-
-void HitTarget::UpdateMaterial() {
-    if (keepMaterial)
-        return;
-    AmbianceController* ambiance = AmbianceController::Instance();
-    if (!ambiance)
-        return;
-    std::shared_ptr<Material> material;
-    if (breakable) {
-        material = ambiance->GlassTargetsMat();
-    } else {
-        const TargetsGroup* group =
-            Owner().Parent() ? Owner().Parent()->GetComponentInParent<TargetsGroup>(true) : nullptr;
-        const float groupY = group ? group->Owner().Position().y : 0.0f;
-        material = ambiance->GetTargetMat(Owner().Position().y - groupY);
-    }
-    if (!material)
-        return;
-    for (MeshRenderer* r : Owner().GetComponentsInChildren<MeshRenderer>(true))
-        if (!r->Owner().GetComponent<AmbianceSpecialColor>())
-            r->SetSharedMaterial(material);
 }
 
 bool HitTarget::HandleHit(Component* /*from*/) {

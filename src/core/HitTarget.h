@@ -35,18 +35,23 @@ public:
 
     void Reflect(Reflector& r) override;
 
-    // Section set-up: the tuning, the hit count, the ambiance's material and the mass.
+    // Section set-up: the tuning, the hit count and the mass (the ambiance paints the section once it
+    // is set up, through the core controller's onSectionCreated).
     void Setup(const CoreDef* def);
     void OverrideHitCount(std::int32_t newHitCount);
     // The section goes live: the body turns dynamic (when canMove) and sleeps until touched.
     void Activate();
     void SetKinematic(bool isKinematic);
     void UpdateMass();
-    virtual void UpdateMaterial();
+    // Whether the ambiance gives the target its themed material.
+    virtual bool TakesAmbianceMaterial() const { return !keepMaterial; }
     // A ball struck the target. False when it was already dead.
     bool HandleHit(Component* from);
     // The death of the target; hit tells a ball's doing from a fall or an escape.
     virtual void Explode(bool hit);
+
+    // Whether a ball hit now would break it: a ball that strikes such a target flies on through.
+    bool BreaksOnNextHit() const { return !dead_ && breakable && remainingHitCount_ <= 1; }
 
     bool Active() const { return active_; }
     bool Dead() const { return dead_; }

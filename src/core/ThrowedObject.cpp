@@ -4,7 +4,6 @@
 #include "engine/base/Random.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Scene.h"
-#include "src/ambiance/AmbianceComponents.h"
 #include "src/core/HitTarget.h"
 #include "src/core/NorvikConstants.h"
 #include "src/toolkit/pooling/PoolsManager.h"
@@ -28,15 +27,16 @@ void ThrowedObject::Reflect(Reflector& r) {
 }
 
 void ThrowedObject::Setup(bool extra, bool explosing, bool fire) {
-    if (AmbianceBallMat* mat = Owner().GetComponentInChildren<AmbianceBallMat>(true))
-        mat->SetExtra(extra);
+    extra_ = extra;
     explosing_ = explosing;
     if (SceneObject* trail = extraTrail.Get())
         trail->SetActive(fire);
+    onSetup.Invoke(extra);
 }
 
 void ThrowedObject::Throw(const Vec3& force) {
     RigidBody* b = body.Get();
+    FlyThroughWhatBreaks();
     if (b)
         b->AddForce(force, ForceMode::VELOCITY_CHANGE);
     VibrationManager::Vibrate(VibrationType::SMALL);
@@ -48,6 +48,18 @@ void ThrowedObject::Throw(const Vec3& force) {
     const Vec3 spin(spinX, spinY, spinZ);
     if (b)
         b->SetAngularVelocity(spin);
+}
+
+void ThrowedObject::FlyThroughWhatBreaks() {
+    RigidBody* b = body.Get();
+    if (!b)
+        return;
+    // Decided before the solver, so the ball keeps its velocity exactly instead of bouncing and
+    // being set back; the contact is still reported, and OnCollisionEnter counts the hit.
+    b->SetContactFilter([self = Ref<ThrowedObject>(this)](const SceneObject& other) {
+        const HitTarget* target = other.GetComponent<HitTarget>();
+        return !(self && target && target->BreaksOnNextHit());
+    });
 }
 
 void ThrowedObject::FixedUpdate() {
@@ -66,11 +78,9 @@ void ThrowedObject::OnCollisionEnter(const Collision& collision) {
     HitTarget* target = other ? other->GetComponent<HitTarget>() : nullptr;
     if (!target)
         return;
+    // A hit that breaks the target had no response (FlyThroughWhatBreaks): the ball flies on.
     if (!target->HandleHit(this))
         return;
-    if (target->Dead())
-        if (RigidBody* b = body.Get())
-            b->SetVelocity(lastVelocity_);
     if (!explosing_) {
         VibrationManager::Vibrate(VibrationType::SMALL);
         return;

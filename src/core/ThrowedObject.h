@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Component.h"
 #include "src/core/ExplosionDef.h"
+
+#include <optional>
 
 namespace sb {
 
@@ -16,6 +19,8 @@ public:
     Vec3 anglularVeolcityMin{0, 0, 0};
     Vec3 anglularVeolcityMax{0, 0, 0};
     AssetRef<ExplosionDef> explosionDef; // used when the ball is explosive
+    // Raised by Setup with whether the ball is an extra one, so its look can follow.
+    GameEvent<bool> onSetup;
 
     void Reflect(Reflector& r) override;
 
@@ -25,6 +30,8 @@ public:
     void Throw(const Vec3& force);
 
     bool Explosing() const { return explosing_; }
+    // Whether the last set-up made it an extra ball; none before the first.
+    std::optional<bool> Extra() const { return extra_; }
     Vec3 LastVelocity() const { return lastVelocity_; }
 
 protected:
@@ -32,7 +39,11 @@ protected:
     void OnCollisionEnter(const Collision& collision) override;
 
 private:
+    // The body's contact filter: the solver ignores the contact with a target this ball breaks.
+    void FlyThroughWhatBreaks();
+
     bool explosing_ = false;
+    std::optional<bool> extra_;
     Vec3 lastVelocity_{0, 0, 0};
 };
 

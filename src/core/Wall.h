@@ -5,7 +5,7 @@
 
 namespace sb {
 
-// A wall of a section or a boss: drawn with the ambiance's wall material.
+// A wall of a section or a boss: the ambiance draws it with its wall material.
 class Wall : public Component {
     SB_OBJECT(Wall, Component)
 public:
@@ -15,9 +15,6 @@ public:
 
     // The boss is beaten: the intact look goes, its pieces stay.
     void HideMain();
-
-protected:
-    void Awake() override;
 };
 
 } // namespace sb

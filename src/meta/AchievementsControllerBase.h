@@ -61,13 +61,14 @@ public:
         return state.progress >= def.targetCount;
     }
 
+    // Counters move often (every ball fired): they only mark the data changed.
     void IncrementType(TKind type, std::int32_t incCount) {
         ForEachOfKind(type, [&](const TAchievementDef& def) { Increment(def, incCount); });
-        SaveAchievementsData();
+        MarkAchievementsDataDirty();
     }
     void SetType(TKind type, std::int32_t newValue) {
         ForEachOfKind(type, [&](const TAchievementDef& def) { Set(def, newValue); });
-        SaveAchievementsData();
+        MarkAchievementsDataDirty();
     }
     void UnlockAll() {
         if (definition)
@@ -85,7 +86,10 @@ public:
 
 protected:
     virtual AchievementsData* GetAchievementsData() = 0;
+    // Writes the data now (off the frame where the game can).
     virtual void SaveAchievementsData() = 0;
+    // The data changed and can wait for the next write; saves at once unless the game says otherwise.
+    virtual void MarkAchievementsDataDirty() { SaveAchievementsData(); }
     virtual void ListenToEvents() = 0;
 
     void Start() override {

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "src/meta/AnalyticsSink.h"
 #include "src/meta/AppController.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 
 #include <stdexcept>
 

@@ -4,14 +4,14 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "src/ambiance/AmbianceController.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/LocalPublisherSdk.h"
-#include "src/meta/PublisherSdk.h"
 #include "src/meta/SocialController.h"
 #include "src/persistence/PersitantDataUtils.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/PublisherSdk.h"
 
 #include <fmt/format.h>
 
@@ -127,7 +127,12 @@ SavedData* AppController::Data() {
 
 void AppController::Save() {
     if (savedDataController)
-        savedDataController->SaveData();
+        savedDataController->RequestSave();
+}
+
+void AppController::MarkDirty() {
+    if (savedDataController)
+        savedDataController->SetDirty();
 }
 
 AmbianceController* AppController::Ambiance() const {
@@ -231,12 +236,17 @@ void AppController::OnSectionEnded() {
     CoreController* core = coreGame.Get();
     if (!core)
         return;
-    if (core->CurrentSectionIdx() + 1 != core->GetLevelSectionCount() && !core->ForceLevelWinOnSectionEnd)
+    // Every section's end writes what the shots counted since the last write.
+    if (core->CurrentSectionIdx() + 1 != core->GetLevelSectionCount() && !core->ForceLevelWinOnSectionEnd) {
+        Save();
         return;
+    }
     onLevelCleared.Invoke();
     // Challenge runs do not advance the career.
-    if (core->CurrentChallenge())
+    if (core->CurrentChallenge()) {
+        Save();
         return;
+    }
     IncLevel();
     OnScore();
     Save();
@@ -665,6 +675,7 @@ void AppController::ResetData() {
         savedDataController->ResetData();
     if (challengeEventsController)
         challengeEventsController->Init();
+    Save();
     onCurrenciesChanged.Invoke();
     onLevelChanged.Invoke();
     UpdateRandomAmbiancePool();
@@ -745,6 +756,27 @@ void AppController::Reflect(Reflector& r) {
     r.State("PendingCurrency", pendingCurrency);
     r.State("PendingCurrencyDoubled", pendingCurrencyDoubled);
     r.State("seedsFixed", seedsFixed);
+}
+
+} // namespace sb
+
+namespace sb {
+
+std::vector<AssetRef<CanonSkinDef>> AppController::CanonSkinsToDraw() const {
+    std::vector<AssetRef<CanonSkinDef>> skins;
+    const MetaDef* meta = metaDef.Get();
+    if (!meta)
+        return skins;
+    // Both lists, as the cohort picks one of them.
+    for (const auto* list : {&meta->canonSkins, &meta->canonSkinsLess})
+        for (const AssetRef<CanonSkinDef>& skin : *list)
+            if (skin && std::find(skins.begin(), skins.end(), skin) == skins.end())
+                skins.push_back(skin);
+    return skins;
+}
+
+const CreativeAppDef* AppController::CreativeDef() const {
+    return metaDef ? metaDef->creativeAppDef.Get() : nullptr;
 }
 
 } // namespace sb

@@ -3,7 +3,9 @@
 #include "engine/base/Event.h"
 #include "engine/base/Reflect.h"
 #include "engine/scene/Component.h"
+#include "src/ambiance/CanonSkinsSource.h"
 #include "src/ambiance/SkinBase.h"
+#include "src/capture/CreativeDefSource.h"
 #include "src/core/CoreController.h"
 #include "src/meta/MetaDef.h"
 #include "src/persistence/SavedDataController.h"
@@ -27,9 +29,12 @@ struct KadoAchievementDef;
 // Turns single runs of the core game into a career: tells the core controller which level to
 // prepare and with which seed, starts, restarts and abandons runs, records what the runs earn
 // (level won, best score, currency) in the saved record, and owns the skin rules.
-class AppController : public Component {
+class AppController : public Component, public CanonSkinsSource, public CreativeDefSource {
     SB_OBJECT(AppController, Component)
 public:
+    std::vector<AssetRef<CanonSkinDef>> CanonSkinsToDraw() const override;
+    const CreativeAppDef* CreativeDef() const override;
+
     // --- authored references
     Ref<CoreController> coreGame;
     Ref<SavedDataController> savedDataController;
@@ -136,7 +141,10 @@ public:
 
     // The record, or none without a saved-data controller.
     SavedData* Data();
+    // A moment that matters: the record is written now, off the frame.
     void Save();
+    // A change that can wait: written within a second, or with the next save.
+    void MarkDirty();
 
     void Reflect(Reflector& r) override;
 

@@ -23,7 +23,7 @@ void AppSettings::SetVibrationsEnabled(bool enabled) {
     if (!savedDataController)
         return;
     savedDataController->SavedData().vibrationEnabled = enabled;
-    savedDataController->SaveData();
+    savedDataController->RequestSave();
 }
 
 bool AppSettings::AudioEnabled() {
@@ -38,7 +38,7 @@ void AppSettings::SetAudioEnabled(bool enabled) {
     if (!savedDataController)
         return;
     savedDataController->SavedData().audioEnabled = enabled;
-    savedDataController->SaveData();
+    savedDataController->RequestSave();
 }
 
 void AppSettings::Reflect(Reflector& r) {

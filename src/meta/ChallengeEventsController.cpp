@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/persistence/DateTicks.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ ChallengeEventSavedData* ChallengeEventsController::Data() {
 
 void ChallengeEventsController::Save() {
     if (savedDataController)
-        savedDataController->SaveData();
+        savedDataController->RequestSave();
 }
 
 std::int64_t ChallengeEventsController::NowTicks() const {
@@ -110,7 +110,9 @@ void ChallengeEventsController::Init() {
         start = 0;
     }
     SetStart(start != 0 ? start : NowTicks());
-    Save();
+    // Restored at start-up with the other bookkeeping, written with it.
+    if (savedDataController)
+        savedDataController->SetDirty();
 }
 
 void ChallengeEventsController::DrawNextEvent(const ChallengeDef* lastEvent) {

@@ -59,14 +59,19 @@ void ConsecutiveDaysOfPlayController::RefreshNow() {
     if (!data)
         return;
     if (RefreshData(LocalNow(), *data)) {
-        savedDataController->SaveData();
+        // Counted at start-up or at a run's first section: written with what follows.
+        savedDataController->SetDirty();
         onConsecutivesDaysUpdated.Invoke();
     }
 }
 
 void ConsecutiveDaysOfPlayController::Start() {
-    if (ConsecutiveDaysOfPlayData* data = Data())
+    if (ConsecutiveDaysOfPlayData* data = Data()) {
+        const ConsecutiveDaysOfPlayData before = *data;
         InitData(LocalNow(), *data);
+        if (!(*data == before))
+            savedDataController->SetDirty();
+    }
     RefreshNow();
 }
 

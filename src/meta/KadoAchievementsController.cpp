@@ -14,6 +14,11 @@ void KadoAchievementsController::SaveAchievementsData() {
         appController->Save();
 }
 
+void KadoAchievementsController::MarkAchievementsDataDirty() {
+    if (appController)
+        appController->MarkDirty();
+}
+
 void KadoAchievementsController::ListenToEvents() {
     const Ref<KadoAchievementsController> self(this);
     auto bind = [self](void (KadoAchievementsController::*handler)()) {
@@ -64,12 +69,16 @@ void KadoAchievementsController::OnSectionEnded() {
     CoreController* core = appController ? appController->coreGame.Get() : nullptr;
     if (!core)
         return;
-    if (core->CurrentSectionIdx() + 1 == core->GetLevelSectionCount() || core->ForceLevelWinOnSectionEnd)
+    if (core->CurrentSectionIdx() + 1 == core->GetLevelSectionCount() || core->ForceLevelWinOnSectionEnd) {
         IncrementType(KadoAchievementType::TOTAL_GAME_COUNT, 1);
+        SaveAchievementsData();
+    }
 }
 
+// The end of a game, a second chance and a challenge won are moments of their own: written at once.
 void KadoAchievementsController::OnGameOver() {
     IncrementType(KadoAchievementType::TOTAL_GAME_COUNT, 1);
+    SaveAchievementsData();
 }
 void KadoAchievementsController::OnThrowBall() {
     IncrementType(KadoAchievementType::TOTAL_BALLS_LAUNCHED, 1);
@@ -79,9 +88,11 @@ void KadoAchievementsController::OnThrowExtraBall() {
 }
 void KadoAchievementsController::OnGameContinued() {
     IncrementType(KadoAchievementType::SECOND_CHANCES_USED, 1);
+    SaveAchievementsData();
 }
 void KadoAchievementsController::OnChallengeSucceed() {
     IncrementType(KadoAchievementType::CHALLENGE_EVENT_COUNT, 1);
+    SaveAchievementsData();
 }
 
 void KadoAchievementsController::OnLevelChanged() {

@@ -36,6 +36,7 @@ public:
 protected:
     AchievementsData* GetAchievementsData() override;
     void SaveAchievementsData() override;
+    void MarkAchievementsDataDirty() override;
     void ListenToEvents() override;
     void Start() override;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "src/meta/LocalPublisherSdkDef.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "src/ambiance/SkinBase.h"
 #include "src/capture/CreativeAppDef.h"
-#include "src/meta/ChallengeDef.h"
+#include "src/services/ChallengeDef.h"
 
 #include <cstdint>
 #include <string>

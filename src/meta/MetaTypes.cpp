@@ -3,14 +3,11 @@
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
 #include "src/meta/ABCohortsDef.h"
-#include "src/meta/ABFeaturesController.h"
-#include "src/meta/ABFeaturesDef.h"
 #include "src/meta/AdsController.h"
 #include "src/meta/AnalyticsController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/AppSettings.h"
 #include "src/meta/BackgroundPause.h"
-#include "src/meta/ChallengeDef.h"
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/ConsecutiveDaysOfPlayController.h"
 #include "src/meta/FakeAdsProvider.h"
@@ -24,6 +21,9 @@
 #include "src/meta/SocialPlatformConf.h"
 #include "src/meta/ToolkitABCohortProvider.h"
 #include "src/meta/UIFakeVideoAd.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/ABFeaturesDef.h"
+#include "src/services/ChallengeDef.h"
 
 namespace sb {
 

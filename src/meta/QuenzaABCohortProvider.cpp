@@ -1,6 +1,6 @@
 #include "src/meta/QuenzaABCohortProvider.h"
 
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 
 namespace sb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/meta/IABCohortProvider.h"
+#include "src/services/IABCohortProvider.h"
 
 namespace sb {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/meta/ABCohortsDef.h"
-#include "src/meta/IABCohortProvider.h"
+#include "src/services/IABCohortProvider.h"
 #include "src/toolkit/random/SeededRandom.h"
 
 #include <functional>

@@ -98,6 +98,12 @@ bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& 
     return true;
 }
 
+std::optional<fs::path> PersitantDataUtils::FileToSave(std::string_view subPath) {
+    if (!InsideDataFolder(subPath, "save"))
+        return std::nullopt;
+    return fs::path(GetFullPersitantPath(subPath));
+}
+
 void PersitantDataUtils::RemoveData(std::string_view subPath) {
     if (!InsideDataFolder(subPath, "remove"))
         return;

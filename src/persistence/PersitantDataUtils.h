@@ -4,6 +4,7 @@
 #include "src/persistence/RecordJson.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,9 @@ public:
         }
         return WriteText(subPath, text);
     }
+
+    // The file a save of `subPath` replaces, or nullopt (logged) when the path leaves the data folder.
+    static std::optional<std::filesystem::path> FileToSave(std::string_view subPath);
 
     // Deletes the file when there is one.
     static void RemoveData(std::string_view subPath);

@@ -32,38 +32,21 @@ private:
     Json& out_;
 };
 
-Json WriteValue(void* field, const FieldType& type) {
-    switch (type.kind) {
-    case FieldKind::BOOL:
-        return *static_cast<const bool*>(field);
-    case FieldKind::INT32:
-        return *static_cast<const std::int32_t*>(field);
-    case FieldKind::INT64:
-        return *static_cast<const std::int64_t*>(field);
-    case FieldKind::FLOAT:
-        return *static_cast<const float*>(field);
-    case FieldKind::DOUBLE:
-        return *static_cast<const double*>(field);
-    case FieldKind::STRING:
-        return *static_cast<const std::string*>(field);
-    case FieldKind::ENUM:
-        return type.getEnum(field);
-    case FieldKind::LIST: {
-        Json out = Json::array();
-        const std::size_t n = type.size(field);
-        for (std::size_t i = 0; i < n; ++i)
-            out.push_back(WriteValue(type.at(field, i), *type.element));
-        return out;
-    }
-    case FieldKind::RECORD: {
-        Json out = Json::object();
-        Writer writer(out);
-        type.reflect(field, writer);
-        return out;
-    }
-    default:
+// Records add their own walk (serialized members only, with the callbacks) and refuse vectors,
+// colours and references; the rest is the shared writer's, enumerations as integers.
+Json WriteOther(const void* field, const FieldType& type, const JsonWriteForm& /*form*/) {
+    if (type.kind != FieldKind::RECORD)
         throw SerializationError("a " + type.typeName + " field cannot be saved");
-    }
+    Json out = Json::object();
+    Writer writer(out);
+    type.reflect(const_cast<void*>(field), writer);
+    return out;
+}
+
+constexpr JsonWriteForm RecordForm{false, &WriteOther};
+
+Json WriteValue(void* field, const FieldType& type) {
+    return WriteFieldValue(field, type, RecordForm);
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
@@ -127,14 +110,17 @@ private:
     std::vector<SerializationCallbackReceiver*> pending_;
 };
 
+[[noreturn]] void FailRecord(void* /*context*/, const std::string& path, const std::string& what) {
+    Fail(path, what);
+}
+
+constexpr JsonReadForm RecordReadForm{&FailRecord, "number out of range"};
+
 void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path,
                bool nullElements) {
-    switch (type.kind) {
-    case FieldKind::BOOL:
-        if (!j.is_boolean())
-            Expected(path, "a boolean", j);
-        *static_cast<bool*>(field) = j.get<bool>();
+    if (ReadPlainValue(field, type, j, path, RecordReadForm, nullptr))
         return;
+    switch (type.kind) {
     case FieldKind::INT32:
         *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(ReadInteger(
             j, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -142,25 +128,6 @@ void ReadValue(void* field, const FieldType& type, const Json& j, const std::str
     case FieldKind::INT64:
         *static_cast<std::int64_t*>(field) = ReadInteger(j, path, std::numeric_limits<std::int64_t>::min(),
                                                          std::numeric_limits<std::int64_t>::max());
-        return;
-    case FieldKind::FLOAT: {
-        if (!j.is_number())
-            Expected(path, "a number", j);
-        const double d = j.get<double>();
-        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
-            Fail(path, "number out of range");
-        *static_cast<float*>(field) = static_cast<float>(d);
-        return;
-    }
-    case FieldKind::DOUBLE:
-        if (!j.is_number())
-            Expected(path, "a number", j);
-        *static_cast<double*>(field) = j.get<double>();
-        return;
-    case FieldKind::STRING:
-        if (!j.is_string())
-            Expected(path, "a string", j);
-        *static_cast<std::string*>(field) = j.get<std::string>();
         return;
     case FieldKind::ENUM: {
         // Values the enumeration does not name are carried through: a newer build may have added them.

@@ -15,9 +15,9 @@
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "src/core/TargetsGroup.h"
-#include "src/meta/ChallengeDef.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
+#include "src/services/ChallengeDef.h"
 
 #include <glm/geometric.hpp>
 

@@ -12,6 +12,7 @@
 #include "src/game/GameTypes.h"
 #include "src/meta/AppController.h"
 #include "src/meta/LocalPublisherSdk.h"
+#include "src/persistence/RecordStorage.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <cstdlib>
@@ -77,6 +78,8 @@ std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, s
     game->previousPublisher_ = PublisherSdk::Current();
     PublisherSdk::SetCurrent(game->publisher_.get());
     Random::Seed(setup.randomSeed);
+    game->recordInMemory_ =
+        std::make_unique<Persistence::ScopedRecordStorage>(Persistence::RecordStorage::MEMORY);
     game->scene_ = std::make_unique<Scene>(&game->clock_, "playtest");
     if (!game->contentUsed_->LoadScene(setup.scene, *game->scene_, error))
         return nullptr;
@@ -97,6 +100,7 @@ PlaytestGame::~PlaytestGame() {
             pools->Clear();
         scene_.reset();
     }
+    recordInMemory_.reset();
     if (publisher_ && PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(previousPublisher_);
     if (contentUsed_ && ContentDatabase::Current() == contentUsed_)

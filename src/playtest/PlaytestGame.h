@@ -15,6 +15,10 @@ class LocalPublisherSdk;
 class PublisherSdk;
 class Scene;
 
+namespace Persistence {
+class ScopedRecordStorage;
+}
+
 // A content database with every loader the game needs, to share between many playtests: templates
 // are read once and only copied from then on.
 std::unique_ptr<ContentDatabase> MakePlaytestContent(const std::string& contentDir);
@@ -34,7 +38,8 @@ struct PlaytestSetup {
 };
 
 // The game's main scene played headless on a manual clock, in a data folder of its own that is
-// thrown away afterwards: a simulation never reads or writes the player's saved record.
+// thrown away afterwards: a simulation never reads or writes the player's saved record, and keeps
+// its own record in memory only (it has no use for the writes).
 class PlaytestGame {
 public:
     // Null with the reason in `error` when the folder, the content or the scene cannot be had, or
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<LocalPublisherSdk> publisher_;
     PublisherSdk* previousPublisher_ = nullptr;
     ContentDatabase* previousContent_ = nullptr;
+    std::unique_ptr<Persistence::ScopedRecordStorage> recordInMemory_;
     std::unique_ptr<Scene> scene_;
     CoreController* core_ = nullptr;
     long frames_ = 0;

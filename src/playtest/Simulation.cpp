@@ -6,10 +6,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
-#include "src/core/LevelPreview.h"
+#include "src/game/LevelPreview.h"
 #include "src/core/Section.h"
-#include "src/meta/ChallengeDef.h"
 #include "src/playtest/PlaytestGame.h"
+#include "src/services/ChallengeDef.h"
 
 #include <chrono>
 

@@ -35,6 +35,26 @@ bool InPolygon(const std::array<Vec2, N>& poly, Vec2 p) {
     }
     return inside;
 }
+
+// Ten corners, a point straight up first.
+std::array<Vec2, 10> StarCorners(const IconShape& s) {
+    std::array<Vec2, 10> corners{};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+        const float r = i % 2 == 0 ? s.radius : s.innerRadius;
+        corners[i] = s.center + Vec2(r * std::sin(angle), r * std::cos(angle));
+    }
+    return corners;
+}
+
+// A piece with its star's corners worked out once, not at each of the picture's samples.
+struct PreparedShape {
+    const IconShape* shape;
+    std::array<Vec2, 10> corners;
+    bool Contains(Vec2 p) const {
+        return shape->shape == IconShapeKind::STAR ? InPolygon(corners, p) : shape->Contains(p);
+    }
+};
 } // namespace
 
 bool IconShape::Contains(Vec2 p) const {
@@ -47,16 +67,8 @@ bool IconShape::Contains(Vec2 p) const {
         return r2 <= radius * radius && r2 >= innerRadius * innerRadius;
     case IconShapeKind::BOX:
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-    case IconShapeKind::STAR: {
-        // Ten corners, a point straight up first.
-        std::array<Vec2, 10> corners{};
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 5;
-            const float r = i % 2 == 0 ? radius : innerRadius;
-            corners[i] = center + Vec2(r * std::sin(angle), r * std::cos(angle));
-        }
-        return InPolygon(corners, p);
-    }
+    case IconShapeKind::STAR:
+        return InPolygon(StarCorners(*this), p);
     }
     return false;
 }
@@ -72,7 +84,8 @@ bool IconTexture::OnLoaded(std::string& error) {
         error = "an icon's size must be between 1 and 1024 pixels";
         return false;
     }
-    Draw();
+    // Painted when a screen first shows it: most icons belong to screens a launch never opens.
+    DrawOnFirstUse(size, size, [](Texture& self) { static_cast<IconTexture&>(self).Draw(); });
     return true;
 }
 
@@ -80,6 +93,10 @@ void IconTexture::Draw() {
     constexpr int Samples = 4; // a side, per pixel: smooth edges
     const int side = std::clamp(size, 1, 1024);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 255);
+    std::vector<PreparedShape> prepared;
+    prepared.reserve(shapes.size());
+    for (const IconShape& s : shapes)
+        prepared.push_back({&s, s.shape == IconShapeKind::STAR ? StarCorners(s) : std::array<Vec2, 10>{}});
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             int hits = 0;
@@ -89,9 +106,9 @@ void IconTexture::Draw() {
                         (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Samples) / side * 2 - 1,
                         (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Samples) / side * 2 - 1};
                     bool in = false;
-                    for (const IconShape& s : shapes)
+                    for (const PreparedShape& s : prepared)
                         if (s.Contains(p))
-                            in = !s.cut;
+                            in = !s.shape->cut;
                     hits += in ? 1 : 0;
                 }
             // Rows go bottom first, as textures keep them.

@@ -30,8 +30,9 @@ struct IconShape {
     bool Contains(Vec2 p) const;
 };
 
-// A white picture on transparent, drawn when loaded from the pieces its file lists (smoothed edges), so
-// the interface can tint it: the saga map's round pieces and the challenge types' icons.
+// A white picture on transparent, drawn from the pieces its file lists (smoothed edges) the first time
+// its pixels are read, so the interface can tint it: the saga map's round pieces and the challenge types'
+// icons.
 class IconTexture : public Texture {
     SB_OBJECT(IconTexture, Texture)
 public:

@@ -2,10 +2,10 @@
 
 #include "engine/scene/SceneObject.h"
 #include "src/core/CoreController.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/ChallengeEventsController.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
 #include "src/ui/UIChallengeEventsPopup.h"
 
 #include <fmt/format.h>

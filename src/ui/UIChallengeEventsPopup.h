@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
-#include "src/meta/ChallengeDef.h"
+#include "src/services/ChallengeDef.h"
 #include "src/toolkit/localization/LocalizedText.h"
 #include "src/ui/UIMenu.h"
 

@@ -5,11 +5,11 @@
 #include "engine/ui/Selectable.h"
 #include "src/ambiance/AmbianceController.h"
 #include "src/core/CoreController.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/ChallengeEventsController.h"
-#include "src/meta/PublisherSdk.h"
 #include "src/persistence/VersionUtils.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/PublisherSdk.h"
 #include "src/ui/HtmlColor.h"
 
 #include <algorithm>

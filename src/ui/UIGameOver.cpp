@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "src/core/CoreController.h"
 #include "src/meta/AppController.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 
 namespace sb {
 

@@ -2,9 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/utils/UIUtils.h"
 #include "src/ui/UIMoveToTarget.h"

@@ -1,10 +1,10 @@
 #include "src/ui/UILockedSkin.h"
 
 #include "src/ambiance/SkinPictures.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/KadoAchievementsController.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
 #include "src/ui/SkinsText.h"
 
 namespace sb {

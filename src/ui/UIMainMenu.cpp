@@ -3,14 +3,14 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "src/core/CoreController.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/AppSettings.h"
 #include "src/meta/ChallengeEventsController.h"
-#include "src/meta/PublisherSdk.h"
 #include "src/meta/SocialController.h"
 #include "src/meta/SocialService.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/PublisherSdk.h"
 
 namespace sb {
 

@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "src/meta/AppController.h"
 #include "src/meta/ChallengeEventsController.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 #include "src/ui/UIChallengeEventsButton.h"
 #include "src/ui/UISagaMap.h"
 

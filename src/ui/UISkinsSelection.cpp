@@ -1,10 +1,10 @@
 #include "src/ui/UISkinsSelection.h"
 
 #include "engine/scene/SceneObject.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/AppController.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/PublisherSdk.h"
 #include "src/ui/UISkinsSubPanel.h"
 
 namespace sb {

@@ -1,5 +1,7 @@
 // What a script does before the first frame reaches what the player sees on it.
+#include "engine/ui/Image.h"
 #include "src/core/CoreController.h"
+#include "src/ui/IconTexture.h"
 #include "tests/app/AppFixture.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +24,30 @@ TEST_F(FirstFrame, ATapAtTimeZeroOnTheTitleStartsTheRun) {
     EXPECT_NE(core->CurrentState(), GameState::WARMUP) << "the tap landed on a menu on its way out";
     EXPECT_THAT(log.Messages(LogLevel::WARNING),
                 ::testing::Not(::testing::Contains(::testing::HasSubstr("lands on"))));
+}
+
+// Icons are painted when first looked at, not at launch: on the title's first frame the icons it
+// shows are painted by the first look (a backend's upload), and those of closed screens never were.
+TEST_F(FirstFrame, TheTitleShowsItsIconsAndLeavesTheOthersUnpainted) {
+    Load();
+    Frame();
+    int shown = 0, hidden = 0;
+    for (Image* image : game->GetScene().FindComponents<Image>(true)) {
+        const auto* icon = dynamic_cast<const IconTexture*>(image->texture.Get());
+        if (!icon)
+            continue;
+        if (!image->IsActiveAndEnabled()) {
+            hidden += icon->Drawn() ? 0 : 1;
+            continue;
+        }
+        ++shown;
+        int covered = 0;
+        for (std::size_t i = 3; i < icon->Pixels().size(); i += 4)
+            covered += icon->Pixels()[i] > 0 ? 1 : 0;
+        EXPECT_GT(covered, 0) << image->Owner().Name() << " shows an empty icon";
+    }
+    EXPECT_GT(shown, 0) << "the title shows no icon any more: this test looks at nothing";
+    EXPECT_GT(hidden, 0) << "every icon was painted at launch";
 }
 
 } // namespace

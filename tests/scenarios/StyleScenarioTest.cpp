@@ -109,27 +109,34 @@ TEST(StyleScenario, ThePopupsAndEndOfRunScreensArePhotographedInTheirLook) {
     CheckScreens(dir, Play(dir, "LANGUAGE=en", ""), 540, 960);
 }
 
-TEST(StyleScenario, LongTranslationsAndATallerPhoneKeepEveryTextInItsBox) {
-    struct Case {
-        const char* name;
-        const char* env;
-        const char* size;
-        int w, h;
-    } cases[] = {
-        {"fr", "LANGUAGE=fr LANG=fr_FR.UTF-8", "", 540, 960},
-        {"es", "LANGUAGE=es LANG=es_ES.UTF-8", "", 540, 960},
-        {"de", "LANGUAGE=de LANG=de_DE.UTF-8", "", 540, 960},
-        {"pt", "LANGUAGE=pt LANG=pt_BR.UTF-8", "", 540, 960},
-        {"tall", "LANGUAGE=de LANG=de_DE.UTF-8", "--width 540 --height 1170", 540, 1170},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ScenarioFolder dir(std::string("style-") + c.name);
-        const GameRun run = Play(dir, c.env, c.size);
-        CheckScreens(dir, run, c.w, c.h);
-        EXPECT_EQ(run.output.find("No specific locale found"), std::string::npos) << "the locale is used";
-    }
+// Long translations and a taller phone keep every text in its box: one run each, side by side.
+struct StyleCase {
+    const char* name;
+    const char* env;
+    const char* size;
+    int w, h;
+};
+
+class StyleLooks : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(StyleLooks, EveryTextStaysInItsBox) {
+    const StyleCase& c = GetParam();
+    const ScenarioFolder dir(std::string("style-") + c.name);
+    const GameRun run = Play(dir, c.env, c.size);
+    CheckScreens(dir, run, c.w, c.h);
+    EXPECT_EQ(run.output.find("No specific locale found"), std::string::npos) << "the locale is used";
 }
+
+INSTANTIATE_TEST_SUITE_P(LongTranslationsAndATallerPhone, StyleLooks,
+                         ::testing::Values(StyleCase{"fr", "LANGUAGE=fr LANG=fr_FR.UTF-8", "", 540, 960},
+                                           StyleCase{"es", "LANGUAGE=es LANG=es_ES.UTF-8", "", 540, 960},
+                                           StyleCase{"de", "LANGUAGE=de LANG=de_DE.UTF-8", "", 540, 960},
+                                           StyleCase{"pt", "LANGUAGE=pt LANG=pt_BR.UTF-8", "", 540, 960},
+                                           StyleCase{"tall", "LANGUAGE=de LANG=de_DE.UTF-8",
+                                                     "--width 540 --height 1170", 540, 1170}),
+                         [](const ::testing::TestParamInfo<StyleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace sb

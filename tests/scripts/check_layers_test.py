@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The layering check on a small tree of its own: each case is one include in one file."""
 import importlib.util
+import json
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -75,6 +77,44 @@ class CheckLayers(unittest.TestCase):
             problems = check_layers.check(root, TARGETS)
             self.assertEqual(len(problems), 1)
             self.assertIn("belongs to no declared module or program", problems[0])
+
+
+class Cycles(unittest.TestCase):
+    @staticmethod
+    def modules(**deps):
+        return {n: {"kind": "module", "dir": "src/" + n, "deps": d, "dirs": [], "externals": []}
+                for n, d in deps.items()}
+
+    def test_a_circle_is_named_from_its_first_module(self):
+        targets = self.modules(core=["services", "meta"], meta=["ambiance"], ambiance=["core"], services=[])
+        self.assertEqual(check_layers.cycles(targets),
+                         ["the modules link each other in a circle: ambiance -> core -> meta -> ambiance"])
+
+    def test_each_circle_once_and_a_module_linking_itself(self):
+        targets = self.modules(a=["b"], b=["a"], c=["d"], d=["c", "a"], e=["e"])
+        self.assertEqual(check_layers.cycles(targets), [
+            "the modules link each other in a circle: a -> b -> a",
+            "the modules link each other in a circle: c -> d -> c",
+            "the modules link each other in a circle: e -> e",
+        ])
+
+    def test_layers_pointing_down_pass(self):
+        targets = self.modules(ui=["meta", "core"], meta=["core", "services"], core=["services"], services=[])
+        # Programs link everything and are linked by nothing: never part of a circle.
+        targets["app"] = {"kind": "program", "dir": "app", "deps": ["ui"], "dirs": [], "externals": []}
+        self.assertEqual(check_layers.cycles(targets), [])
+        self.assertEqual(check_layers.cycles(TARGETS), [])
+
+    def test_the_command_fails_on_a_circle(self):
+        targets = self.modules(core=["meta"], meta=["core"])
+        with tempfile.TemporaryDirectory() as root:
+            graph = os.path.join(root, "layers.json")
+            with open(graph, "w") as f:
+                json.dump(targets, f)
+            run = subprocess.run([sys.executable, os.path.join(HERE, "../../scripts/check-layers.py"), graph, root],
+                                 capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("the modules link each other in a circle: core -> meta -> core", run.stderr)
 
 
 if __name__ == "__main__":

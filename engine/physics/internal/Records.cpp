@@ -72,6 +72,39 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return true;
 }
 
+namespace {
+
+// The object a party of a contact is known by: its body's, or its collider's when it has none.
+const SceneObject* PartyObject(const Record* r) {
+    if (!r)
+        return nullptr;
+    if (const BodyRecord* b =
+            r->isBody ? static_cast<const BodyRecord*>(r) : static_cast<const ColliderRecord*>(r)->body)
+        return b->component ? &b->component->Owner() : nullptr;
+    const auto* c = static_cast<const ColliderRecord*>(r);
+    return c->component ? &c->component->Owner() : nullptr;
+}
+
+bool Accepts(const Record* self, const Record* other) {
+    if (!self || !self->isBody)
+        return true;
+    const RigidBody* rb = static_cast<const BodyRecord*>(self)->component;
+    if (!rb || !rb->GetContactFilter())
+        return true;
+    const SceneObject* o = PartyObject(other);
+    return !o || rb->GetContactFilter()(*o);
+}
+
+} // namespace
+
+bool Dispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!btCollisionDispatcher::needsResponse(a, b))
+        return false;
+    const Record* ra = RecordOf(a);
+    const Record* rb = RecordOf(b);
+    return Accepts(ra, rb) && Accepts(rb, ra);
+}
+
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getFriction() + b->getFriction()) * 0.5f;
 }

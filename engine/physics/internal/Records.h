@@ -190,6 +190,14 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Bullet's dispatcher, asking the bodies' contact filters whether a pair that meets gets a response
+// (the solver, the sweep of continuous bodies and their speculative contacts all ask this).
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
 // Two touching colliders share one average friction and bounciness.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b);
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b);

@@ -343,8 +343,12 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         Teleport(b);
     if (!b.inWorld)
         AddToWorld(b);
-    if (b.triggersDirty)
+    if (b.triggersDirty) {
         UpdateTriggers(b);
+        // Code put its triggers somewhere: on a body at rest, whose pairs the next update would
+        // pass over, they must still meet what is there.
+        Restructured();
+    }
     b.version = version;
 }
 

@@ -88,6 +88,10 @@ struct PhysicsWorld::Impl {
     void WritePose(BodyRecord& b);
     void ApplyMoves();
     void Step(float dt);
+    // Whether stepping could change anything: a body awake or touched, a kinematic body still to
+    // be put to rest, or something came, went or jumped. A world at rest is a fixed point of
+    // Bullet's step (sleeping bodies keep their poses and manifolds), so the step is skipped.
+    bool CanMove() const;
     // Code pushed, moved or woke the body: it may be moving at the next step.
     void MarkTouched(BodyRecord& b);
     void QueueCheck(ColliderRecord& c) {
@@ -154,7 +158,7 @@ struct PhysicsWorld::Impl {
 
     Scene& scene;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    physics::Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics::DynamicsWorld world;
@@ -166,6 +170,7 @@ struct PhysicsWorld::Impl {
     // Shapes a body may still point at until the next sync rebuilds it.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
     std::uint64_t stepIndex = 0; // the number of the current or last step
+    std::uint64_t simulated = 0; // steps Bullet ran
 
     // What changed, so that a step works on that rather than on everything.
     std::vector<PhysicsHandle> integrated; // dynamic bodies the step moved, as Bullet lists them

@@ -18,6 +18,13 @@ struct RestingWorld : PhysicsFixture {
     SceneObject* right = nullptr;
     ContactProbe* slabProbe = nullptr;
 
+    // For the cases, which change the world from outside.
+    using PhysicsFixture::Body;
+    using PhysicsFixture::Box;
+    using PhysicsFixture::Object;
+    using PhysicsFixture::PhysicsStep;
+    using SceneFixture::scene;
+
     void Settle() {
         Ground();
         slab = Object("Slab", {0, 0.25f, 0});
@@ -127,6 +134,97 @@ TEST_F(RestingWorld, PairsAtRestStayWithoutFurtherCalls) {
     StepSeconds(2);
     EXPECT_EQ(slabProbe->entries.size(), before);
 }
+
+} // namespace
+} // namespace sb::testing
+
+namespace sb::testing {
+namespace {
+
+// Once everything sleeps the simulation is not run at all; anything code does to the world runs it
+// again from the very next step, and the change shows there.
+struct IdleCase {
+    const char* name;
+    std::function<void(RestingWorld&)> change;
+    std::function<void(RestingWorld&)> check; // after one step
+    friend void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangesToAnIdleWorld : public RestingWorld, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(ChangesToAnIdleWorld, RunTheVeryNextStep) {
+    Settle();
+    if (HasFatalFailure())
+        return;
+    const std::uint64_t idle = World().SimulatedSteps();
+    PhysicsStep(5);
+    ASSERT_EQ(World().SimulatedSteps(), idle) << "a world at rest was still simulated";
+    GetParam().change(*this);
+    const std::uint64_t changed = World().SimulatedSteps();
+    PhysicsStep();
+    EXPECT_EQ(World().SimulatedSteps(), changed + 1);
+    GetParam().check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangesToAnIdleWorld,
+    ::testing::Values(
+        IdleCase{"ImpulseLiftsTheBox",
+                 [](RestingWorld& w) {
+                     RestingWorld::Body(w.box).AddForce({0, 5, 0}, ForceMode::IMPULSE);
+                 },
+                 [](RestingWorld& w) { EXPECT_GT(w.box->Position().y, 1.05f); }},
+        IdleCase{"ForceAtAPointLiftsTheBox",
+                 [](RestingWorld& w) {
+                     RestingWorld::Body(w.box).AddForceAtPosition({0, 5, 0}, w.box->Position(),
+                                                                  ForceMode::IMPULSE);
+                 },
+                 [](RestingWorld& w) { EXPECT_GT(w.box->Position().y, 1.05f); }},
+        IdleCase{"VelocitySetMovesTheBox",
+                 [](RestingWorld& w) {
+                     RestingWorld::Body(w.box).SetVelocity({5, 0, 0});
+                 },
+                 [](RestingWorld& w) { EXPECT_GT(w.box->Position().x, 0.05f); }},
+        IdleCase{"WokenBoxIsAwake", [](RestingWorld& w) { RestingWorld::Body(w.box).WakeUp(); },
+                 [](RestingWorld& w) { EXPECT_FALSE(RestingWorld::Body(w.box).IsSleeping()); }},
+        IdleCase{"SlabMovedAwayStartsTheFall",
+                 [](RestingWorld& w) {
+                     w.slab->SetPosition({0, 0.25f, 10});
+                 },
+                 [](RestingWorld& w) { EXPECT_LT(w.box->Position().y, 1.0f - 1e-4f); }},
+        IdleCase{"NewBodyFalls",
+                 [](RestingWorld& w) {
+                     w.Box("Newcomer", {-10, 5, 0});
+                 },
+                 [](RestingWorld& w) { EXPECT_LT(w.scene->Find("Newcomer")->Position().y, 5.0f - 1e-4f); }},
+        IdleCase{"NewStaticColliderUnderTheBoxIsMet",
+                 [](RestingWorld& w) {
+                     SceneObject* step = w.Object("Step", {0, 1.0f, 0});
+                     step->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+                     w.box->AddComponent<ContactProbe>();
+                 },
+                 [](RestingWorld& w) {
+                     EXPECT_THAT(w.box->GetComponent<ContactProbe>()->Kinds("enter"), ElementsAre("Step"));
+                 }},
+        IdleCase{"KinematicBodyMovedPushesItsWay",
+                 [](RestingWorld& w) {
+                     RestingWorld::Body(w.pair).SetKinematic(true);
+                     RestingWorld::Body(w.pair).MovePosition({6, 1.5f, 0});
+                 },
+                 [](RestingWorld& w) { EXPECT_NEAR(w.pair->Position().y, 1.5f, 1e-4f); }},
+        IdleCase{"TriggerOfASleepingBodyMovedOntoTheBoxEnters",
+                 [](RestingWorld& w) {
+                     w.box->AddComponent<ContactProbe>();
+                     SceneObject* sensor = w.Object("Sensor", {0, 3, 0}, w.pair);
+                     sensor->AddComponent<BoxCollider>()->SetTrigger(true);
+                     w.PhysicsStep(150); // the sensor joins the world away from everything; all sleeps again
+                     sensor->SetPosition(w.box->Position());
+                 },
+                 [](RestingWorld& w) {
+                     EXPECT_THAT(w.box->GetComponent<ContactProbe>()->Kinds("trigger enter"),
+                                 ElementsAre("Sensor"));
+                 }}),
+    [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sb::testing

@@ -306,5 +306,64 @@ TEST_F(Contacts, WhatRestsOnAColliderThatGoesAwayFalls) {
     EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
 }
 
+// A body's contact filter: a pair it turns down goes through without a response, velocities
+// exactly as they were, and is still reported; a pair it accepts, and a body without a filter, meet
+// as usual.
+TEST_F(Contacts, AContactFilterLetsAPairThroughAndStillReportsIt) {
+    struct Case {
+        const char* name;
+        CollisionDetectionMode mode;
+        bool filter;
+        bool accept;
+        bool through;
+    };
+    const Case cases[] = {
+        {"no filter", CollisionDetectionMode::DISCRETE, false, true, false},
+        {"accepted", CollisionDetectionMode::DISCRETE, true, true, false},
+        {"turned down", CollisionDetectionMode::DISCRETE, true, false, true},
+        {"turned down, continuous", CollisionDetectionMode::CONTINUOUS, true, false, true},
+        {"turned down, speculative", CollisionDetectionMode::CONTINUOUS_SPECULATIVE, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World().SetGravity({0, 0, 0});
+        SceneObject* pane = Box("Pane", {0, 0, 3}, {2, 2, 0.3f});
+        Body(pane).SetKinematic(true);
+        auto* paneProbe = pane->AddComponent<ContactProbe>();
+        SceneObject* ball = Ball("Ball", {0, 0, 0}, 0.25f);
+        Body(ball).SetCollisionDetection(c.mode);
+        Body(ball).SetAngularDrag(0);
+        auto* ballProbe = ball->AddComponent<ContactProbe>();
+        std::vector<std::string> asked;
+        if (c.filter)
+            Body(ball).SetContactFilter([&, accept = c.accept](const SceneObject& other) {
+                asked.push_back(other.Name());
+                return accept;
+            });
+        const Vec3 launch(0.1f, -0.2f, 30.0f);
+        Body(ball).SetVelocity(launch);
+        Body(ball).SetAngularVelocity({1, 2, 3});
+        PhysicsStep(15);
+        EXPECT_THAT(ballProbe->Kinds("enter"), ElementsAre("Pane"));
+        EXPECT_THAT(paneProbe->Kinds("enter"), ElementsAre("Ball"));
+        if (c.filter) {
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.front(), "Pane");
+        }
+        if (c.through) {
+            EXPECT_EQ(Body(ball).Velocity(), launch) << "exactly";
+            // Turning runs through the inertia each step: float rounding, no more.
+            EXPECT_LT(glm::length(Body(ball).AngularVelocity() - Vec3(1, 2, 3)), 1e-5f);
+            EXPECT_GT(ball->Position().z, 3.5f);
+        } else {
+            EXPECT_LT(Body(ball).Velocity().z, 0.0f) << "it bounces";
+            EXPECT_LT(ball->Position().z, 3.0f);
+        }
+        DestroyImmediate(ball);
+        DestroyImmediate(pane);
+        PhysicsStep();
+    }
+}
+
 } // namespace
 } // namespace sb::testing

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace sb {
@@ -85,6 +88,70 @@ TEST(TextureTest, RegionChangesTellABackendWhatToSendAgain) {
     EXPECT_TRUE(t->ChangedSince(t->Version() - 10, r));
     t->SetPixels(2, 2, std::vector<std::uint8_t>(16, 0));
     EXPECT_FALSE(t->ChangedSince(t->Version() - 1, r)) << "new pixels are a whole change";
+}
+
+} // namespace
+} // namespace sb
+
+namespace sb {
+namespace {
+
+// A picture drawn on first use keeps its cost until something looks at it; whatever looks first,
+// a backend checking the version or code reading a pixel, sees it drawn, and it is drawn once.
+struct FirstUse {
+    const char* name;
+    std::function<void(Texture&)> look;
+};
+
+class DrawnOnFirstUse : public ::testing::TestWithParam<FirstUse> {};
+
+TEST_P(DrawnOnFirstUse, DrawsOnceBeforeTheFirstLook) {
+    int draws = 0;
+    auto t = std::make_shared<Texture>();
+    t->DrawOnFirstUse(4, 2, [&draws](Texture& self) {
+        ++draws;
+        self.SetPixels(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200));
+    });
+    EXPECT_EQ(t->Width(), 4) << "the size holds at once";
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_EQ(draws, 0);
+    EXPECT_FALSE(t->Drawn());
+    GetParam().look(*t);
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(t->Drawn());
+    EXPECT_EQ(t->Pixels()[0], 200);
+    EXPECT_EQ(draws, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, DrawnOnFirstUse,
+    ::testing::Values(FirstUse{"Version", [](Texture& t) { (void)t.Version(); }},
+                      FirstUse{"Pixels", [](Texture& t) { EXPECT_EQ(t.Pixels()[5], 200); }},
+                      FirstUse{"GetPixel",
+                               [](Texture& t) { EXPECT_NEAR(t.GetPixel(3, 1).a, 200.0f / 255, 1e-6f); }},
+                      FirstUse{"ChangedSince",
+                               [](Texture& t) {
+                                   TextureRegion r;
+                                   (void)t.ChangedSince(0, r);
+                               }},
+                      FirstUse{"EditPixels", [](Texture& t) { EXPECT_EQ(t.EditPixels()[1], 200); }},
+                      // A change made on top lands on the drawn picture, not under it.
+                      FirstUse{"SetPixel",
+                               [](Texture& t) {
+                                   t.SetPixel(0, 0, {0, 0, 0, 0});
+                                   EXPECT_EQ(t.Pixels()[4], 200);
+                                   EXPECT_EQ(t.Pixels()[0], 0);
+                                   t.SetPixel(0, 0, {200 / 255.0f, 0, 0, 0});
+                               }}),
+    [](const ::testing::TestParamInfo<FirstUse>& info) { return std::string(info.param.name); });
+
+TEST(TextureTest, PixelsSetBeforeTheFirstLookReplaceThePendingDrawing) {
+    int draws = 0;
+    auto t = std::make_shared<Texture>();
+    t->DrawOnFirstUse(2, 2, [&draws](Texture&) { ++draws; });
+    t->SetPixels(1, 1, {1, 2, 3, 4});
+    EXPECT_EQ(t->GetPixel(0, 0), Color(1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 4 / 255.0f));
+    EXPECT_EQ(draws, 0);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/ambiance/AmbianceController.h"
+#include "src/core/Bomb.h"
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
+#include "src/core/Section.h"
 #include "src/core/TargetsGroup.h"
 #include "src/core/ThrowedObject.h"
-#include "src/meta/AppController.h"
+#include "src/core/Wall.h"
 #include "tests/support/SceneFixture.h"
 
 #include <memory>
@@ -28,7 +30,7 @@ std::shared_ptr<Texture> Tex(const std::string& name) {
     return t;
 }
 
-// An ambiance controller following a core controller through an app controller, with reference
+// An ambiance controller following a core controller, with reference
 // materials made on the spot.
 class AmbianceTest : public SceneFixture {
 protected:
@@ -38,10 +40,6 @@ protected:
         SceneObject* coreObj = scene->CreateObject("Core");
         core = coreObj->AddComponent<CoreController>();
         core->coreDef = AssetRef<CoreDef>(coreDef, "defs/core");
-        SceneObject* appObj = scene->CreateObject("App");
-        appObj->SetActive(false); // only its reference to the core controller is needed
-        app = appObj->AddComponent<AppController>();
-        app->coreGame = Ref<CoreController>(core);
 
         SceneObject* settingsObj = scene->CreateObject("Lighting");
         settings = settingsObj->AddComponent<RenderSettings>();
@@ -55,7 +53,7 @@ protected:
         SceneObject* o = scene->CreateObject("Ambiance");
         o->SetActive(false);
         controller = o->AddComponent<AmbianceController>();
-        controller->app = Ref<AppController>(app);
+        controller->coreGame = Ref<CoreController>(core);
         controller->dirLight = Ref<DirectionalLight>(light);
         controller->spawnCont = Ref<SceneObject>(decor);
         controller->ballMatRef = MatRef(ballRef, "materials/ball");
@@ -102,7 +100,6 @@ protected:
                               targetRef = Mat("target"), glassRef = Mat("glass"), specialRef = Mat("tree");
     std::shared_ptr<CanonSkinDef> skin = std::make_shared<CanonSkinDef>();
     CoreController* core = nullptr;
-    AppController* app = nullptr;
     RenderSettings* settings = nullptr;
     DirectionalLight* light = nullptr;
     SceneObject* decor = nullptr;
@@ -249,6 +246,31 @@ TEST_F(AmbianceTest, EmptyPoolIsLoggedAndChangesNothing) {
     EXPECT_EQ(controller->LastAmbiance(), nullptr);
 }
 
+TEST_F(AmbianceTest, ANewSectionOfTheCoreIsPaintedButItsBombsAndKeptTargetsAreNot) {
+    SceneObject* sectionObj = scene->CreateObject("Section");
+    auto* section = sectionObj->AddComponent<Section>();
+    SceneObject* group = scene->CreateObject("Group", sectionObj);
+    group->AddComponent<TargetsGroup>();
+    auto target = [&]<class T>(const std::string& name, bool keep, T*) {
+        SceneObject* o = scene->CreateObject(name, group);
+        o->AddComponent<MeshRenderer>();
+        o->AddComponent<T>()->keepMaterial = keep;
+        return o->GetComponent<MeshRenderer>();
+    };
+    MeshRenderer* plain = target("Crate", false, static_cast<HitTarget*>(nullptr));
+    MeshRenderer* kept = target("Kept", true, static_cast<HitTarget*>(nullptr));
+    MeshRenderer* bomb = target("Bomb", false, static_cast<Bomb*>(nullptr));
+    SceneObject* wallObj = scene->CreateObject("Wall", sectionObj);
+    auto* wall = wallObj->AddComponent<MeshRenderer>();
+    wallObj->AddComponent<Wall>();
+
+    core->onSectionCreated.Invoke(section);
+    EXPECT_EQ(plain->SharedMaterial(), controller->TargetsMat()[0].get());
+    EXPECT_EQ(kept->SharedMaterial(), nullptr);
+    EXPECT_EQ(bomb->SharedMaterial(), nullptr) << "a bomb keeps its own look";
+    EXPECT_EQ(wall->SharedMaterial(), controller->WallMat().get());
+}
+
 TEST_F(AmbianceTest, ThemedObjectsBindToTheSharedCopies) {
     SceneObject* group = scene->CreateObject("Group");
     group->SetPosition({0, 10, 0});
@@ -265,7 +287,7 @@ TEST_F(AmbianceTest, ThemedObjectsBindToTheSharedCopies) {
         t->breakable = breakable;
         t->keepMaterial = keep;
         o->SetActive(true);
-        t->UpdateMaterial();
+        controller->PaintTarget(*t);
         return o;
     };
     SceneObject* high = target("High", 3.5f, false, false);

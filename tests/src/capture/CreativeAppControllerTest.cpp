@@ -4,6 +4,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "src/capture/CaptureTypes.h"
+#include "src/core/WorldFx.h"
 #include "src/meta/AppController.h"
 #include "src/toolkit/pooling/PooledObject.h"
 #include "src/toolkit/pooling/PoolsManager.h"
@@ -87,6 +88,10 @@ TEST_F(CaptureTest, AReplacementIsHeardOnEveryPlayOfItsTemplateUntilItIsRemoved)
     Pooling::PoolsManager::ReleaseObject(&first->Owner());
     EXPECT_EQ(CreativeAppController::PlayFx(hit, target, nullptr), first) << "and its copies are reused";
     EXPECT_EQ(SoundOf(first), "SFX_zap");
+    Pooling::PoolsManager::ReleaseObject(&first->Owner());
+    // The world's effects reach the replacement without the world knowing the capture mode.
+    EXPECT_EQ(SoundOf(PlayWorldFx(AssetRef<SceneObject>(templates[0], "fx/hit"), target, nullptr)),
+              "SFX_zap");
 
     capture->SetSfxOverride(hit, {});
     EXPECT_EQ(capture->SfxOverride(hit), nullptr);
@@ -105,6 +110,17 @@ TEST_F(CaptureTest, WithoutAControllerTheWorldStillPlaysItsEffects) {
     scene->DestroyImmediate(&capture->Owner());
     EXPECT_EQ(CreativeAppController::Instance(), nullptr);
     EXPECT_EQ(SoundOf(CreativeAppController::PlayFx(hit, target, nullptr)), "SFX_thud");
+    EXPECT_EQ(SoundOf(WorldFxPlayer::Play(hit, target, nullptr)), "SFX_thud");
+}
+
+TEST_F(CaptureTest, ASecondControllerDoesNotTakeTheWorldsEffects) {
+    MakeAvailable();
+    capture->SetSfxOverride(hit, Clip("zap"));
+    scene->CreateObject("Capture2")->AddComponent<CreativeAppController>();
+    EXPECT_TRUE(
+        log.Contains(LogLevel::WARNING, "There is more than one instance of type CreativeAppController"));
+    EXPECT_EQ(SoundOf(WorldFxPlayer::Play(hit, target, nullptr)), "SFX_zap")
+        << "the first one still plays them";
 }
 
 TEST(CreativeAppDef, LoadsItsListsAndForcedLooks) {

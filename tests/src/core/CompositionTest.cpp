@@ -1,4 +1,4 @@
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeatures.h"
 #include "src/toolkit/random/SeededRandom.h"
 #include "tests/support/core/CompositionFixture.h"
 

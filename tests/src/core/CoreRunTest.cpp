@@ -1,4 +1,4 @@
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeatures.h"
 #include "tests/support/core/RunFixture.h"
 
 #include <gtest/gtest.h>

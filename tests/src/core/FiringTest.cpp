@@ -8,7 +8,7 @@
 #include "src/core/InputController.h"
 #include "src/core/ThrowedObject.h"
 #include "src/core/Trajectory.h"
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeatures.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "tests/support/core/RunFixture.h"
 

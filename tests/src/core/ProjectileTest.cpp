@@ -14,14 +14,70 @@ protected:
     SceneObject* section = scene->CreateObject("Section");
 };
 
+// The glass counts the hit that breaks it and the ball flies on with its velocity exactly as it was
+// (the contact gets no response); a hit that does not break it bounces the ball as any contact does.
 TEST_F(ProjectileTest, PlainBallFliesOnThroughTheGlassItBreaks) {
-    auto* glass = Target("Glass", {0, 0, 4}, true, 1, section);
+    world->SetGravity({0, -9.81f, 0});
+    for (const CollisionDetectionMode mode :
+         {CollisionDetectionMode::DISCRETE, CollisionDetectionMode::CONTINUOUS}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        detection = mode;
+        auto* glass = Target("Glass", {0, 0, 4}, true, 1, section);
+        glass->canMove = false;
+        int hits = 0;
+        glass->onHit.AddListener([&hits] { ++hits; });
+        glass->Activate();
+        const Vec3 launch(0.5f, 1.0f, 20);
+        ThrowedObject* ball = Ball({0, 0, 0}, launch);
+        // Its twin flies the same way where there is no glass.
+        ThrowedObject* twin = Ball({-5, 0, 0}, launch);
+        StepSeconds(0.5);
+        EXPECT_TRUE(glass->Dead());
+        EXPECT_EQ(hits, 1);
+        EXPECT_EQ(glass->RemainingHitCount(), 0);
+        EXPECT_EQ(ball->body->Velocity(), twin->body->Velocity()) << "as if the glass had not been there";
+        EXPECT_GT(ball->Owner().Position().z, 8.0f);
+        DestroyImmediate(&ball->Owner());
+        DestroyImmediate(&twin->Owner());
+        DestroyImmediate(&glass->Owner());
+        Step();
+    }
+}
+
+// The thinnest glass the sections use (0.2) is still met by a ball let through it: at its speed its
+// steps are shorter than the pane and the ball together, so one of them overlaps the pane and the hit
+// counts, whatever the phase of the steps when it arrives.
+TEST_F(ProjectileTest, ThinGlassCountsTheBallThatFliesThroughItAtEveryPhase) {
+    const float speed = 30;
+    for (int phase = 0; phase < 12; ++phase) {
+        SCOPED_TRACE(phase);
+        auto* glass = Target("Glass", {0, 0, 4}, true, 1, section);
+        glass->Owner().SetLocalScale({1, 1, 0.2f});
+        glass->Activate();
+        ThrowedObject* ball = Ball({0, 0, speed * 0.02f * static_cast<float>(phase) / 12.0f}, {0, 0, speed});
+        StepSeconds(0.3);
+        EXPECT_TRUE(glass->Dead());
+        EXPECT_EQ(ball->body->Velocity(), Vec3(0, 0, speed));
+        DestroyImmediate(&ball->Owner());
+        DestroyImmediate(&glass->Owner());
+        Step();
+    }
+}
+
+TEST_F(ProjectileTest, GlassThatTakesTwoHitsBouncesTheFirstBallAndLetsTheSecondThrough) {
+    auto* glass = Target("Glass", {0, 0, 4}, true, 2, section);
+    glass->canMove = false;
     glass->Activate();
-    ThrowedObject* ball = Ball({0, 0, 0}, {0, 0, 20});
+    ThrowedObject* first = Ball({0, 0, 0}, {0, 0, 20});
+    StepSeconds(0.5);
+    EXPECT_FALSE(glass->Dead());
+    EXPECT_EQ(glass->RemainingHitCount(), 1);
+    EXPECT_LT(first->body->Velocity().z, 1.0f) << "an ordinary contact";
+    DestroyImmediate(&first->Owner());
+    ThrowedObject* second = Ball({0, 0, 0}, {0, 0, 20});
     StepSeconds(0.5);
     EXPECT_TRUE(glass->Dead());
-    EXPECT_NEAR(ball->body->Velocity().z, 20.0f, 0.01f);
-    EXPECT_GT(ball->Owner().Position().z, 8.0f);
+    EXPECT_EQ(second->body->Velocity(), Vec3(0, 0, 20));
 }
 
 TEST_F(ProjectileTest, BallThatDoesNotBreakItsTargetBounces) {

@@ -75,9 +75,8 @@ protected:
         o->SetPosition(pos);
         o->AddComponent<SphereCollider>()->SetRadius(0.25f);
         auto* body = o->AddComponent<RigidBody>();
-        // As the ball template: the contact arrives in the step that stops the ball, so its velocity
-        // from before that step is the one restored.
-        body->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
+        // Swept, as the ball templates are.
+        body->SetCollisionDetection(detection);
         auto* ball = o->AddComponent<ThrowedObject>();
         ball->body = Ref<RigidBody>(body);
         ball->explosionDef = AssetRef<ExplosionDef>(explosion, "defs/explosion");
@@ -102,6 +101,7 @@ protected:
     }
 
     std::shared_ptr<CoreDef> def;
+    CollisionDetectionMode detection = CollisionDetectionMode::CONTINUOUS; // of the balls made next
     std::shared_ptr<ExplosionDef> explosion = std::make_shared<ExplosionDef>();
     PhysicsWorld* world = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/audio/WavFile.h"
 #include "engine/render/Texture.h"
-#include "src/core/LevelPreview.h"
 #include "src/game/GameTypes.h"
-#include "src/meta/ABFeatures.h"
+#include "src/game/LevelPreview.h"
+#include "src/services/ABFeatures.h"
 #include "tests/support/core/CompositionFixture.h"
 
 #include <gmock/gmock.h>

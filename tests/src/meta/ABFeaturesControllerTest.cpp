@@ -1,5 +1,5 @@
-#include "src/meta/ABFeaturesController.h"
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/ABFeatures.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>

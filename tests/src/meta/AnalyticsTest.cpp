@@ -1,6 +1,6 @@
-#include "src/meta/ABFeatures.h"
 #include "src/meta/AnalyticsController.h"
 #include "src/meta/AnalyticsSink.h"
+#include "src/services/ABFeatures.h"
 #include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>

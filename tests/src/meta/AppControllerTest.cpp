@@ -1,7 +1,7 @@
 #include "engine/platform/Preferences.h"
-#include "src/meta/ABFeatures.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/persistence/PersitantDataUtils.h"
+#include "src/services/ABFeatures.h"
 #include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
-#include "src/meta/ABFeaturesDef.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
+#include "src/services/ABFeaturesDef.h"
 
 #include <memory>
 #include <set>

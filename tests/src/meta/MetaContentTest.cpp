@@ -1,10 +1,10 @@
 #include "engine/assets/ContentDatabase.h"
 #include "src/meta/ABCohortsDef.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/MetaTypes.h"
 #include "src/meta/QuenzaABCohortProvider.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ABFeaturesController.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>

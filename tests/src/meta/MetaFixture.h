@@ -34,7 +34,9 @@ protected:
         Step();
     }
     SavedData& Data() { return saved->SavedData(); }
+    // The file once the writes handed over so far are done.
     std::string RecordText() const {
+        saved->Flush();
         std::string error;
         return ReadWholeFile(temp / "saved_data.json", error).value_or("");
     }

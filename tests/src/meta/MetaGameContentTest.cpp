@@ -121,14 +121,17 @@ TEST_F(MetaGameContent, EveryMetaTextHasEnglishAndFrench) {
 }
 
 // The first launch creates the record on start-up, before any frame; the first frames then add what
-// they count (the day, the drawn challenge event, the state-based achievements).
+// they count (the day, the drawn challenge event, the state-based achievements), written together
+// within a second.
 TEST_F(MetaGameContent, AFreshDataFolderGetsTheFirstLaunchRecordThenTheFirstFramesCounts) {
     testing::TempFolder data;
     Application::SetDataFolder(data.Path());
     std::string error;
     ASSERT_TRUE(content.LoadScene("scenes/main", *scene, error)) << error;
-    const auto* saved = scene->FindComponent<SavedDataController>();
+    auto* saved = scene->FindComponent<SavedDataController>();
     ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(saved->Flush());
+    EXPECT_EQ(saved->HandedOverCount(), 1u);
     const std::filesystem::path record = data / saved->dataPath;
     std::string golden =
         ReadWholeFile(std::filesystem::path(SB_SOURCE_DIR) / "tests/src/persistence/golden/first_launch.json",
@@ -138,7 +141,11 @@ TEST_F(MetaGameContent, AFreshDataFolderGetsTheFirstLaunchRecordThenTheFirstFram
         golden.pop_back();
     EXPECT_EQ(ReadWholeFile(record, error).value_or(""), golden);
 
-    Step(3);
+    StepSeconds(SavedDataController::DirtyWriteInterval + 0.1);
+    EXPECT_EQ(saved->HandedOverCount(), 2u) << "the first frames' changes are one write";
+    EXPECT_FALSE(saved->SavedData() == SavedData{});
+    ASSERT_TRUE(saved->Flush());
+    EXPECT_EQ(saved->HandedOverCount(), 2u) << "nothing was left for the flush";
     SavedData onDisk;
     ASSERT_TRUE(PersitantDataUtils::ParseData(ReadWholeFile(record, error).value_or(""), onDisk, error))
         << error;

@@ -1,5 +1,5 @@
 #include "src/ambiance/AmbianceController.h"
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeatures.h"
 #include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>

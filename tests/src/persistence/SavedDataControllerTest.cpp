@@ -42,6 +42,7 @@ TEST_F(SavedDataControllerTest, AFirstLaunchWritesTheInitialRecordByteForByte) {
 
     const SavedData& data = controller->SavedData();
     EXPECT_EQ(data, SavedData{});
+    EXPECT_TRUE(controller->Flush());
     EXPECT_EQ(ReadText(RecordName), Golden("first_launch.json"));
     EXPECT_EQ(log.Messages(LogLevel::INFO), std::vector<std::string>{LoadingMessage()});
     EXPECT_EQ(log.Count(LogLevel::WARNING) + log.Count(LogLevel::ERROR), 0u);
@@ -198,6 +199,7 @@ TEST_F(SavedDataControllerTest, AnUnreadableRecordIsKeptAsideThenResetAndRewritt
 
         auto controller = MakeController();
         EXPECT_EQ(controller->SavedData(), SavedData{});
+        EXPECT_TRUE(controller->Flush());
         EXPECT_EQ(ReadText(RecordName), Golden("first_launch.json"));
 
         const auto errors = log.Messages(LogLevel::ERROR);

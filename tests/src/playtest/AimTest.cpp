@@ -9,8 +9,8 @@
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "src/core/ThrowedObject.h"
-#include "src/meta/ChallengeDef.h"
 #include "src/playtest/PlaytestGame.h"
+#include "src/services/ChallengeDef.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,17 @@
 #include "engine/base/Log.h"
 #include "src/core/CoreDef.h"
 #include "src/core/Section.h"
+#include "src/meta/AppController.h"
+#include "src/persistence/RecordStorage.h"
+#include "src/persistence/SavedDataController.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <set>
 
 namespace sb {
@@ -36,40 +41,99 @@ std::vector<std::string> AllSections(ContentDatabase& content) {
     return {paths.begin(), paths.end()};
 }
 
-// The expert bot plays each section alone, within its own ball count, and wins most of a handful
-// of tries. A section it never wins is a content fault.
-TEST(Bot, WinsEverySectionAloneInMostTries) {
+// The sections, listed once per program from the game's content: each becomes a case of its own so
+// they run side by side.
+const std::vector<std::string>& Sections() {
+    static const std::vector<std::string> sections = [] {
+        LogCapture log;
+        auto content = MakePlaytestContent(SB_CONTENT_DIR);
+        return AllSections(*content);
+    }();
+    return sections;
+}
+
+TEST(Bot, EverySectionOfThePoolsAndLevelsIsListed) {
+    EXPECT_GE(Sections().size(), 57u);
+}
+
+// The expert bot plays each section alone, within its own ball count, and wins most of a handful of
+// tries. A section it never wins is a content fault.
+class BotSection : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BotSection, WinsAloneInMostTries) {
     LogCapture log;
     auto content = MakePlaytestContent(SB_CONTENT_DIR);
-    const std::vector<std::string> sections = AllSections(*content);
-    ASSERT_GE(sections.size(), 57u);
-    for (const std::string& path : sections) {
-        int wins = 0;
-        std::string reasons;
-        for (int k = 0; k < Tries; ++k) {
-            SimulationRequest request{.contentDir = SB_CONTENT_DIR, .content = content.get()};
-            request.level = 5;
-            request.seed = 100 + k;
-            request.botSeed = static_cast<std::uint32_t>(7 + k);
-            request.sectionTemplate = path;
-            request.style = BotStyle::Expert();
-            std::string error;
-            const auto run = Simulate(request, error);
-            ASSERT_TRUE(run) << path << ": " << error;
-            ASSERT_EQ(run->sections.size(), 1u) << path;
-            const SectionOutcome& s = run->sections.front();
-            if (run->won) {
-                ++wins;
-                if (s.ballsGiven >= 0) {
-                    EXPECT_LE(s.ballsUsed, s.ballsGiven) << path;
-                }
-            } else {
-                reasons += " " + run->reason;
+    const std::string& path = GetParam();
+    int wins = 0;
+    std::string reasons;
+    for (int k = 0; k < Tries; ++k) {
+        SimulationRequest request{.contentDir = SB_CONTENT_DIR, .content = content.get()};
+        request.level = 5;
+        request.seed = 100 + k;
+        request.botSeed = static_cast<std::uint32_t>(7 + k);
+        request.sectionTemplate = path;
+        request.style = BotStyle::Expert();
+        std::string error;
+        const auto run = Simulate(request, error);
+        ASSERT_TRUE(run) << path << ": " << error;
+        ASSERT_EQ(run->sections.size(), 1u) << path;
+        const SectionOutcome& s = run->sections.front();
+        if (run->won) {
+            ++wins;
+            if (s.ballsGiven >= 0) {
+                EXPECT_LE(s.ballsUsed, s.ballsGiven) << path;
             }
+        } else {
+            reasons += " " + run->reason;
         }
-        EXPECT_GT(wins, Tries / 2) << path << " won " << wins << " of " << Tries << ":" << reasons;
     }
+    EXPECT_GT(wins, Tries / 2) << path << " won " << wins << " of " << Tries << ":" << reasons;
 }
+
+// A simulation plays on a record in memory: the game changes it as ever, and no file is written.
+TEST(Bot, ASimulationKeepsItsRecordInMemory) {
+    LogCapture log;
+    std::string error;
+    std::filesystem::path folder;
+    {
+        auto game = PlaytestGame::Create({.contentDir = SB_CONTENT_DIR}, error);
+        ASSERT_NE(game, nullptr) << error;
+        folder = game->DataFolder();
+        auto* saved = game->GetScene().FindComponent<SavedDataController>();
+        auto* app = game->GetScene().FindComponent<AppController>();
+        ASSERT_NE(saved, nullptr);
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(saved->InMemory());
+        game->Step();
+        app->Go();
+        for (int frame = 0; frame < 240; ++frame) {
+            if (frame > 90 && frame % 20 == 0)
+                game->Core().Throw({0, 0.3f, 1});
+            game->Step();
+        }
+        EXPECT_FALSE(saved->SavedData().achievements.states.empty()) << "the counters moved";
+        saved->SaveData();
+        EXPECT_TRUE(saved->Flush());
+        EXPECT_EQ(saved->HandedOverCount(), 0u);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(saved->dataPath)) << entry.path();
+    }
+    EXPECT_EQ(Persistence::CurrentRecordStorage(), Persistence::RecordStorage::FILES);
+}
+
+// A case's name from its section's path: letters and digits only.
+std::string SectionName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    const std::string prefix = "templates/sections/";
+    if (name.starts_with(prefix))
+        name.erase(0, prefix.size());
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, BotSection, ::testing::ValuesIn(Sections()), SectionName);
 
 // A whole level, start to finish: the bot clears sections, fires balls and reports the run.
 TEST(Bot, PlaysAWholeLevelAndReportsTheRun) {

@@ -1,5 +1,5 @@
 // The in-game screen over a real run: slots, ball display, congratulations, skip, level-cleared panel.
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeatures.h"
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/ui/UICoreGame.h"
 #include "src/ui/UILevelCleared.h"

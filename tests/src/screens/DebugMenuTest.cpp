@@ -80,7 +80,7 @@ protected:
         SceneObject* o = Obj("Ambiance", nullptr);
         o->SetActive(false);
         auto* ambiance = o->AddComponent<AmbianceController>();
-        ambiance->app = Ref<AppController>(app);
+        ambiance->coreGame = app->coreGame;
         o->SetActive(true);
         return ambiance;
     }

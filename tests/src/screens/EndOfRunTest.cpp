@@ -1,6 +1,6 @@
 // The game-over screen's timed second chance and retry, and the level-cleared panel's counted,
 // doubled and banked currency.
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeatures.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UILevelCleared.h"
 #include "tests/src/screens/ScreensFixture.h"

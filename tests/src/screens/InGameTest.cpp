@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "src/meta/ABFeatures.h"
+#include "src/services/ABFeatures.h"
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/ui/UIConfirmPopup.h"

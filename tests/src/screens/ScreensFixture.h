@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/input/Input.h"
-#include "src/meta/ABFeatures.h"
-#include "src/meta/ChallengeDef.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/ABFeatures.h"
+#include "src/services/ChallengeDef.h"
+#include "src/services/PublisherSdk.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIRootController.h"

@@ -8,8 +8,8 @@
 #include "src/ambiance/AmbianceDef.h"
 #include "src/ambiance/SkinPictures.h"
 #include "src/ambiance/SkinSwatches.h"
-#include "src/meta/ABFeatures.h"
 #include "src/meta/LocalPublisherSdk.h"
+#include "src/services/ABFeatures.h"
 #include "src/ui/UILockedSkin.h"
 #include "src/ui/UIPrivacyScreen.h"
 #include "src/ui/UISkinNotif.h"
@@ -421,6 +421,9 @@ TEST_F(SkinsScreenTest, SkinPicturesComeFromTheBookAndTheDefinitionsStayAsAuthor
     EXPECT_FALSE(pictures.Find(canonGames)) << "left for the render of the cannon";
     Image* slotPicture = SlotOf(canons, canonGames.Get())->thumbnails[0].Get();
     ASSERT_TRUE(slotPicture->texture) << "never a blank square";
+    EXPECT_FALSE(slotPicture->texture->Drawn()) << "painted when first looked at, not at set-up";
+    EXPECT_TRUE(Near(Pixel(*slotPicture->texture, 0.74f, 0.66f), canonGames->ballsColor, 0.15f))
+        << "the first look, a backend's upload on the screen's first frame, sees it painted";
     EXPECT_EQ(slotPicture->texture, pictures.Swatch(canonGames)) << "made once";
     locked->ShowSkin(AssetRef<SkinBase>(canonGames.Shared(), canonGames.Path()));
     EXPECT_EQ(locked->thumb->texture, slotPicture->texture) << "the popup shows the same picture";

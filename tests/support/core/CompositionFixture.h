@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/core/CoreController.h"
-#include "src/meta/ABFeaturesController.h"
+#include "src/services/ABFeaturesController.h"
 #include "tests/support/SceneFixture.h"
 
 #include <map>

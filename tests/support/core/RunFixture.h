@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/core/CoreController.h"
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 #include "tests/support/core/CompositionFixture.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "src/meta/PublisherSdk.h"
+#include "src/services/PublisherSdk.h"
 
 namespace sb {
 

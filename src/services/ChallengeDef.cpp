@@ -1,4 +1,4 @@
-#include "src/meta/ChallengeDef.h"
+#include "src/services/ChallengeDef.h"
 
 namespace sb {
 

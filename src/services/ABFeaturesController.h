@@ -2,8 +2,8 @@
 
 #include "engine/base/Reflect.h"
 #include "engine/scene/UniqueInstance.h"
-#include "src/meta/ABFeaturesDef.h"
-#include "src/meta/IABCohortProvider.h"
+#include "src/services/ABFeaturesDef.h"
+#include "src/services/IABCohortProvider.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "src/meta/ABFeaturesController.h"
+#include "src/services/ABFeaturesController.h"
 
 namespace sb::ABTests {
 

@@ -1,10 +1,10 @@
-#include "src/core/LevelPreview.h"
+#include "src/game/LevelPreview.h"
 
 #include "engine/assets/ContentDatabase.h"
 #include "engine/scene/Scene.h"
-#include "src/meta/ABFeaturesController.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/QuenzaABCohortProvider.h"
+#include "src/services/ABFeaturesController.h"
 
 namespace sb {
 
