@@ -6,8 +6,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
-#include "src/game/LevelPreview.h"
 #include "src/core/Section.h"
+#include "src/game/LevelPreview.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/services/ChallengeDef.h"
 
