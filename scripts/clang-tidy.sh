@@ -27,8 +27,9 @@ fi
 binary=$(command -v clang-tidy-14 || command -v clang-tidy)
 
 # The translation units of the build, and which of them to check.
+# Code kept as its authors wrote it (third_party/) is not ours to restyle.
 mapfile -t units < <(python3 -c 'import json, sys; [print(e["file"]) for e in json.load(open(sys.argv[1]))]' \
-  "$build/compile_commands.json" | sort -u)
+  "$build/compile_commands.json" | grep -v '/third_party/' | sort -u)
 if [ "$all" -eq 1 ]; then
   files=("${units[@]}")
 else

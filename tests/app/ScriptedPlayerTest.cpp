@@ -1,11 +1,13 @@
 // A player written as a script: it reads where the targets are from dumps and taps there, as a tester's
 // script would. The ball goes where the finger is, so such taps hit.
+#include "engine/physics/RigidBody.h"
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "tests/app/AppFixture.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include <map>
 #include <optional>
@@ -29,7 +31,11 @@ protected:
             SceneObject* o = game->GetScene().Find(d["path"].get<std::string>());
             const auto* target = o ? o->GetComponent<HitTarget>() : nullptr;
             const float x = d["screenPoint"][0].get<float>(), y = d["screenPoint"][1].get<float>();
-            if (target && !target->Dead() && x > 0 && y > 0 && x < options.width && y < options.height)
+            // A player aims at what stands still, not at a crate already on its way down.
+            const RigidBody* body = target ? target->body.Get() : nullptr;
+            const bool still = !body || glm::length(body->Velocity()) < 0.5f;
+            if (target && !target->Dead() && still && x > 0 && y > 0 && x < options.width &&
+                y < options.height)
                 return d;
         }
         return std::nullopt;

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace sb::testing {
@@ -82,7 +83,7 @@ TEST_F(Bindings, EveryAnimatableFieldKindWritesAndReadsItsChannelsExactly) {
         float read[4] = {9, 9, 9, 9};
         AnimationBindings::ReadField(field, *type, read);
         for (int i = 0; i < c.channels; ++i)
-            EXPECT_EQ(std::memcmp(&read[i], &c.read[i], sizeof(float)), 0)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read[i]), std::bit_cast<std::uint32_t>(c.read[i]))
                 << "channel " << i << ": " << read[i];
         for (int i = c.channels; i < 4; ++i)
             EXPECT_EQ(read[i], 9.0f) << "channel " << i << " is left alone";

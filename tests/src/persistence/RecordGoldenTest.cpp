@@ -2,6 +2,7 @@
 #include "src/persistence/PersitantDataUtils.h"
 #include "src/persistence/RecordJson.h"
 #include "src/persistence/SavedData.h"
+#include "tests/src/persistence/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@
 
 namespace sb {
 namespace {
-
-std::string Golden(const std::string& name) {
-    std::string error;
-    std::string text =
-        ReadWholeFile(std::filesystem::path(SB_SOURCE_DIR) / "tests/src/persistence/golden" / name, error)
-            .value_or(error);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
 
 // A record that has been played a long while: every kind of member holds something, extremes
 // included (a 64-bit tick count past a double's precision, a category this build does not name,

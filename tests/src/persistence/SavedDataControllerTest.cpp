@@ -4,6 +4,7 @@
 #include "src/persistence/PersistenceTypes.h"
 #include "src/persistence/PersitantDataUtils.h"
 #include "tests/src/persistence/DataFolderFixture.h"
+#include "tests/src/persistence/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@ namespace sb {
 namespace {
 
 constexpr const char* RecordName = "player.json";
-
-std::string Golden(const std::string& name) {
-    std::string error;
-    std::string text =
-        ReadWholeFile(std::filesystem::path(SB_SOURCE_DIR) / "tests/src/persistence/golden" / name, error)
-            .value_or(error);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
 
 class SavedDataControllerTest : public testing::DataFolderFixture {
 protected:
@@ -264,6 +255,10 @@ TEST_F(SavedDataControllerTest, SavingRaisesTheUpdateFirstAndAFailingListenerDoe
 
 TEST_F(SavedDataControllerTest, AFailedWriteIsLoggedAndTheNextSaveTriesAgain) {
     auto controller = MakeController();
+    // The new record's own first write goes to the old path before the path changes: the failure
+    // counted below is the save's alone, not a race with that write.
+    controller->SavedData();
+    ASSERT_TRUE(controller->Flush());
     controller->dataPath = "missing/player.json";
     controller->SavedData().lastLevelSeed = 3;
     log.Clear();
