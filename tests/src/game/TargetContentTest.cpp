@@ -1,6 +1,7 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/audio/WavFile.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceController.h"
@@ -95,6 +96,49 @@ TEST_F(TargetContent, EverySectionIsPlayableAndStandsStillUntilHit) {
     }
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0u)
         << (log.Messages(LogLevel::ERROR).empty() ? "" : log.Messages(LogLevel::ERROR)[0]);
+}
+
+// A ball is small and fast (0.6 m a physics step against walls 0.4 m thick): it must stop at a wall
+// whatever the phase of its steps when it arrives, not land past the wall's middle and be pushed out
+// of the far side.
+TEST_F(TargetContent, BallsFiredAtAWallBounceOffItAtEveryPhaseOfTheirSteps) {
+    ASSERT_TRUE(def);
+    struct Case {
+        const char* section;
+        const char* wall;
+    };
+    const Case cases[] = {
+        {"templates/sections/basic/behind_the_wall", "Wall"},
+        {"templates/sections/basic/wall_maze", "Middle"},
+    };
+    const float stepLength = def->throwSpeed * 0.02f;
+    for (const char* ballPath : {"templates/balls/ball", "templates/balls/bouncy_ball",
+                                 "templates/balls/comet_ball", "templates/balls/heavy_ball"})
+        for (const Case& c : cases)
+            for (int phase = 0; phase < 12; ++phase) {
+                SCOPED_TRACE(::testing::Message() << ballPath << " at " << c.section << ", phase " << phase);
+                SceneObject* copy = scene->Instantiate(*Template(c.section));
+                auto* section = copy->GetComponent<Section>();
+                section->Setup(def.Get());
+                section->Warmup();
+                StepSeconds(0.5);
+                section->Activate();
+                SceneObject* wall = copy->Find(c.wall);
+                ASSERT_NE(wall, nullptr);
+                const float front = wall->Position().z - wall->LossyScale().z * 0.5f;
+                const float start = 2.0f + stepLength * static_cast<float>(phase) / 12.0f;
+                SceneObject* ball = scene->Instantiate(*Template(ballPath), {nullptr, Vec3(0, 1.5f, start)});
+                ball->GetComponent<ThrowedObject>()->Throw({0, 0, def->throwSpeed});
+                float deepest = start;
+                for (int i = 0; i < 60; ++i) {
+                    Step(1, 0.02);
+                    deepest = std::max(deepest, ball->Position().z);
+                }
+                EXPECT_LT(deepest, front) << "the ball's centre never passes the wall's front face";
+                EXPECT_LT(ball->GetComponent<RigidBody>()->Velocity().z, 0.0f) << "it comes back";
+                DestroyImmediate(ball);
+                DestroyImmediate(copy);
+            }
 }
 
 TEST_F(TargetContent, GlassBreaksIntoPiecesThatFallAndGo) {
