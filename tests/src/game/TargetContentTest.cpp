@@ -161,6 +161,47 @@ TEST_F(TargetContent, GlassBreaksIntoPiecesThatFallAndGo) {
         EXPECT_FALSE(e) << "and are gone";
 }
 
+// Glass of many hits is worn down by balls, not swept away: each ball would push it a little, and
+// pushed off its platform it would die in the fall zone long before its hits ran out. Tough glass
+// is anchored; plain glass of the same count is not, and shows what the anchor prevents.
+TEST_F(TargetContent, ToughGlassIsWornDownByBallsNotKnockedIntoTheFallZone) {
+    ASSERT_TRUE(def);
+    struct Case {
+        const char* glass;
+        bool stays;
+    };
+    const Case cases[] = {{"templates/targets/glass_tough", true}, {"templates/targets/glass", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.glass);
+        SceneObject* section = scene->CreateObject("Section");
+        scene->Instantiate(*Template("templates/structures/platform"), {section, Vec3(0, -0.25f, 15)})
+            ->SetLocalScale({2, 0.5f, 1.4f});
+        scene->Instantiate(*Template("templates/structures/fall_zone"), {section, Vec3(0, -5, 30)})
+            ->SetLocalScale({120, 8, 120});
+        SceneObject* group = scene->CreateObject("Group", section);
+        SceneObject* copy = scene->Instantiate(*Template(c.glass), {group, Vec3(0, 0.5f, 15)});
+        auto* target = copy->GetComponent<HitTarget>();
+        target->Setup(def.Get());
+        target->OverrideHitCount(1000);
+        target->Activate();
+        const Vec3 start = copy->Position();
+        for (int shot = 0; shot < 12 && !target->Dead(); ++shot) {
+            SceneObject* ball =
+                scene->Instantiate(*Template("templates/balls/ball"), {nullptr, Vec3(0, 0.6f, 8)});
+            ball->GetComponent<ThrowedObject>()->Throw({0, 0.4f, def->throwSpeed});
+            StepSeconds(0.5);
+            DestroyImmediate(ball);
+        }
+        StepSeconds(2.0);
+        EXPECT_LT(target->RemainingHitCount(), 1000) << "the balls hit it";
+        EXPECT_EQ(!target->Dead(), c.stays);
+        if (c.stays) {
+            EXPECT_LT(glm::length(copy->Position() - start), 1e-3f) << "it has not moved";
+        }
+        DestroyImmediate(section);
+    }
+}
+
 TEST_F(TargetContent, BallsPickupsAndExplosionsAreWired) {
     AssetRef<SceneObject> ball = Template("templates/balls/ball");
     ASSERT_TRUE(ball);
