@@ -60,6 +60,12 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulatePlan& s) {
     command->add_option("--section", s.section, "Play this section template alone instead of a level");
     command->add_option("--report", s.report,
                         "Write a difficulty report (Markdown) to this file, and its plot beside it as .png");
+    command->add_option("--aim-error", s.aimError,
+                        "How far the bot's taps land from its aim, in world units at the target "
+                        "(default 0.5, a real thumb; 0 with --reaction 0 is the expert who proves a "
+                        "section can be won)");
+    command->add_option("--reaction", s.reaction,
+                        "How late, in seconds, the bot acts on what it sees (default 0.25)");
     command->add_option("--record", s.record, "Write the run's seeds and inputs to this file (one run only)");
     command->add_option("--replay", s.replay, "Play a recorded run again and check it gives the same run");
     // The game's own options (--content, --log-level...) may follow the sub-command too.

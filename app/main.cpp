@@ -1,5 +1,6 @@
 // shatterbox: plays the game in a window, and serves developers headless (scripts, dumps,
 // composition previews, screenshots).
+#include "app/CheckContentCommand.h"
 #include "app/ComposeCommand.h"
 #include "app/DataFolderStart.h"
 #include "app/Game.h"
@@ -88,6 +89,8 @@ int Run(int argc, char** argv) {
     AddWindowOptions(app, window);
     ComposeOptions compose;
     CLI::App* composeCommand = AddComposeCommand(app, compose);
+    CheckContentOptions checkContent;
+    CLI::App* checkContentCommand = AddCheckContentCommand(app, checkContent);
     SimulatePlan simulate;
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
     LookbookOptions lookbook;
@@ -101,6 +104,7 @@ int Run(int argc, char** argv) {
     // The game's options may come before or after a sub-command; what nobody knows is named below.
     composeCommand->fallthrough();
     simulateCommand->fallthrough();
+    checkContentCommand->fallthrough();
     lookbookCommand->fallthrough();
     app.allow_extras();
     try {
@@ -122,6 +126,8 @@ int Run(int argc, char** argv) {
     Log::SetConsoleLevel(level);
     if (*composeCommand)
         return RunCompose(compose, options, std::cout);
+    if (*checkContentCommand)
+        return RunCheckContent(checkContent, options, std::cout);
     if (*simulateCommand)
         return RunSimulate(simulate, options, std::cout);
     if (*lookbookCommand)

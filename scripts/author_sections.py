@@ -145,31 +145,31 @@ S["basic/tower_roulette"] = section("Tower Roulette", [
 S["basic/glass_steps"] = section("Glass Steps", [
     group("Steps", [0, 0, 15], [target("glass", f"Glass_{i}", -3 + i * 1.5, 0.5 + i) for i in range(5)]),
     ] + [platform(f"Step_{i}", [-3 + i * 1.5, -0.25 + i, 15], [1.4, 0.5, 1.6]) for i in range(5)] + [fall(15)],
-    ballCount=6)
+    ballCount=7)
 
 # --- stacked solid blocks to knock into the fall zones
 S["basic/crate_stack"] = section("Crate Stack", [
     group("Stacks", [0, 0, 15], stack("crate", "L", -1.2, 3) + stack("crate", "R", 1.2, 3)),
-    platform("Platform", [0, -0.25, 15], [4, 0.5, 1.6]), fall(15)], ballCount=7)
+    platform("Platform", [0, -0.25, 15], [4, 0.5, 1.6]), fall(15)], ballCount=9)
 S["basic/crate_pyramid_big"] = section("Great Pyramid", [
     group("Pyramid", [0, 0, 16], pyramid("crate", "Crate", 5)),
     platform("Platform", [0, -0.25, 16], [6, 0.5, 1.6]), fall(16)], ballCount=12)
 S["basic/pillars"] = section("Pillars", [
     group("Tops", [0, 3, 15], [target("crate", f"Crate_{i}", -3 + i * 2, 0.5) for i in range(4)]),
     ] + [platform(f"Pillar_{i}", [-3 + i * 2, 1.4, 15], [0.9, 3.3, 0.9]) for i in range(4)] + [fall(15)],
-    ballCount=6)
+    ballCount=8)
 S["basic/ledges"] = section("Ledges", [
     group("Left", [-2.2, 1, 15], stack("crate", "L", 0, 2)), group("Right", [2.2, 2.5, 15], stack("crate", "R", 0, 2)),
     platform("LeftLedge", [-2.2, 0.75, 15], [1.4, 0.5, 1.4]), platform("RightLedge", [2.2, 2.25, 15], [1.4, 0.5, 1.4]),
-    fall(15)], ballCount=6)
+    fall(15)], ballCount=7)
 S["basic/brick_wall"] = section("Brick Wall", [
     # Rows of four, three and two, each brick on the two below it.
     group("Bricks", [0, 0, 16], [target("crate", f"Brick{r}_{c}", -1.65 + c * 1.1 + 0.55 * r, 0.5 + r)
                                  for r in range(3) for c in range(4 - r)]),
-    platform("Platform", [0, -0.25, 16], [5.2, 0.5, 1.4]), fall(16)], ballCount=10)
+    platform("Platform", [0, -0.25, 16], [5.2, 0.5, 1.4]), fall(16)], ballCount=11)
 S["basic/seesaw_stacks"] = section("Three Stacks", [
     group("Stacks", [0, 0, 15], stack("crate", "A", -2.4, 2) + stack("crate", "B", 0, 4) + stack("crate", "C", 2.4, 2)),
-    platform("Platform", [0, -0.25, 15], [6.2, 0.5, 1.4]), fall(15)], ballCount=8)
+    platform("Platform", [0, -0.25, 15], [6.2, 0.5, 1.4]), fall(15)], ballCount=10)
 
 # --- bombs placed for chain reactions
 S["basic/bomb_chain"] = section("Bomb Chain", [
@@ -218,11 +218,11 @@ S["basic/crossing_decks"] = section("Crossing Decks", [
     group("Back", [2, 1.5, 17], stack("crate", "Crate", 0, 2)),
     mover("FrontDeck", [-2, -0.25, 14], [1.4, 0.5, 1.4], delta=(4, 0, 0), duration=1.8, curve="ease"),
     mover("BackDeck", [2, 1.25, 17], [1.4, 0.5, 1.4], delta=(-4, 0, 0), duration=2.4, curve="ease"),
-    fall(15.5)], ballCount=7)
+    fall(15.5)], ballCount=8)
 S["basic/lift"] = section("Lift", [
     group("Riders", [0, 0, 15], row("crate", "Crate", 2, gap=1.2)),
     mover("Lift", [0, -0.25, 15], [3, 0.5, 1.6], delta=(0, 3, 0), duration=2.2, curve="ease"),
-    fall(15)], ballCount=6)
+    fall(15)], ballCount=7)
 S["basic/turntable"] = section("Turntable", [
     group("Ring", [0, 0, 16], [target("crate", f"Crate_{i}", x, 0.5, z) for i, (x, z) in
                                enumerate([(-2, 0), (2, 0), (0, -2), (0, 2), (-1.4, 1.4), (1.4, -1.4)])]),
@@ -350,8 +350,17 @@ def main():
     for path, data in RANDOM.items():
         write(path, dict({"type": "RandomDef"}, **data))
     for path, data in S.items():
-        write("templates/sections/" + path, data)
+        write("templates/sections/" + path, with_coins(data))
     widen_fall_zones()
+
+
+def with_coins(data):
+    # Every section pays a few coins when cleared, thrown from just past the cannon.
+    data["children"].append({"name": "CurrencySpawner", "position": [0, 1.5, 11.0], "rotation": [-35, 180, 0],
+                             "components": [{"type": "CurrencySpawner", "minSpeed": 4, "maxSpeed": 8,
+                                             "initDelay": 0.2, "spawnDelay": 0.03,
+                                             "randomDeltaMax": [1.0, 0.3, 0.3], "randomAddRotMax": [15, 35, 0]}]})
+    return data
 
 
 def write(path, data):

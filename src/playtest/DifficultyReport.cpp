@@ -22,6 +22,7 @@ void DifficultyReport::Add(const RunResult& run) {
     level.runs += 1;
     level.wins += run.won ? 1 : 0;
     level.ballsUsed += run.ballsUsed;
+    level.machineGunBalls += run.machineGunBalls;
     level.time += run.gameTime;
     for (const SectionOutcome& s : run.sections) {
         if (s.ballsGiven > 0)
@@ -53,11 +54,14 @@ std::string DifficultyReport::Markdown(const std::string& plotFile) const {
     std::string out = "# Difficulty report\n\n";
     if (!plotFile.empty())
         out += fmt::format("![win rate and balls by level]({})\n\n", plotFile);
-    out += "## Levels\n\n| level | runs | win rate | balls used / given | game time (s) | lost most in |\n";
-    out += "| ---: | ---: | ---: | ---: | ---: | --- |\n";
+    out +=
+        "## Levels\n\n| level | runs | win rate | balls used / given | machine-gun balls | game time (s) | "
+        "lost most in |\n";
+    out += "| ---: | ---: | ---: | ---: | ---: | ---: | --- |\n";
     for (const auto& [level, t] : levels_)
-        out += fmt::format("| {} | {} | {:.0f}% | {} | {:.1f} | {} |\n", level, t.runs, 100 * t.WinRate(),
-                           Ratio(t.ballsUsed, t.ballsGiven, t.runs), t.runs ? t.time / t.runs : 0.0,
+        out += fmt::format("| {} | {} | {:.0f}% | {} | {:.1f} | {:.1f} | {} |\n", level, t.runs,
+                           100 * t.WinRate(), Ratio(t.ballsUsed, t.ballsGiven, t.runs),
+                           t.runs ? t.machineGunBalls / t.runs : 0.0, t.runs ? t.time / t.runs : 0.0,
                            t.WorstPlace());
     out += "\n## Section templates\n\n| section | played | cleared | balls used / given | time (s) | lost by "
            "|\n";

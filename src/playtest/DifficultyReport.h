@@ -16,7 +16,8 @@ public:
         int runs = 0;
         int wins = 0;
         double ballsUsed = 0;
-        double ballsGiven = 0; // limited sections only
+        double ballsGiven = 0;      // limited sections only
+        double machineGunBalls = 0; // the fire mode's own, outside the supply
         double time = 0;
         std::map<std::string, int> lostIn; // section template (or the reason) -> runs lost there
 

@@ -1,7 +1,6 @@
 #include "src/playtest/PlaytestBot.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
@@ -17,6 +16,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sb {
 
@@ -48,6 +48,12 @@ float PlaytestBot::Between(float a, float b) {
     return a + (b - a) * static_cast<float>(random_.NextDouble());
 }
 
+float PlaytestBot::Normal() {
+    // Box-Muller; 1 - u keeps the logarithm away from zero.
+    const double u = 1.0 - random_.NextDouble(), v = random_.NextDouble();
+    return static_cast<float>(std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v));
+}
+
 namespace {
 bool Alive(const HitTarget* t) {
     return t && !t->Dead() && t->Owner().ActiveInHierarchy();
@@ -57,7 +63,84 @@ bool Alive(const HitTarget* t) {
 float HalfHeight(const HitTarget& t) {
     return 0.5f * t.Owner().LossyScale().y;
 }
+// Everything the bot may shoot at in the section now: the boss's heads, or the targets and the
+// pickups in the air.
+std::vector<HitTarget*> Visible(CoreController& core, bool pickups) {
+    std::vector<HitTarget*> out;
+    Section* section = core.CurrentSection();
+    if (!section)
+        return out;
+    if (Boss* boss = section->GetBoss()) {
+        for (const Ref<HitTarget>& head : boss->SubTargets())
+            if (Alive(head.Get()) && head->RemainingHitCount() > 0)
+                out.push_back(head.Get());
+    } else {
+        for (const Ref<TargetsGroup>& group : section->TargetsGroups())
+            if (group)
+                for (const Ref<HitTarget>& t : group->Targets())
+                    if (Alive(t.Get()))
+                        out.push_back(t.Get());
+    }
+    if (pickups)
+        if (SceneObject* cont = core.instanceCont.Get())
+            for (BombBallPickup* p : cont->GetComponentsInChildren<BombBallPickup>())
+                if (Alive(p))
+                    out.push_back(p);
+    return out;
+}
+
+// How far back the bot keeps what it saw, past its reaction: enough to judge a speed.
+constexpr double MotionWindow = 0.3;
+// The shortest look over which a speed is judged.
+constexpr double MotionSpan = 0.08;
 } // namespace
+
+void PlaytestBot::Observe(Scene& scene, CoreController& core, double now) {
+    now_ = now;
+    Camera* cam = Camera::Main(scene);
+    if (!cam)
+        return;
+    std::unordered_map<InstanceId, std::deque<Sighting>> kept;
+    for (HitTarget* t : Visible(core, true)) {
+        const Vec3 screen = cam->WorldToScreenPoint(t->Owner().Position());
+        if (screen.z <= 0)
+            continue; // behind the camera: not seen
+        std::deque<Sighting>& seen = kept[t->GetInstanceID()];
+        if (auto old = sightings_.find(t->GetInstanceID()); old != sightings_.end())
+            seen = std::move(old->second);
+        seen.push_back({now, screen});
+        while (seen.size() > 2 && seen[1].time < now - style_.reaction - MotionWindow)
+            seen.pop_front();
+    }
+    sightings_ = std::move(kept);
+}
+
+std::optional<PlaytestBot::Seen> PlaytestBot::Perceive(Scene& scene, const HitTarget& target) const {
+    Camera* cam = Camera::Main(scene);
+    const auto found = sightings_.find(target.GetInstanceID());
+    if (!cam || found == sightings_.end())
+        return std::nullopt;
+    const std::deque<Sighting>& seen = found->second;
+    // The latest look the player has had time to act on; none while the target is too new.
+    const double by = now_ - style_.reaction + 1e-6;
+    auto latest = seen.rend();
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+        if (it->time <= by) {
+            latest = it;
+            break;
+        }
+    if (latest == seen.rend())
+        return std::nullopt;
+    Seen out;
+    out.position = cam->ScreenToWorldPoint(latest->screen);
+    for (auto it = latest; it != seen.rend(); ++it)
+        if (latest->time - it->time >= MotionSpan) {
+            const Vec3 before = cam->ScreenToWorldPoint(it->screen);
+            out.velocity = (out.position - before) / static_cast<float>(latest->time - it->time);
+            break;
+        }
+    return out;
+}
 
 std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTarget& target,
                                        bool checkPath) {
@@ -68,19 +151,26 @@ std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTa
     const float speed = core.coreDef->throwSpeed;
     const Vec3 gravity = Physics::Gravity(scene);
     const Vec3 from = origin->Position();
-    Vec3 point = target.Owner().Position();
+    const std::optional<Seen> seen = Perceive(scene, target);
+    if (!seen)
+        return std::nullopt;
+    Vec3 point = seen->position;
     // Where the old shots, which fell a little short of their aim, used to strike solids; shots now
     // arrive where they are aimed.
     if (!target.breakable)
         point.y += 0.3f * HalfHeight(target);
-    // One draw a statement: the order of a call's arguments is the compiler's choice. The vertical
-    // draw comes first, as the desktop build has always made it, so recorded runs still replay.
-    const float jitterY = Between(-1, 1);
-    const float jitterX = Between(-1, 1);
-    point += Vec3(jitterX, jitterY, 0) * style_.aimJitter;
-    // Lead a moving target by its speed over the flight, twice to settle the flight time.
-    const RigidBody* body = target.body.Get();
-    const Vec3 velocity = body && !body->IsKinematic() ? body->Velocity() : Vec3(0);
+    // A thumb's spread across the screen, as much up and down as sideways. One draw a statement:
+    // the order of a call's arguments is the compiler's choice.
+    if (style_.aimError > 0) {
+        const float spreadY = Normal();
+        const float spreadX = Normal();
+        point += Vec3(spreadX, spreadY, 0) * (style_.aimError / std::sqrt(2.0f));
+    }
+    // Lead a moving target by the speed it seemed to have, over the flight, twice to settle the
+    // flight time.
+    Vec3 velocity = seen->velocity;
+    if (style_.leadError > 0 && glm::length(velocity) > 1e-3f)
+        velocity *= std::max(0.0f, 1 + style_.leadError * Normal());
     Vec3 aimPoint = point;
     for (int i = 0; i < 2; ++i)
         aimPoint = point + velocity * LaunchThrough(from, aimPoint, speed, gravity).flightTime;
@@ -121,26 +211,16 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
     Section* section = core.CurrentSection();
     if (!section)
         return nullptr;
-    std::vector<HitTarget*> candidates;
-    if (Boss* boss = section->GetBoss()) {
-        for (const Ref<HitTarget>& head : boss->SubTargets())
-            if (Alive(head.Get()) && head->RemainingHitCount() > 0)
-                candidates.push_back(head.Get());
-    } else {
-        for (const Ref<TargetsGroup>& group : section->TargetsGroups())
-            if (group)
-                for (const Ref<HitTarget>& t : group->Targets())
-                    if (Alive(t.Get()))
-                        candidates.push_back(t.Get());
-    }
+    std::vector<HitTarget*> targets = Visible(core, false);
     // A pickup is worth a ball only when there are balls to spare.
-    const bool spare = section->ballCount < 0 ||
-                       core.RemainingBallCount() > static_cast<std::int32_t>(candidates.size()) + 2;
+    const bool spare =
+        section->ballCount < 0 || core.RemainingBallCount() > static_cast<std::int32_t>(targets.size()) + 2;
+    std::vector<HitTarget*> candidates;
     if (spare && random_.NextDouble() < style_.pickupChance)
-        if (SceneObject* cont = core.instanceCont.Get())
-            for (BombBallPickup* p : cont->GetComponentsInChildren<BombBallPickup>())
-                if (Alive(p))
-                    candidates.insert(candidates.begin(), p);
+        for (HitTarget* p : Visible(core, true))
+            if (dynamic_cast<BombBallPickup*>(p))
+                candidates.push_back(p);
+    candidates.insert(candidates.end(), targets.begin(), targets.end());
     if (candidates.empty())
         return nullptr;
     // Bombs first (a chain clears the most), then the nearest; a little chance shuffles the order
@@ -175,6 +255,8 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
 std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, double now) {
     std::vector<BotAction> actions;
     Section* section = core.CurrentSection();
+    if (core.CurrentState() == GameState::STARTED && section)
+        Observe(scene, core, now);
     if (core.CurrentState() != GameState::STARTED || !section) {
         if (fingerDown_) {
             actions.push_back({BotAction::Kind::POINTER_UP, {0, 0}});
@@ -185,7 +267,7 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
     if (section->GetInstanceID() != section_) {
         section_ = section->GetInstanceID();
         // A look at the new screen before the first shot.
-        nextShotTime_ = now + Between(0.2f, 0.5f);
+        nextShotTime_ = now + style_.reaction + Between(0.2f, 0.5f);
     }
     const bool hurried = section->durationMax > 0 || section->autoFire;
     if (section->autoFire) {

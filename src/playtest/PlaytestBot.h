@@ -5,8 +5,10 @@
 #include "src/toolkit/random/SeededRandom.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sb {
@@ -31,15 +33,30 @@ struct BotStyle {
     float shotIntervalMax = 1.2f;
     float hurriedIntervalMin = 0.25f; // on the clock
     float hurriedIntervalMax = 0.45f;
-    float aimJitter = 0.12f;     // world units around the aim point, like an unsteady thumb
+    // How far a tap lands from where the player meant, in world units at the target (the spread
+    // of a normal thumb on a phone), and how wrong the player judges a moving target's speed.
+    float aimError = 0.5f;
+    float leadError = 0.25f; // a fraction of the speed
+    // What the player acts on is what was on screen this long ago.
+    float reaction = 0.25f;      // seconds
     float fireModeChance = 0.8f; // when the meter is full, per decision
     float pickupChance = 0.35f;  // shoot at a pickup in the air rather than at a target
+
+    // A player who never misses and sees at once: proves a section can be won at all.
+    static BotStyle Expert() {
+        BotStyle s;
+        s.aimError = 0;
+        s.leadError = 0;
+        s.reaction = 0;
+        return s;
+    }
 };
 
-// A playtest bot that plays as a player does: it picks a live target, leads it when it moves, and
-// taps where that point is seen, since a tap sends the ball through what the finger is on; it skips
-// a target when what stands in the way would stop that shot. Every choice comes from its own seeded
-// generator, so the same seed in the same run makes the same taps.
+// A playtest bot that plays as a player does: it knows only where the targets were on screen a
+// moment ago, judges their motion from what it saw over the last frames, picks a live target, leads
+// it when it moves, and taps where that point is seen (a tap sends the ball through what the finger
+// is on), off by a thumb's spread; it skips a target when what stands in the way would stop that shot. Every
+// choice comes from its own seeded generator, so the same seed in the same run makes the same taps.
 class PlaytestBot {
 public:
     explicit PlaytestBot(std::uint32_t seed, BotStyle style = {});
@@ -51,14 +68,28 @@ public:
     std::optional<Vec2> AimAt(Scene& scene, CoreController& core, HitTarget& target, bool checkPath);
 
 private:
+    // Where a target was seen on screen (x, y in pixels, z the distance from the camera).
+    struct Sighting {
+        double time = 0;
+        Vec3 screen{0};
+    };
+    struct Seen {
+        Vec3 position{0};
+        Vec3 velocity{0};
+    };
+    void Observe(Scene& scene, CoreController& core, double now);
+    std::optional<Seen> Perceive(Scene& scene, const HitTarget& target) const;
     HitTarget* ChooseTarget(Scene& scene, CoreController& core, std::optional<Vec2>& aim);
     float Between(float a, float b);
+    float Normal();
 
     SeededRandom random_;
     BotStyle style_;
     bool fingerDown_ = false;
     double nextShotTime_ = 0;
     InstanceId section_{}; // the section being played, to notice a new one
+    double now_ = 0;
+    std::unordered_map<InstanceId, std::deque<Sighting>> sightings_;
 };
 
 } // namespace sb

@@ -98,6 +98,10 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
             return Bad(std::to_string(last - first + 1) + " levels of " + std::to_string(plan.runs) +
                        " runs make " + std::to_string(total) + " runs; at most " +
                        std::to_string(MaxSimulatedRuns) + " in one command");
+        if (!(plan.aimError >= 0 && plan.aimError <= 10))
+            return Bad("--aim-error must be between 0 and 10 world units");
+        if (!(plan.reaction >= 0 && plan.reaction <= 5))
+            return Bad("--reaction must be between 0 and 5 seconds");
         if (!plan.record.empty() && (plan.runs != 1 || first != last))
             return Bad("--record keeps one run: give one level and --runs 1");
     }
@@ -153,6 +157,11 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
             if (!plan.record.empty())
                 request.record = &recorded;
             request.stop = plan.stop;
+            request.style.aimError = static_cast<float>(plan.aimError);
+            request.style.reaction = static_cast<float>(plan.reaction);
+            // The expert misjudges no speed either.
+            if (plan.aimError == 0)
+                request.style.leadError = 0;
             std::string error;
             const auto result = Simulate(request, error);
             if (!result) {

@@ -21,6 +21,10 @@ struct SimulatePlan {
     std::string report;
     std::string record;
     std::string replay;
+    // The bot's thumb: how far its taps land from its aim at the target (world units), and how
+    // late it acts on what it sees (seconds). Both zero make the expert.
+    double aimError = 0.5;
+    double reaction = 0.25;
     // Checked between runs and every frame: non-zero stops the command (see SIMULATE_INTERRUPTED).
     const volatile std::sig_atomic_t* stop = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
 #include "src/core/Section.h"
+#include "src/game/LevelPreview.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/services/ChallengeDef.h"
 
@@ -120,6 +121,16 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     if (alone) {
         core.StartChallenge(alone);
     } else {
+        // A level with a section nothing can be drawn for would end early and look won.
+        const LevelPreview preview = ComposeLevel(core, request.level, request.seed);
+        for (const SectionPreview& s : preview.sections)
+            if (s.sectionTemplate.empty()) {
+                error = "level " + std::to_string(request.level) + " (seed " + std::to_string(request.seed) +
+                        "): nothing can be drawn for section " + std::to_string(s.index) + " from " +
+                        (s.source.empty() ? std::string("no pool") : s.source);
+                return std::nullopt;
+            }
+        core.SetCurrentLevelIdx(request.level, request.seed);
         core.ClearChallenge();
         core.Warmup();
         core.Go();

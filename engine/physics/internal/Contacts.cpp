@@ -27,6 +27,21 @@ using namespace physics;
 // speculative manifolds are no contacts and are passed over. Events go out ordered by key, so that
 // the same inputs give the same calls.
 
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    speculative.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const auto* record = static_cast<const Record*>(body->getUserPointer());
+        if (record && record->isBody &&
+            static_cast<const BodyRecord*>(record)->applied.mode ==
+                CollisionDetectionMode::CONTINUOUS_SPECULATIVE)
+            speculative.push_back(body);
+    }
+    if (!speculative.empty())
+        createPredictiveContactsInternal(speculative.data(), static_cast<int>(speculative.size()), timeStep);
+}
+
 btVector3 PhysicsWorld::Impl::VelocityAt(const ColliderRecord& c, const btVector3& p, bool beforeStep) const {
     if (!c.body || !c.body->inWorld)
         return btVector3(0, 0, 0);

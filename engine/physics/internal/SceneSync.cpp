@@ -102,10 +102,17 @@ void PhysicsWorld::Impl::ApplyMassProps(BodyRecord& b) {
     body.updateInertiaTensor();
 }
 
+namespace {
+constexpr btScalar kSweptSphereShare = 0.8f;
+} // namespace
+
 void PhysicsWorld::Impl::ApplySweep(BodyRecord& b) {
     const bool sweep = b.applied.mode != CollisionDetectionMode::DISCRETE && b.sweepRadius > 0;
     b.body->setCcdMotionThreshold(sweep ? b.sweepRadius * 0.5f : 0);
-    b.body->setCcdSweptSphereRadius(sweep ? b.sweepRadius : 0);
+    // The swept sphere sits a little inside the shape: a body that starts a step touching something
+    // would otherwise be stopped at once, every step, and stay stuck to it. The contact that follows
+    // the sweep's stop settles the last bit.
+    b.body->setCcdSweptSphereRadius(sweep ? b.sweepRadius * kSweptSphereShare : 0);
 }
 
 void PhysicsWorld::Impl::ApplyGravity(BodyRecord& b) {

@@ -23,6 +23,13 @@ public:
         return m_predictiveManifolds;
     }
 
+    // Bullet gives every swept body speculative contacts, which slow it before it touches so that it
+    // arrives exactly at the surface: a fast ball would then strike a target at a fraction of its
+    // speed. Only CONTINUOUS_SPECULATIVE bodies get them; CONTINUOUS bodies are swept and stopped at
+    // the first surface with their velocity whole, and the contact that follows carries it.
+    void createPredictiveContacts(btScalar timeStep) override;
+    std::vector<btRigidBody*> speculative;
+
     // At the end of a step Bullet hands the poses of the bodies it moved to their motion states.
     // We have none: this lists the bodies instead, which is how the world knows which are awake
     // without looking at every one.

@@ -91,5 +91,56 @@ TEST_F(Motion, ContinuousBallsStopAtThinPlatesOnBodiesToo) {
     EXPECT_THAT(probe->Kinds("enter"), ::testing::ElementsAre("Plate"));
 }
 
+// A swept ball strikes what it meets at its own speed: it is stopped at the surface with its
+// velocity whole, so the contact that follows carries the blow (speculative contacts would slow it
+// to the gap's width per step first). Only CONTINUOUS_SPECULATIVE bodies take them.
+TEST_F(Motion, ContinuousBallsMeetWhatTheyHitAtFullSpeed) {
+    struct Case {
+        const char* name;
+        CollisionDetectionMode mode;
+        float minSpeed, maxSpeed; // of the meeting, as the contact reports it
+    };
+    const Case cases[] = {
+        {"continuous", CollisionDetectionMode::CONTINUOUS, 29.0f, 31.0f},
+        {"speculative", CollisionDetectionMode::CONTINUOUS_SPECULATIVE, 0.0f, 29.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World().SetGravity({0, 0, 0});
+        SceneObject* crate = Box("Crate", {0, 0, 2.95f}, Vec3(1), 1);
+        SceneObject* ball = Ball("Ball", {0, 0, 0}, 0.25f);
+        Body(ball).SetCollisionDetection(c.mode);
+        Body(ball).SetVelocity({0, 0, 30});
+        auto* probe = ball->AddComponent<ContactProbe>();
+        PhysicsStep(10);
+        ASSERT_THAT(probe->Kinds("enter"), ::testing::ElementsAre("Crate"));
+        const float met = probe->entries[0].collision.relativeVelocity.z;
+        EXPECT_GE(met, c.minSpeed);
+        EXPECT_LE(met, c.maxSpeed);
+        DestroyImmediate(ball);
+        DestroyImmediate(crate);
+        PhysicsStep();
+    }
+}
+
+// A swept ball that ends a step just touching a sphere, still heading into it, is not held there by
+// its own sweep (which would start inside the sphere and stop at once, step after step).
+TEST_F(Motion, ContinuousBallsGrazingASphereAreNotHeldByTheirSweep) {
+    SceneObject* bomb = Object("Bomb", {0, 0.5f, 14});
+    bomb->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    bomb->AddComponent<RigidBody>()->SetKinematic(true);
+    SceneObject* ball = Ball("Ball", {0, 0.85f, 1.55f}, 0.25f);
+    Body(ball).SetCollisionDetection(CollisionDetectionMode::CONTINUOUS);
+    Body(ball).SetVelocity(glm::normalize(Vec3(0, 0.15f, 11.95f)) * 30.0f);
+    Vec3 last = ball->Position();
+    int still = 0;
+    for (int i = 0; i < 40; ++i) {
+        PhysicsStep();
+        still = glm::length(ball->Position() - last) < 1e-4f ? still + 1 : 0;
+        EXPECT_LT(still, 3) << "held at " << ball->Position().z;
+        last = ball->Position();
+    }
+}
+
 } // namespace
 } // namespace sb::testing

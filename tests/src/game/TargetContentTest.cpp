@@ -1,6 +1,7 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/audio/WavFile.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceController.h"
@@ -97,6 +98,49 @@ TEST_F(TargetContent, EverySectionIsPlayableAndStandsStillUntilHit) {
         << (log.Messages(LogLevel::ERROR).empty() ? "" : log.Messages(LogLevel::ERROR)[0]);
 }
 
+// A ball is small and fast (0.6 m a physics step against walls 0.4 m thick): it must stop at a wall
+// whatever the phase of its steps when it arrives, not land past the wall's middle and be pushed out
+// of the far side.
+TEST_F(TargetContent, BallsFiredAtAWallBounceOffItAtEveryPhaseOfTheirSteps) {
+    ASSERT_TRUE(def);
+    struct Case {
+        const char* section;
+        const char* wall;
+    };
+    const Case cases[] = {
+        {"templates/sections/basic/behind_the_wall", "Wall"},
+        {"templates/sections/basic/wall_maze", "Middle"},
+    };
+    const float stepLength = def->throwSpeed * 0.02f;
+    for (const char* ballPath : {"templates/balls/ball", "templates/balls/bouncy_ball",
+                                 "templates/balls/comet_ball", "templates/balls/heavy_ball"})
+        for (const Case& c : cases)
+            for (int phase = 0; phase < 12; ++phase) {
+                SCOPED_TRACE(::testing::Message() << ballPath << " at " << c.section << ", phase " << phase);
+                SceneObject* copy = scene->Instantiate(*Template(c.section));
+                auto* section = copy->GetComponent<Section>();
+                section->Setup(def.Get());
+                section->Warmup();
+                StepSeconds(0.5);
+                section->Activate();
+                SceneObject* wall = copy->Find(c.wall);
+                ASSERT_NE(wall, nullptr);
+                const float front = wall->Position().z - wall->LossyScale().z * 0.5f;
+                const float start = 2.0f + stepLength * static_cast<float>(phase) / 12.0f;
+                SceneObject* ball = scene->Instantiate(*Template(ballPath), {nullptr, Vec3(0, 1.5f, start)});
+                ball->GetComponent<ThrowedObject>()->Throw({0, 0, def->throwSpeed});
+                float deepest = start;
+                for (int i = 0; i < 60; ++i) {
+                    Step(1, 0.02);
+                    deepest = std::max(deepest, ball->Position().z);
+                }
+                EXPECT_LT(deepest, front) << "the ball's centre never passes the wall's front face";
+                EXPECT_LT(ball->GetComponent<RigidBody>()->Velocity().z, 0.0f) << "it comes back";
+                DestroyImmediate(ball);
+                DestroyImmediate(copy);
+            }
+}
+
 TEST_F(TargetContent, GlassBreaksIntoPiecesThatFallAndGo) {
     AssetRef<SceneObject> glass = Template("templates/targets/glass");
     ASSERT_TRUE(glass);
@@ -115,6 +159,47 @@ TEST_F(TargetContent, GlassBreaksIntoPiecesThatFallAndGo) {
     StepSeconds(2.0);
     for (const auto& e : target->Elems())
         EXPECT_FALSE(e) << "and are gone";
+}
+
+// Glass of many hits is worn down by balls, not swept away: each ball would push it a little, and
+// pushed off its platform it would die in the fall zone long before its hits ran out. Tough glass
+// is anchored; plain glass of the same count is not, and shows what the anchor prevents.
+TEST_F(TargetContent, ToughGlassIsWornDownByBallsNotKnockedIntoTheFallZone) {
+    ASSERT_TRUE(def);
+    struct Case {
+        const char* glass;
+        bool stays;
+    };
+    const Case cases[] = {{"templates/targets/glass_tough", true}, {"templates/targets/glass", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.glass);
+        SceneObject* section = scene->CreateObject("Section");
+        scene->Instantiate(*Template("templates/structures/platform"), {section, Vec3(0, -0.25f, 15)})
+            ->SetLocalScale({2, 0.5f, 1.4f});
+        scene->Instantiate(*Template("templates/structures/fall_zone"), {section, Vec3(0, -5, 30)})
+            ->SetLocalScale({120, 8, 120});
+        SceneObject* group = scene->CreateObject("Group", section);
+        SceneObject* copy = scene->Instantiate(*Template(c.glass), {group, Vec3(0, 0.5f, 15)});
+        auto* target = copy->GetComponent<HitTarget>();
+        target->Setup(def.Get());
+        target->OverrideHitCount(1000);
+        target->Activate();
+        const Vec3 start = copy->Position();
+        for (int shot = 0; shot < 12 && !target->Dead(); ++shot) {
+            SceneObject* ball =
+                scene->Instantiate(*Template("templates/balls/ball"), {nullptr, Vec3(0, 0.6f, 8)});
+            ball->GetComponent<ThrowedObject>()->Throw({0, 0.4f, def->throwSpeed});
+            StepSeconds(0.5);
+            DestroyImmediate(ball);
+        }
+        StepSeconds(2.0);
+        EXPECT_LT(target->RemainingHitCount(), 1000) << "the balls hit it";
+        EXPECT_EQ(!target->Dead(), c.stays);
+        if (c.stays) {
+            EXPECT_LT(glm::length(copy->Position() - start), 1e-3f) << "it has not moved";
+        }
+        DestroyImmediate(section);
+    }
 }
 
 TEST_F(TargetContent, BallsPickupsAndExplosionsAreWired) {

@@ -56,7 +56,7 @@ TEST(Bot, EverySectionOfThePoolsAndLevelsIsListed) {
     EXPECT_GE(Sections().size(), 57u);
 }
 
-// The bot plays each section alone, within its own ball count, and wins most of a handful of
+// The expert bot plays each section alone, within its own ball count, and wins most of a handful of
 // tries. A section it never wins is a content fault.
 class BotSection : public ::testing::TestWithParam<std::string> {};
 
@@ -72,6 +72,7 @@ TEST_P(BotSection, WinsAloneInMostTries) {
         request.seed = 100 + k;
         request.botSeed = static_cast<std::uint32_t>(7 + k);
         request.sectionTemplate = path;
+        request.style = BotStyle::Expert();
         std::string error;
         const auto run = Simulate(request, error);
         ASSERT_TRUE(run) << path << ": " << error;
@@ -152,7 +153,7 @@ TEST(Bot, PlaysAWholeLevelAndReportsTheRun) {
         EXPECT_TRUE(json.contains(key)) << key;
     if (run->won) {
         EXPECT_EQ(run->reason, "won");
-        EXPECT_EQ(run->currency, 20) << "level index 2 ends with a bonus section";
+        EXPECT_EQ(run->currency, 5 * 33) << "every section of the level pays 33";
     }
 }
 

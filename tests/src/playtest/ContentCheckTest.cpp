@@ -6,9 +6,12 @@
 #include "src/core/Section.h"
 #include "src/core/TargetsGroup.h"
 #include "src/playtest/PlaytestGame.h"
+#include "src/toolkit/random/RandomPoolUtils.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace sb {
 namespace {
@@ -41,6 +44,33 @@ TEST(ContentCheck, ThePoolsHoldWhatTheIssueAsksFor) {
     }
 }
 
+// The draw gives a pool's first entry one value more than its weight: the weights allow for it, so
+// every entry of the bonus pools comes up about as often as its weight says.
+TEST(ContentCheck, PoolEntriesAreDrawnAsOftenAsTheirWeightsSay) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const AssetRef<CoreDef> def = content->LoadRef<CoreDef>("defs/core");
+    ASSERT_TRUE(def);
+    for (const auto* pool : {&def->bonus_Chest_Sections, &def->bonus_Diamond_Sections, &def->bossSections}) {
+        ASSERT_FALSE(pool->empty());
+        double total = 0;
+        for (const SectionPoolElem& e : *pool)
+            total += std::max(0, e.weight);
+        std::map<std::string, int> drawn;
+        constexpr int Draws = 20000;
+        for (int i = 0; i < Draws; ++i) {
+            SeededRandom random = SeededRandom::FromSigned(i * 7919);
+            const auto picked = RandomPoolUtils::DrawElementFromPool(random, *pool);
+            ASSERT_TRUE(picked);
+            drawn[picked->Path()] += 1;
+        }
+        // Within a few points of its weight's share (the stored first weight is one less per ten).
+        for (const SectionPoolElem& e : *pool)
+            EXPECT_NEAR(drawn[e.element.Path()] / static_cast<double>(Draws), e.weight / total, 0.03)
+                << e.element.Path();
+    }
+}
+
 // A hand-made faulty definition: each fault is named.
 TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
     LogCapture log;
@@ -48,16 +78,17 @@ TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
     const auto basic = content->LoadRef<SceneObject>("templates/sections/basic/pyramid");
     const auto boss = content->LoadRef<SceneObject>("templates/sections/boss/crab");
     const auto bonus = content->LoadRef<SceneObject>("templates/sections/bonus/chest_hoard");
-    ASSERT_TRUE(basic && boss && bonus);
+    // Ordinary sections pay coins too; a challenge's own section pays nothing.
+    const auto unpaid = content->LoadRef<SceneObject>("templates/sections/challenges/low_balls_01_0");
+    ASSERT_TRUE(basic && boss && bonus && unpaid);
     CoreDef def;
     def.bonusEveryXLevel = 3;
     def.basicSections = {{{basic, 1}}, {{boss, 1}}}; // a boss among the basic sections
-    def.bossSections = {{{basic, 1}}};               // and no boss where bosses are drawn
+    def.bossSections = {{{basic, 1}}, {{boss, 0}}};  // and no boss where bosses are drawn
     def.bonus_Chest_Sections = {{{bonus, 1}}};
-    def.bonus_Diamond_Sections = {{{bonus, 1}}};
     def.defaultLevels = {{4, {}}, {2, {basic, basic}}};
     def.newFirstLevels = {{1, {}}};
-    def.defautLevelWithDiamond = {{3, {basic, basic, basic}}};
+    def.defautLevelWithDiamond = {{3, {basic, basic, unpaid}}};
     const std::vector<std::string> problems = CheckCoreDef(def, 2);
     auto has = [&](const std::string& text) {
         return std::any_of(problems.begin(), problems.end(),
@@ -68,6 +99,9 @@ TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
     EXPECT_TRUE(has("defaultLevels[0]: the basic pool runs dry (3 sections to draw)"));
     EXPECT_TRUE(has("defaultLevels[1]: forced section 1 takes the boss slot"));
     EXPECT_TRUE(has("newFirstLevels: 1 level records, fewer than 2"));
+    EXPECT_TRUE(has("bossSections[1]: weight 0, never drawn"));
+    EXPECT_TRUE(has("bonus_Diamond_Sections: empty, yet levels draw from it"));
+    EXPECT_FALSE(has("bonus_Tinf_Sections")) << "no level draws from it";
     EXPECT_TRUE(has("defautLevelWithDiamond[0]: forced section 1 takes the boss slot"));
     EXPECT_TRUE(has("defautLevelWithDiamond[0]: forced section 2 takes the bonus slot"));
 }

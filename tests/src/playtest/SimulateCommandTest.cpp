@@ -13,9 +13,12 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace sb {
@@ -57,6 +60,10 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
         {[](SimulatePlan& p) { p.level = 1, p.report = "out/plot.png"; },
          "simulate: --report names the Markdown file and the plot goes beside it as .png; 'out/plot.png' "
          "would be both"},
+        {[](SimulatePlan& p) { p.level = 1, p.aimError = -0.1; },
+         "simulate: --aim-error must be between 0 and 10 world units"},
+        {[](SimulatePlan& p) { p.level = 1, p.reaction = std::nan(""); },
+         "simulate: --reaction must be between 0 and 5 seconds"},
         {[](SimulatePlan& p) { p.level = 1, p.runs = 2, p.record = "x"; },
          "simulate: --record keeps one run: give one level and --runs 1"},
         {[](SimulatePlan& p) { p.level = 1, p.cohort = "nobody"; }, nullptr},
@@ -92,6 +99,30 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
 
 // Levels played into a report: one JSON line a run, a Markdown table per level and per section,
 // and the plot beside it.
+// A level whose boss cannot be drawn is a fault of the content, not a run the bot won.
+TEST(SimulateCommand, ALevelWithNoBossToDrawFails) {
+    LogCapture log;
+    testing::TempFolder temp;
+    const std::filesystem::path dir = temp.Path() / "content";
+    std::filesystem::copy(SB_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    std::ifstream in(dir / "defs/core.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex bosses(R"re("bossSections"\s*:\s*\[[^\]]*\])re");
+    ASSERT_TRUE(std::regex_search(text, bosses));
+    std::ofstream(dir / "defs/core.json") << std::regex_replace(text, bosses, R"("bossSections": [])");
+    SimulatePlan plan = Plan();
+    plan.contentDir = dir.string();
+    plan.level = 3;
+    std::ostringstream out;
+    EXPECT_EQ(RunSimulatePlan(plan, out), SIMULATE_SETUP_FAILED);
+    EXPECT_EQ(out.str(), "");
+    const std::vector<std::string> errors = log.Messages(LogLevel::ERROR);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("nothing can be drawn for section") != std::string::npos &&
+               e.find("bossSections") != std::string::npos;
+    })) << ::testing::PrintToString(errors);
+}
+
 TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     LogCapture log;
     namespace fs = std::filesystem;
@@ -116,8 +147,10 @@ TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     std::ifstream md(dir / "report.md");
     const std::string text((std::istreambuf_iterator<char>(md)), std::istreambuf_iterator<char>());
     EXPECT_THAT(text, HasSubstr("![win rate and balls by level](report.png)"));
-    EXPECT_THAT(text,
-                HasSubstr("| level | runs | win rate | balls used / given | game time (s) | lost most in |"));
+    EXPECT_THAT(
+        text,
+        HasSubstr("| level | runs | win rate | balls used / given | machine-gun balls | game time (s) | "
+                  "lost most in |"));
     EXPECT_THAT(text, HasSubstr("\n| 2 | 2 | "));
     EXPECT_THAT(text, HasSubstr("| templates/sections/tutorial/first_shot | 2 | "));
     int w = 0, h = 0, n = 0;
@@ -232,11 +265,13 @@ TEST(DifficultyReport, CountsWinsBallsAndWhereRunsWereLost) {
     won.level = 3;
     won.won = true;
     won.ballsUsed = 6;
+    won.machineGunBalls = 5;
     won.sections = {{0, "a", true, 5, 3, 4.0}, {1, "b", true, 5, 3, 6.0}};
     RunResult lost = won;
     lost.won = false;
     lost.reason = "out_of_balls";
     lost.ballsUsed = 8;
+    lost.machineGunBalls = 0;
     lost.sections = {{0, "a", true, 5, 3, 4.0}, {1, "b", false, 5, 5, 9.0}};
     report.Add(won);
     report.Add(lost);
@@ -248,7 +283,7 @@ TEST(DifficultyReport, CountsWinsBallsAndWhereRunsWereLost) {
     EXPECT_DOUBLE_EQ(report.Sections().at("b").WinRate(), 0.5);
     EXPECT_EQ(report.Sections().at("b").WorstPlace(), "out_of_balls (1)");
     const std::string md = report.Markdown("");
-    EXPECT_THAT(md, HasSubstr("| 3 | 2 | 50% | 7.0 / 10.0 |"));
+    EXPECT_THAT(md, HasSubstr("| 3 | 2 | 50% | 7.0 / 10.0 | 2.5 |"));
     // The hardest section comes first.
     EXPECT_LT(md.find("| b |"), md.find("| a |"));
 }
