@@ -46,7 +46,18 @@ Json DumpEntry(const FieldEntry& f);
     std::abort(); // as above
 }
 
-constexpr JsonReadForm ContentForm{&FailContent, "number out of the range of a float"};
+void ReadContentElement(void* field, const FieldType& type, const Json& j, const std::string& path,
+                        void* context) {
+    ReadValue(field, type, j, *static_cast<JsonReadContext*>(context), path);
+}
+
+constexpr JsonReadForm ContentForm{.fail = &FailContent,
+                                   .floatRange = "number out of the range of a float",
+                                   .int32Range = "integer out of the 32-bit range",
+                                   .int64Name = "a 64-bit integer",
+                                   .int64Range = nullptr,
+                                   .enumNames = true,
+                                   .element = &ReadContentElement};
 
 [[noreturn]] void ExpectedIn(const JsonReadForm& form, void* context, const std::string& path,
                              const char* what, const Json& got) {
@@ -63,6 +74,22 @@ float ReadFloatIn(const Json& j, const std::string& path, const JsonReadForm& fo
     if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
         form.fail(context, path, form.floatRange);
     return static_cast<float>(d);
+}
+
+// Integers only: a number with a fraction or an exponent is not a count.
+std::int64_t ReadIntegerIn(const Json& j, const std::string& path, std::int64_t min, std::int64_t max,
+                           const char* name, const char* range, const JsonReadForm& form, void* context) {
+    if (!j.is_number_integer())
+        ExpectedIn(form, context, path, name, j);
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
+        if (!range)
+            ExpectedIn(form, context, path, name, j);
+        form.fail(context, path, range);
+    }
+    const std::int64_t v = j.get<std::int64_t>();
+    if (v < min || v > max)
+        form.fail(context, path, range);
+    return v;
 }
 
 float ReadFloat(const Json& j, JsonReadContext& ctx, const std::string& path) {
@@ -159,6 +186,50 @@ bool ReadPlainValue(void* field, const FieldType& type, const Json& j, const std
             ExpectedIn(form, context, path, "a string", j);
         *static_cast<std::string*>(field) = j.get<std::string>();
         return true;
+    case FieldKind::INT32:
+        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(ReadIntegerIn(
+            j, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+            "an integer", form.int32Range, form, context));
+        return true;
+    case FieldKind::INT64:
+        *static_cast<std::int64_t*>(field) = ReadIntegerIn(j, path, std::numeric_limits<std::int64_t>::min(),
+                                                           std::numeric_limits<std::int64_t>::max(),
+                                                           form.int64Name, form.int64Range, form, context);
+        return true;
+    case FieldKind::ENUM: {
+        if (!form.enumNames) {
+            const std::int64_t v = ReadIntegerIn(j, path, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max(), "an integer",
+                                                 form.int32Range, form, context);
+            type.setEnum(field, v);
+            if (type.getEnum(field) != v)
+                form.fail(context, path, form.int32Range);
+            return true;
+        }
+        std::int64_t v = 0;
+        if (j.is_string()) {
+            if (!type.enumInfo->ValueOf(j.get<std::string>(), v))
+                form.fail(
+                    context, path,
+                    fmt::format("'{}' is not a value of {}", j.get<std::string>(), type.enumInfo->name));
+        } else if (j.is_number_integer()) {
+            v = j.get<std::int64_t>();
+            if (!type.enumInfo->Has(v))
+                form.fail(context, path, fmt::format("{} is not a value of {}", v, type.enumInfo->name));
+        } else {
+            ExpectedIn(form, context, path, "an enumeration name or value", j);
+        }
+        type.setEnum(field, v);
+        return true;
+    }
+    case FieldKind::LIST:
+        if (!j.is_array())
+            ExpectedIn(form, context, path, "an array", j);
+        type.resize(field, 0);
+        type.resize(field, j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            form.element(type.at(field, i), *type.element, j[i], path + "/" + std::to_string(i), context);
+        return true;
     default:
         return false;
     }
@@ -173,24 +244,11 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
     case FieldKind::FLOAT:
     case FieldKind::DOUBLE:
     case FieldKind::STRING:
-        return; // read above
-    case FieldKind::INT32: {
-        if (!j.is_number_integer())
-            Expected(ctx, path, "an integer", j);
-        const std::int64_t v = j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
-                                   ? INT64_MAX
-                                   : j.get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            ctx.Fail(path, "integer out of the 32-bit range");
-        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(v);
-        return;
-    }
+    case FieldKind::INT32:
     case FieldKind::INT64:
-        if (!j.is_number_integer() ||
-            (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
-            Expected(ctx, path, "a 64-bit integer", j);
-        *static_cast<std::int64_t*>(field) = j.get<std::int64_t>();
-        return;
+    case FieldKind::ENUM:
+    case FieldKind::LIST:
+        return; // read above
     case FieldKind::VEC2:
         *static_cast<Vec2*>(field) = ReadVec<2>(j, ctx, path);
         return;
@@ -217,31 +275,6 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
             Expected(ctx, path, "a colour (an array of 3 or 4 numbers or \"#RRGGBB[AA]\")", j);
         }
         *static_cast<Color*>(field) = c;
-        return;
-    }
-    case FieldKind::ENUM: {
-        std::int64_t v = 0;
-        if (j.is_string()) {
-            if (!type.enumInfo->ValueOf(j.get<std::string>(), v))
-                ctx.Fail(path,
-                         fmt::format("'{}' is not a value of {}", j.get<std::string>(), type.enumInfo->name));
-        } else if (j.is_number_integer()) {
-            v = j.get<std::int64_t>();
-            if (!type.enumInfo->Has(v))
-                ctx.Fail(path, fmt::format("{} is not a value of {}", v, type.enumInfo->name));
-        } else {
-            Expected(ctx, path, "an enumeration name or value", j);
-        }
-        type.setEnum(field, v);
-        return;
-    }
-    case FieldKind::LIST: {
-        if (!j.is_array())
-            Expected(ctx, path, "an array", j);
-        type.resize(field, 0);
-        type.resize(field, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
-            ReadValue(type.at(field, i), *type.element, j[i], ctx, path + "/" + std::to_string(i));
         return;
     }
     case FieldKind::RECORD: {
