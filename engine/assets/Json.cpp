@@ -96,18 +96,29 @@ float ReadFloat(const Json& j, JsonReadContext& ctx, const std::string& path) {
     return ReadFloatIn(j, path, ContentForm, &ctx);
 }
 
-template <int N>
-glm::vec<N, float> ReadVec(const Json& j, JsonReadContext& ctx, const std::string& path) {
-    if (!j.is_array() || j.size() != N)
+// A vector as the array of its channels.
+void ReadChannelArray(void* field, const FieldType& type, const Json& j, JsonReadContext& ctx,
+                      const std::string& path) {
+    const int n = ChannelsOf(type.kind);
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(n))
         Expected(ctx, path,
-                 N == 2   ? "an array of 2 numbers"
-                 : N == 3 ? "an array of 3 numbers"
+                 n == 2   ? "an array of 2 numbers"
+                 : n == 3 ? "an array of 3 numbers"
                           : "an array of 4 numbers",
                  j);
-    glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i)
+    float v[4] = {0, 0, 0, 0};
+    for (int i = 0; i < n; ++i)
         v[i] = ReadFloat(j[static_cast<std::size_t>(i)], ctx, path + "/" + std::to_string(i));
-    return v;
+    WriteChannels(field, type, v);
+}
+
+Json ChannelArray(const void* field, const FieldType& type) {
+    float v[4];
+    ReadChannels(field, type, v);
+    Json out = Json::array();
+    for (int i = 0, n = ChannelsOf(type.kind); i < n; ++i)
+        out.push_back(v[i]);
+    return out;
 }
 
 int HexDigit(char c) {
@@ -250,17 +261,16 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
     case FieldKind::LIST:
         return; // read above
     case FieldKind::VEC2:
-        *static_cast<Vec2*>(field) = ReadVec<2>(j, ctx, path);
-        return;
     case FieldKind::VEC3:
-        *static_cast<Vec3*>(field) = ReadVec<3>(j, ctx, path);
-        return;
     case FieldKind::VEC4:
-        *static_cast<Vec4*>(field) = ReadVec<4>(j, ctx, path);
+        ReadChannelArray(field, type, j, ctx, path);
         return;
-    case FieldKind::QUAT:
-        *static_cast<Quat*>(field) = math::FromEuler(ReadVec<3>(j, ctx, path));
+    case FieldKind::QUAT: {
+        Vec3 euler;
+        ReadChannelArray(&euler, FieldTypeOf<Vec3>(), j, ctx, path);
+        *static_cast<Quat*>(field) = math::FromEuler(euler);
         return;
+    }
     case FieldKind::COLOR: {
         Color c;
         if (j.is_string()) {
@@ -423,25 +433,14 @@ namespace {
 // What dumps write of the kinds beyond numbers, texts, enumerations and lists.
 Json DumpOther(const void* field, const FieldType& type, const JsonWriteForm& /*form*/) {
     switch (type.kind) {
-    case FieldKind::VEC2: {
-        const Vec2& v = *static_cast<const Vec2*>(field);
-        return Json::array({v.x, v.y});
-    }
-    case FieldKind::VEC3: {
-        const Vec3& v = *static_cast<const Vec3*>(field);
-        return Json::array({v.x, v.y, v.z});
-    }
-    case FieldKind::VEC4: {
-        const Vec4& v = *static_cast<const Vec4*>(field);
-        return Json::array({v.x, v.y, v.z, v.w});
-    }
+    case FieldKind::VEC2:
+    case FieldKind::VEC3:
+    case FieldKind::VEC4:
+    case FieldKind::COLOR:
+        return ChannelArray(field, type);
     case FieldKind::QUAT: {
         const Vec3 e = math::ToEuler(*static_cast<const Quat*>(field));
-        return Json::array({e.x, e.y, e.z});
-    }
-    case FieldKind::COLOR: {
-        const Color& c = *static_cast<const Color*>(field);
-        return Json::array({c.r, c.g, c.b, c.a});
+        return ChannelArray(&e, FieldTypeOf<Vec3>());
     }
     case FieldKind::RECORD: {
         Collect fields;
