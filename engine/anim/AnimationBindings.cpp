@@ -2,7 +2,6 @@
 
 #include "engine/scene/SceneObject.h"
 
-#include <cmath>
 #include <map>
 #include <utility>
 
@@ -85,107 +84,12 @@ bool FindField(Object& target, std::string_view name, void*& field, const FieldT
     target.Reflect(finder);
     if (!finder.found)
         return false;
-    discrete = false;
-    switch (finder.type_->kind) {
-    case FieldKind::FLOAT:
-    case FieldKind::DOUBLE:
-        channels = 1;
-        break;
-    case FieldKind::INT32:
-    case FieldKind::INT64:
-    case FieldKind::BOOL:
-        channels = 1;
-        discrete = true;
-        break;
-    case FieldKind::VEC2:
-        channels = 2;
-        break;
-    case FieldKind::VEC3:
-        channels = 3;
-        break;
-    case FieldKind::VEC4:
-    case FieldKind::COLOR:
-        channels = 4;
-        break;
-    default:
+    channels = ChannelsOf(finder.type_->kind, &discrete);
+    if (channels == 0)
         return false;
-    }
     field = finder.found;
     type = finder.type_;
     return true;
-}
-
-void ReadField(const void* field, const FieldType& type, float* out) {
-    switch (type.kind) {
-    case FieldKind::FLOAT:
-        out[0] = *static_cast<const float*>(field);
-        return;
-    case FieldKind::DOUBLE:
-        out[0] = static_cast<float>(*static_cast<const double*>(field));
-        return;
-    case FieldKind::INT32:
-        out[0] = static_cast<float>(*static_cast<const std::int32_t*>(field));
-        return;
-    case FieldKind::INT64:
-        out[0] = static_cast<float>(*static_cast<const std::int64_t*>(field));
-        return;
-    case FieldKind::BOOL:
-        out[0] = *static_cast<const bool*>(field) ? 1.0f : 0.0f;
-        return;
-    case FieldKind::VEC2:
-    case FieldKind::VEC3:
-    case FieldKind::VEC4: {
-        const int n = type.kind == FieldKind::VEC2 ? 2 : type.kind == FieldKind::VEC3 ? 3 : 4;
-        const auto* v = static_cast<const float*>(field); // glm vectors are plain float arrays
-        for (int i = 0; i < n; ++i)
-            out[i] = v[i];
-        return;
-    }
-    case FieldKind::COLOR: {
-        const Color& c = *static_cast<const Color*>(field);
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
-        out[3] = c.a;
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-void WriteField(void* field, const FieldType& type, const float* values) {
-    switch (type.kind) {
-    case FieldKind::FLOAT:
-        *static_cast<float*>(field) = values[0];
-        return;
-    case FieldKind::DOUBLE:
-        *static_cast<double*>(field) = values[0];
-        return;
-    case FieldKind::INT32:
-        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(std::lround(values[0]));
-        return;
-    case FieldKind::INT64:
-        *static_cast<std::int64_t*>(field) = std::llround(values[0]);
-        return;
-    case FieldKind::BOOL:
-        *static_cast<bool*>(field) = values[0] >= 0.5f;
-        return;
-    case FieldKind::VEC2:
-        *static_cast<Vec2*>(field) = {values[0], values[1]};
-        return;
-    case FieldKind::VEC3:
-        *static_cast<Vec3*>(field) = {values[0], values[1], values[2]};
-        return;
-    case FieldKind::VEC4:
-        *static_cast<Vec4*>(field) = {values[0], values[1], values[2], values[3]};
-        return;
-    case FieldKind::COLOR:
-        *static_cast<Color*>(field) = {values[0], values[1], values[2], values[3]};
-        return;
-    default:
-        return;
-    }
 }
 
 void RegisterBuiltIns() {

@@ -44,11 +44,10 @@ bool ParseProperty(std::string_view text, std::string& base, int& channel);
 void RegisterBuiltIns();
 
 // A reflected field of the object that animations can write, and its channel count; false when it
-// has none of that name or of an animatable kind.
+// has none of that name or of an animatable kind. Its channels are read and written with
+// ReadChannels and WriteChannels.
 bool FindField(Object& target, std::string_view name, void*& field, const FieldType*& type, int& channels,
                bool& discrete);
-void ReadField(const void* field, const FieldType& type, float* out);
-void WriteField(void* field, const FieldType& type, const float* values);
 
 } // namespace AnimationBindings
 } // namespace sb

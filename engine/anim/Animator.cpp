@@ -467,7 +467,7 @@ void Animator::Read(Binding& b, float* out) {
     if (b.access)
         b.access->get(*b.target, out, b.memo);
     else
-        AnimationBindings::ReadField(b.field, *b.fieldType, out);
+        ReadChannels(b.field, *b.fieldType, out);
 }
 
 void Animator::SamplePose(int state, double time, std::vector<Sample>& out) {
@@ -533,7 +533,7 @@ void Animator::ApplyPose() {
         if (b.access)
             b.access->set(*b.target, out, b.memo);
         else
-            AnimationBindings::WriteField(b.field, *b.fieldType, out);
+            WriteChannels(b.field, *b.fieldType, out);
         if (!self || !IsActiveAndEnabled())
             return; // it switched off its own object
     }

@@ -46,7 +46,18 @@ Json DumpEntry(const FieldEntry& f);
     std::abort(); // as above
 }
 
-constexpr JsonReadForm ContentForm{&FailContent, "number out of the range of a float"};
+void ReadContentElement(void* field, const FieldType& type, const Json& j, const std::string& path,
+                        void* context) {
+    ReadValue(field, type, j, *static_cast<JsonReadContext*>(context), path);
+}
+
+constexpr JsonReadForm ContentForm{.fail = &FailContent,
+                                   .floatRange = "number out of the range of a float",
+                                   .int32Range = "integer out of the 32-bit range",
+                                   .int64Name = "a 64-bit integer",
+                                   .int64Range = nullptr,
+                                   .enumNames = true,
+                                   .element = &ReadContentElement};
 
 [[noreturn]] void ExpectedIn(const JsonReadForm& form, void* context, const std::string& path,
                              const char* what, const Json& got) {
@@ -65,22 +76,49 @@ float ReadFloatIn(const Json& j, const std::string& path, const JsonReadForm& fo
     return static_cast<float>(d);
 }
 
+// Integers only: a number with a fraction or an exponent is not a count.
+std::int64_t ReadIntegerIn(const Json& j, const std::string& path, std::int64_t min, std::int64_t max,
+                           const char* name, const char* range, const JsonReadForm& form, void* context) {
+    if (!j.is_number_integer())
+        ExpectedIn(form, context, path, name, j);
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
+        if (!range)
+            ExpectedIn(form, context, path, name, j);
+        form.fail(context, path, range);
+    }
+    const std::int64_t v = j.get<std::int64_t>();
+    if (v < min || v > max)
+        form.fail(context, path, range);
+    return v;
+}
+
 float ReadFloat(const Json& j, JsonReadContext& ctx, const std::string& path) {
     return ReadFloatIn(j, path, ContentForm, &ctx);
 }
 
-template <int N>
-glm::vec<N, float> ReadVec(const Json& j, JsonReadContext& ctx, const std::string& path) {
-    if (!j.is_array() || j.size() != N)
+// A vector as the array of its channels.
+void ReadChannelArray(void* field, const FieldType& type, const Json& j, JsonReadContext& ctx,
+                      const std::string& path) {
+    const int n = ChannelsOf(type.kind);
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(n))
         Expected(ctx, path,
-                 N == 2   ? "an array of 2 numbers"
-                 : N == 3 ? "an array of 3 numbers"
+                 n == 2   ? "an array of 2 numbers"
+                 : n == 3 ? "an array of 3 numbers"
                           : "an array of 4 numbers",
                  j);
-    glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i)
+    float v[4] = {0, 0, 0, 0};
+    for (int i = 0; i < n; ++i)
         v[i] = ReadFloat(j[static_cast<std::size_t>(i)], ctx, path + "/" + std::to_string(i));
-    return v;
+    WriteChannels(field, type, v);
+}
+
+Json ChannelArray(const void* field, const FieldType& type) {
+    float v[4];
+    ReadChannels(field, type, v);
+    Json out = Json::array();
+    for (int i = 0, n = ChannelsOf(type.kind); i < n; ++i)
+        out.push_back(v[i]);
+    return out;
 }
 
 int HexDigit(char c) {
@@ -159,6 +197,50 @@ bool ReadPlainValue(void* field, const FieldType& type, const Json& j, const std
             ExpectedIn(form, context, path, "a string", j);
         *static_cast<std::string*>(field) = j.get<std::string>();
         return true;
+    case FieldKind::INT32:
+        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(ReadIntegerIn(
+            j, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+            "an integer", form.int32Range, form, context));
+        return true;
+    case FieldKind::INT64:
+        *static_cast<std::int64_t*>(field) = ReadIntegerIn(j, path, std::numeric_limits<std::int64_t>::min(),
+                                                           std::numeric_limits<std::int64_t>::max(),
+                                                           form.int64Name, form.int64Range, form, context);
+        return true;
+    case FieldKind::ENUM: {
+        if (!form.enumNames) {
+            const std::int64_t v = ReadIntegerIn(j, path, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max(), "an integer",
+                                                 form.int32Range, form, context);
+            type.setEnum(field, v);
+            if (type.getEnum(field) != v)
+                form.fail(context, path, form.int32Range);
+            return true;
+        }
+        std::int64_t v = 0;
+        if (j.is_string()) {
+            if (!type.enumInfo->ValueOf(j.get<std::string>(), v))
+                form.fail(
+                    context, path,
+                    fmt::format("'{}' is not a value of {}", j.get<std::string>(), type.enumInfo->name));
+        } else if (j.is_number_integer()) {
+            v = j.get<std::int64_t>();
+            if (!type.enumInfo->Has(v))
+                form.fail(context, path, fmt::format("{} is not a value of {}", v, type.enumInfo->name));
+        } else {
+            ExpectedIn(form, context, path, "an enumeration name or value", j);
+        }
+        type.setEnum(field, v);
+        return true;
+    }
+    case FieldKind::LIST:
+        if (!j.is_array())
+            ExpectedIn(form, context, path, "an array", j);
+        type.resize(field, 0);
+        type.resize(field, j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            form.element(type.at(field, i), *type.element, j[i], path + "/" + std::to_string(i), context);
+        return true;
     default:
         return false;
     }
@@ -173,36 +255,22 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
     case FieldKind::FLOAT:
     case FieldKind::DOUBLE:
     case FieldKind::STRING:
+    case FieldKind::INT32:
+    case FieldKind::INT64:
+    case FieldKind::ENUM:
+    case FieldKind::LIST:
         return; // read above
-    case FieldKind::INT32: {
-        if (!j.is_number_integer())
-            Expected(ctx, path, "an integer", j);
-        const std::int64_t v = j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
-                                   ? INT64_MAX
-                                   : j.get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            ctx.Fail(path, "integer out of the 32-bit range");
-        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(v);
+    case FieldKind::VEC2:
+    case FieldKind::VEC3:
+    case FieldKind::VEC4:
+        ReadChannelArray(field, type, j, ctx, path);
+        return;
+    case FieldKind::QUAT: {
+        Vec3 euler;
+        ReadChannelArray(&euler, FieldTypeOf<Vec3>(), j, ctx, path);
+        *static_cast<Quat*>(field) = math::FromEuler(euler);
         return;
     }
-    case FieldKind::INT64:
-        if (!j.is_number_integer() ||
-            (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
-            Expected(ctx, path, "a 64-bit integer", j);
-        *static_cast<std::int64_t*>(field) = j.get<std::int64_t>();
-        return;
-    case FieldKind::VEC2:
-        *static_cast<Vec2*>(field) = ReadVec<2>(j, ctx, path);
-        return;
-    case FieldKind::VEC3:
-        *static_cast<Vec3*>(field) = ReadVec<3>(j, ctx, path);
-        return;
-    case FieldKind::VEC4:
-        *static_cast<Vec4*>(field) = ReadVec<4>(j, ctx, path);
-        return;
-    case FieldKind::QUAT:
-        *static_cast<Quat*>(field) = math::FromEuler(ReadVec<3>(j, ctx, path));
-        return;
     case FieldKind::COLOR: {
         Color c;
         if (j.is_string()) {
@@ -217,31 +285,6 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
             Expected(ctx, path, "a colour (an array of 3 or 4 numbers or \"#RRGGBB[AA]\")", j);
         }
         *static_cast<Color*>(field) = c;
-        return;
-    }
-    case FieldKind::ENUM: {
-        std::int64_t v = 0;
-        if (j.is_string()) {
-            if (!type.enumInfo->ValueOf(j.get<std::string>(), v))
-                ctx.Fail(path,
-                         fmt::format("'{}' is not a value of {}", j.get<std::string>(), type.enumInfo->name));
-        } else if (j.is_number_integer()) {
-            v = j.get<std::int64_t>();
-            if (!type.enumInfo->Has(v))
-                ctx.Fail(path, fmt::format("{} is not a value of {}", v, type.enumInfo->name));
-        } else {
-            Expected(ctx, path, "an enumeration name or value", j);
-        }
-        type.setEnum(field, v);
-        return;
-    }
-    case FieldKind::LIST: {
-        if (!j.is_array())
-            Expected(ctx, path, "an array", j);
-        type.resize(field, 0);
-        type.resize(field, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
-            ReadValue(type.at(field, i), *type.element, j[i], ctx, path + "/" + std::to_string(i));
         return;
     }
     case FieldKind::RECORD: {
@@ -390,25 +433,14 @@ namespace {
 // What dumps write of the kinds beyond numbers, texts, enumerations and lists.
 Json DumpOther(const void* field, const FieldType& type, const JsonWriteForm& /*form*/) {
     switch (type.kind) {
-    case FieldKind::VEC2: {
-        const Vec2& v = *static_cast<const Vec2*>(field);
-        return Json::array({v.x, v.y});
-    }
-    case FieldKind::VEC3: {
-        const Vec3& v = *static_cast<const Vec3*>(field);
-        return Json::array({v.x, v.y, v.z});
-    }
-    case FieldKind::VEC4: {
-        const Vec4& v = *static_cast<const Vec4*>(field);
-        return Json::array({v.x, v.y, v.z, v.w});
-    }
+    case FieldKind::VEC2:
+    case FieldKind::VEC3:
+    case FieldKind::VEC4:
+    case FieldKind::COLOR:
+        return ChannelArray(field, type);
     case FieldKind::QUAT: {
         const Vec3 e = math::ToEuler(*static_cast<const Quat*>(field));
-        return Json::array({e.x, e.y, e.z});
-    }
-    case FieldKind::COLOR: {
-        const Color& c = *static_cast<const Color*>(field);
-        return Json::array({c.r, c.g, c.b, c.a});
+        return ChannelArray(&e, FieldTypeOf<Vec3>());
     }
     case FieldKind::RECORD: {
         Collect fields;

@@ -34,13 +34,25 @@ void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const st
 void ReadValue(void* field, const FieldType& type, const Json& json, JsonReadContext& ctx,
                const std::string& jsonPath);
 
-// The readers of the values every JSON form reads alike (booleans, floats, doubles, texts); each form
-// says how it fails and what it calls a number too large for a float. False for the other kinds,
-// which the form reads its own way.
+// The reader of the values every JSON form reads alike (booleans, numbers, texts, integers,
+// enumerations, lists); each form says how it fails, what it calls a value past a number's range,
+// how it reads enumerations and how it reads a list's elements. False for the other kinds, which the
+// form reads its own way.
 struct JsonReadForm {
     // Must throw.
     void (*fail)(void* context, const std::string& jsonPath, const std::string& what) = nullptr;
     const char* floatRange = "number out of range";
+    const char* int32Range = "integer out of range";
+    // What a 64-bit integer field expects, and what it calls a value past its range (null: such a
+    // value is reported as one of the wrong kind).
+    const char* int64Name = "an integer";
+    const char* int64Range = "integer out of range";
+    // Enumerations by name or by a value the enumeration names; otherwise by value alone, values it
+    // does not name carried through (a newer build may have added them).
+    bool enumNames = false;
+    // Reads one element of a list into its default-constructed slot.
+    void (*element)(void* field, const FieldType& type, const Json& json, const std::string& jsonPath,
+                    void* context) = nullptr;
 };
 bool ReadPlainValue(void* field, const FieldType& type, const Json& json, const std::string& jsonPath,
                     const JsonReadForm& form, void* context);

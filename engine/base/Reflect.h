@@ -307,4 +307,13 @@ void ForEachFieldIn(void* value, const FieldType& type,
 // Copies every serialized field of src into dst, which must be of the same type.
 void CopySerializedFields(Object& dst, Object& src);
 
+// A field as float channels, the form animations drive and dumps write vectors and colours in: how
+// many channels a field of this kind has (0: none) and whether they switch rather than blend
+// (integers and booleans).
+int ChannelsOf(FieldKind kind, bool* discrete = nullptr);
+// Copies the field's channels to `out`, or sets them from `values`: integers round to the nearest,
+// a boolean is on from one half. A field without channels is left alone.
+void ReadChannels(const void* field, const FieldType& type, float* out);
+void WriteChannels(void* field, const FieldType& type, const float* values);
+
 } // namespace sb

@@ -7,9 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace sb::RecordJson {
@@ -57,22 +55,6 @@ Json WriteValue(void* field, const FieldType& type) {
     Fail(path, std::string("expected ") + what + ", got " + JsonTypeName(got));
 }
 
-// Integers only; a number with a fraction or an exponent is not a count.
-std::int64_t ReadInteger(const Json& j, const std::string& path, std::int64_t min, std::int64_t max) {
-    if (!j.is_number_integer())
-        Expected(path, "an integer", j);
-    if (j.is_number_unsigned()) {
-        const std::uint64_t u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(max))
-            Fail(path, "integer out of range");
-        return static_cast<std::int64_t>(u);
-    }
-    const std::int64_t v = j.get<std::int64_t>();
-    if (v < min || v > max)
-        Fail(path, "integer out of range");
-    return v;
-}
-
 // `nullElements`: whether a null list element reads as a default value (lenient records) or fails.
 void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path,
                bool nullElements = true);
@@ -114,54 +96,34 @@ private:
     Fail(path, what);
 }
 
-constexpr JsonReadForm RecordReadForm{&FailRecord, "number out of range"};
+// The context is whether a null element reads as a default value.
+void ReadRecordElement(void* field, const FieldType& type, const Json& j, const std::string& path,
+                       void* context) {
+    if (!j.is_null())
+        ReadValue(field, type, j, path);
+    else if (!*static_cast<const bool*>(context))
+        Fail(path, "expected a value, got null");
+}
+
+constexpr JsonReadForm RecordReadForm{.fail = &FailRecord,
+                                      .floatRange = "number out of range",
+                                      .int32Range = "integer out of range",
+                                      .int64Name = "an integer",
+                                      .int64Range = "integer out of range",
+                                      .enumNames = false,
+                                      .element = &ReadRecordElement};
 
 void ReadValue(void* field, const FieldType& type, const Json& j, const std::string& path,
                bool nullElements) {
-    if (ReadPlainValue(field, type, j, path, RecordReadForm, nullptr))
+    if (ReadPlainValue(field, type, j, path, RecordReadForm, &nullElements))
         return;
-    switch (type.kind) {
-    case FieldKind::INT32:
-        *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(ReadInteger(
-            j, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-        return;
-    case FieldKind::INT64:
-        *static_cast<std::int64_t*>(field) = ReadInteger(j, path, std::numeric_limits<std::int64_t>::min(),
-                                                         std::numeric_limits<std::int64_t>::max());
-        return;
-    case FieldKind::ENUM: {
-        // Values the enumeration does not name are carried through: a newer build may have added them.
-        const std::int64_t v = ReadInteger(j, path, std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max());
-        type.setEnum(field, v);
-        if (type.getEnum(field) != v)
-            Fail(path, "integer out of range");
-        return;
-    }
-    case FieldKind::LIST: {
-        if (!j.is_array())
-            Expected(path, "an array", j);
-        type.resize(field, 0);
-        type.resize(field, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_null())
-                ReadValue(type.at(field, i), *type.element, j[i], path + "/" + std::to_string(i));
-            else if (!nullElements)
-                Fail(path + "/" + std::to_string(i), "expected a value, got null");
-        }
-        return;
-    }
-    case FieldKind::RECORD: {
-        if (!j.is_object())
-            Expected(path, "an object", j);
-        Reader reader(j, path);
-        type.reflect(field, reader);
-        reader.Finish();
-        return;
-    }
-    default:
+    if (type.kind != FieldKind::RECORD)
         Fail(path, "a " + type.typeName + " field cannot be loaded");
-    }
+    if (!j.is_object())
+        Expected(path, "an object", j);
+    Reader reader(j, path);
+    type.reflect(field, reader);
+    reader.Finish();
 }
 
 } // namespace

@@ -79,9 +79,9 @@ TEST_F(Bindings, EveryAnimatableFieldKindWritesAndReadsItsChannelsExactly) {
         ASSERT_TRUE(AnimationBindings::FindField(*gauge, c.field, field, type, channels, discrete));
         EXPECT_EQ(channels, c.channels);
         EXPECT_EQ(discrete, c.discrete);
-        AnimationBindings::WriteField(field, *type, c.written);
+        WriteChannels(field, *type, c.written);
         float read[4] = {9, 9, 9, 9};
-        AnimationBindings::ReadField(field, *type, read);
+        ReadChannels(field, *type, read);
         for (int i = 0; i < c.channels; ++i)
             EXPECT_EQ(std::bit_cast<std::uint32_t>(read[i]), std::bit_cast<std::uint32_t>(c.read[i]))
                 << "channel " << i << ": " << read[i];

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -166,6 +167,60 @@ TEST_F(Content, TemplatesNestInstancesWithOverridesAndResolveEveryKindOfField) {
     EXPECT_EQ(dump["link"], "stack");
     EXPECT_EQ(dump["def"], "defs/sample");
     EXPECT_EQ(DumpFields(*liveHolder)["mood"], "ANGRY");
+}
+
+// Integers and enumerations at their edges: the widest values read exactly, anything past them or of
+// another kind fails with the message naming the field.
+TEST_F(Content, IntegersAndEnumerationsReadToTheirLimitsAndNoFurther) {
+    struct Case {
+        const char* fields;
+        const char* error; // empty: the file loads
+        std::int32_t count;
+        std::int64_t big;
+        Mood mood;
+    };
+    const Case cases[] = {
+        {R"("count": 2147483647, "big": 9223372036854775807, "mood": 5)", "", INT32_MAX, INT64_MAX,
+         Mood::ANGRY},
+        {R"("count": -2147483648, "big": -9223372036854775808, "mood": "CALM")", "", INT32_MIN, INT64_MIN,
+         Mood::CALM},
+        {R"("slots": [{"id": "a", "count": -7}, {"id": "b"}])", "", 0, 0, Mood::CALM},
+        {R"("count": 2147483648)", "/components/0/count: integer out of the 32-bit range"},
+        {R"("count": -2147483649)", "/components/0/count: integer out of the 32-bit range"},
+        {R"("count": 18446744073709551615)", "/components/0/count: integer out of the 32-bit range"},
+        {R"("count": 1.5)", "/components/0/count: expected an integer, got a number"},
+        {R"("big": 9223372036854775808)", "/components/0/big: expected a 64-bit integer, got an integer"},
+        {R"("big": "1")", "/components/0/big: expected a 64-bit integer, got a string"},
+        {R"("mood": 3)", "/components/0/mood: 3 is not a value of Mood"},
+        {R"("mood": "calm")", "/components/0/mood: 'calm' is not a value of Mood"},
+        {R"("mood": 5.0)", "/components/0/mood: expected an enumeration name or value, got a number"},
+        {R"("mood": null)", "/components/0/mood: expected an enumeration name or value, got null"},
+        {R"("slots": {"id": "a"})", "/components/0/slots: expected an array, got an object"},
+        {R"("slots": [null])", "/components/0/slots/0: expected an object, got null"},
+        {R"("slots": [{"count": 4294967296}])",
+         "/components/0/slots/0/count: integer out of the 32-bit range"},
+    };
+    for (const Case& c : cases) {
+        db = std::make_unique<ContentDatabase>(root);
+        Write("templates/ints.json",
+              std::string(R"({"components": [{"type": "Holder", )") + c.fields + "}]}");
+        std::string error;
+        auto t = db->LoadTemplate("templates/ints", error);
+        if (*c.error) {
+            EXPECT_FALSE(t) << c.fields;
+            EXPECT_EQ(error, std::string("templates/ints.json: ") + c.error) << c.fields;
+            continue;
+        }
+        ASSERT_TRUE(t) << c.fields << ": " << error;
+        const auto* h = t->GetComponent<Holder>();
+        EXPECT_EQ(h->count, c.count) << c.fields;
+        EXPECT_EQ(h->big, c.big) << c.fields;
+        EXPECT_EQ(h->mood, c.mood) << c.fields;
+        if (!h->slots.empty()) {
+            EXPECT_EQ(h->slots[0].count, -7);
+            EXPECT_EQ(h->slots[1].count, 0) << "a member left out keeps its default";
+        }
+    }
 }
 
 TEST_F(Content, BadFilesFailWithOneMessageNamingTheFileAndThePath) {
