@@ -27,6 +27,16 @@ TEST_F(FirstFrame, ATapAtTimeZeroOnTheTitleStartsTheRun) {
                 ::testing::Not(::testing::Contains(::testing::HasSubstr("lands on"))));
 }
 
+// Launching to the title and waiting there goes without a single error or warning: each is a fault
+// of the game's set-up or of what the title shows.
+TEST_F(FirstFrame, ALaunchToTheTitleLogsNoErrorAndNoWarning) {
+    const LogCapture log;
+    Load();
+    Play("", 2);
+    EXPECT_THAT(log.Messages(LogLevel::ERROR), ::testing::IsEmpty());
+    EXPECT_THAT(log.Messages(LogLevel::WARNING), ::testing::IsEmpty());
+}
+
 // The title's first frame hides the in-game screen (the warm-up's return to the title): a run started
 // in that same moment must still show it, not let its finished hide switch it off a frame later.
 TEST_F(FirstFrame, ARunStartedOnTheFirstFrameShowsTheInGameScreen) {
