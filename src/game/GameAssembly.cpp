@@ -12,6 +12,7 @@
 #include "src/meta/DesktopSocialService.h"
 #include "src/meta/JsonLinesAnalyticsSink.h"
 #include "src/meta/LocalPublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
 
@@ -53,9 +54,8 @@ GameAssembly::GameAssembly(const GameAssemblySettings& settings) : settings_(set
     SocialService::SetCurrent(social_.get());
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(
         Application::DataFolder() / JsonLinesAnalyticsSink::FileName, settings_.clock);
-    previousAnalytics_ = AnalyticsSink::Current();
-    AnalyticsSink::SetCurrent(analytics_.get());
     scene_ = std::make_unique<Scene>(settings_.clock, settings_.scene);
+    SceneService<AnalyticsSink>::Provide(*scene_, analytics_.get());
     // The vibration throttle counts in this scene's game time.
     Vibration::VibrationManager::SetTimeSource(
         [scene = scene_.get()] { return static_cast<float>(scene->Time().Time()); });
@@ -67,8 +67,6 @@ GameAssembly::~GameAssembly() {
         pools->Clear();
     Vibration::VibrationManager::SetTimeSource(nullptr);
     scene_.reset();
-    if (AnalyticsSink::Current() == analytics_.get())
-        AnalyticsSink::SetCurrent(previousAnalytics_);
     if (SocialService::Current() == social_.get())
         SocialService::SetCurrent(previousSocial_);
     if (PublisherSdk::Current() == publisher_.get())

@@ -79,7 +79,6 @@ private:
     ContentDatabase* previousContent_ = nullptr;
     PublisherSdk* previousPublisher_ = nullptr;
     SocialService* previousSocial_ = nullptr;
-    AnalyticsSink* previousAnalytics_ = nullptr;
 };
 
 } // namespace sb

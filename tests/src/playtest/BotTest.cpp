@@ -14,6 +14,7 @@
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST(Bot, ASimulationPlaysTheGameAPlayerPlays) {
         folder = game->DataFolder();
         EXPECT_EQ(Application::FolderName(), "shatterbox");
         EXPECT_EQ(SocialService::Current(), &game->Assembly().Social());
-        EXPECT_EQ(AnalyticsSink::Current(), &game->Assembly().Analytics());
+        EXPECT_EQ(SceneService<AnalyticsSink>::Of(&game->GetScene()), &game->Assembly().Analytics());
         EXPECT_EQ(PublisherSdk::Current(), &game->Assembly().Publisher());
         EXPECT_EQ(Clock::Current().UtcUnixSeconds(), game->GetScene().GetClock().UtcUnixSeconds())
             << "the wall clock is the simulation's own";
@@ -140,7 +141,6 @@ TEST(Bot, ASimulationPlaysTheGameAPlayerPlays) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_EQ(SocialService::Current(), nullptr);
-    EXPECT_EQ(AnalyticsSink::Current(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
