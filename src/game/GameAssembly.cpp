@@ -50,11 +50,10 @@ GameAssembly::GameAssembly(const GameAssemblySettings& settings) : settings_(set
     // The desktop's social service and analytics keep their files beside the saved record.
     social_ =
         std::make_unique<DesktopSocialService>(Application::DataFolder() / DesktopSocialService::FileName);
-    previousSocial_ = SocialService::Current();
-    SocialService::SetCurrent(social_.get());
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(
         Application::DataFolder() / JsonLinesAnalyticsSink::FileName, settings_.clock);
     scene_ = std::make_unique<Scene>(settings_.clock, settings_.scene);
+    SceneService<SocialService>::Provide(*scene_, social_.get());
     SceneService<AnalyticsSink>::Provide(*scene_, analytics_.get());
     // The vibration throttle counts in this scene's game time.
     Vibration::VibrationManager::SetTimeSource(
@@ -67,8 +66,6 @@ GameAssembly::~GameAssembly() {
         pools->Clear();
     Vibration::VibrationManager::SetTimeSource(nullptr);
     scene_.reset();
-    if (SocialService::Current() == social_.get())
-        SocialService::SetCurrent(previousSocial_);
     if (PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(previousPublisher_);
     if (ContentDatabase::Current() == content_)

@@ -78,7 +78,6 @@ private:
     // What the process-wide slots held before this game, given back when it goes.
     ContentDatabase* previousContent_ = nullptr;
     PublisherSdk* previousPublisher_ = nullptr;
-    SocialService* previousSocial_ = nullptr;
 };
 
 } // namespace sb

@@ -108,7 +108,7 @@ TEST(Bot, ASimulationPlaysTheGameAPlayerPlays) {
         ASSERT_NE(game, nullptr) << error;
         folder = game->DataFolder();
         EXPECT_EQ(Application::FolderName(), "shatterbox");
-        EXPECT_EQ(SocialService::Current(), &game->Assembly().Social());
+        EXPECT_EQ(SceneService<SocialService>::Of(&game->GetScene()), &game->Assembly().Social());
         EXPECT_EQ(SceneService<AnalyticsSink>::Of(&game->GetScene()), &game->Assembly().Analytics());
         EXPECT_EQ(PublisherSdk::Current(), &game->Assembly().Publisher());
         EXPECT_EQ(Clock::Current().UtcUnixSeconds(), game->GetScene().GetClock().UtcUnixSeconds())
@@ -140,7 +140,6 @@ TEST(Bot, ASimulationPlaysTheGameAPlayerPlays) {
         EXPECT_EQ(shots, 1) << "a touch on the back button fires, or one on the play area does not";
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
-    EXPECT_EQ(SocialService::Current(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
