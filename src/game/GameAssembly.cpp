@@ -42,8 +42,6 @@ GameAssembly::GameAssembly(const GameAssemblySettings& settings) : settings_(set
         ownedContent_ = MakeGameContent(settings_.contentDir);
         content_ = ownedContent_.get();
     }
-    previousContent_ = ContentDatabase::Current();
-    ContentDatabase::SetCurrent(content_);
     publisher_ = LocalPublisherSdk::Create(*content_, settings_.sdk);
     previousPublisher_ = PublisherSdk::Current();
     PublisherSdk::SetCurrent(publisher_.get());
@@ -53,6 +51,7 @@ GameAssembly::GameAssembly(const GameAssemblySettings& settings) : settings_(set
     analytics_ = std::make_unique<JsonLinesAnalyticsSink>(
         Application::DataFolder() / JsonLinesAnalyticsSink::FileName, settings_.clock);
     scene_ = std::make_unique<Scene>(settings_.clock, settings_.scene);
+    SceneService<ContentDatabase>::Provide(*scene_, content_);
     SceneService<SocialService>::Provide(*scene_, social_.get());
     SceneService<AnalyticsSink>::Provide(*scene_, analytics_.get());
     // The vibration throttle counts in this scene's game time.
@@ -68,8 +67,6 @@ GameAssembly::~GameAssembly() {
     scene_.reset();
     if (PublisherSdk::Current() == publisher_.get())
         PublisherSdk::SetCurrent(previousPublisher_);
-    if (ContentDatabase::Current() == content_)
-        ContentDatabase::SetCurrent(previousContent_);
     if (settings_.clock && &Clock::Current() == settings_.clock)
         Clock::SetCurrent(nullptr);
     Input::Get().Reset();

@@ -18,7 +18,7 @@ class SocialPopupsTest : public ScreensTest {
 protected:
     SocialPopupsTest() : content(SB_CONTENT_DIR), service(folder / DesktopSocialService::FileName) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
         SceneService<SocialService>::Provide(*scene, &service);
         std::string error;
         auto t = content.LoadTemplate("templates/ui/menus", error);
@@ -39,7 +39,6 @@ protected:
         if (ui)
             scene->DestroyImmediate(ui);
         SceneService<SocialService>::Provide(*scene, nullptr);
-        ContentDatabase::SetCurrent(nullptr);
     }
     // The texts of the rows drawn, "rank name value" each.
     std::vector<std::string> Drawn(UISocialListPopup* popup) {

@@ -50,7 +50,7 @@ class TitleLayoutTest : public SceneFixture, public ::testing::WithParamInterfac
 protected:
     TitleLayoutTest() : content(SB_CONTENT_DIR), social(data / DesktopSocialService::FileName) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
         SceneService<SocialService>::Provide(*scene, &social);
         Application::SetDataFolder(data.Path());
         Screen::SetSize(GetParam().width, GetParam().height);
@@ -62,7 +62,6 @@ protected:
     }
     ~TitleLayoutTest() override {
         scene.reset();
-        ContentDatabase::SetCurrent(nullptr);
         Screen::SetSize(540, 960);
     }
 
