@@ -3,22 +3,14 @@
 #include "app/Options.h"
 #include "engine/assets/ContentDatabase.h"
 #include "engine/scene/Scene.h"
+#include "src/game/GameAssembly.h"
 
-#include <memory>
 #include <string>
 
 namespace sb {
 
-class DesktopSocialService;
-class JsonLinesAnalyticsSink;
-class LocalPublisherSdk;
-
-// What the engine is told about the game it runs: it has no name of its own for either.
-inline constexpr const char* GameTitle = "Shatterbox";
-inline constexpr const char* GameFolderName = "shatterbox";
-
-// The running game: its content, its clock and the loaded scene. Drivers (headless, windowed)
-// decide how frames are paced.
+// The running game as the command line asked for it, assembled by GameAssembly. Drivers (headless,
+// windowed, screenshot) decide how frames are paced and where input comes from.
 class Game {
 public:
     explicit Game(const Options& options, Clock* clock = nullptr);
@@ -31,10 +23,10 @@ public:
 
     // Unscaled seconds of the run as of the start of the frame being run (between frames: now), so
     // everything a frame does sees one time, and the first frame sees 0.
-    double RunSeconds() const { return inFrame_ ? frameStart_ : scene_->Time().UnscaledTime(); }
+    double RunSeconds() const { return inFrame_ ? frameStart_ : assembly_.GetScene().Time().UnscaledTime(); }
 
-    Scene& GetScene() { return *scene_; }
-    ContentDatabase& Content() { return *content_; }
+    Scene& GetScene() { return assembly_.GetScene(); }
+    ContentDatabase& Content() { return assembly_.Content(); }
     const Options& GetOptions() const { return options_; }
     const std::string& LastError() const { return error_; }
 
@@ -43,12 +35,7 @@ public:
 
 private:
     Options options_;
-    Clock* clock_ = nullptr; // injected by tests, else the system's
-    std::unique_ptr<ContentDatabase> content_;
-    std::unique_ptr<LocalPublisherSdk> publisher_;
-    std::unique_ptr<DesktopSocialService> social_;
-    std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
-    std::unique_ptr<Scene> scene_;
+    GameAssembly assembly_;
     std::string error_;
     bool quit_ = false;
     bool inFrame_ = false;

@@ -12,6 +12,7 @@
 #include "src/ambiance/CanonSkinThumbnails.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/MetaDef.h"
+#include "src/services/SceneService.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,9 +46,9 @@ struct Studio {
             return;
         content = std::make_unique<ContentDatabase>(SB_CONTENT_DIR);
         RegisterRenderLoaders(*content);
-        ContentDatabase::SetCurrent(content.get());
         meta = content->Load<MetaDef>("defs/meta");
         scene = std::make_unique<Scene>(&clock, "bench");
+        SceneService<ContentDatabase>::Provide(*scene, content.get());
         backend = std::make_shared<GlBackend>(content->Root() / "shaders");
         scene->System<RenderSystem>().SetTextureBackend(backend);
         thumbnails = scene->CreateObject("Thumbnails")->AddComponent<CanonSkinThumbnails>();
@@ -60,7 +61,6 @@ struct Studio {
             scene->System<RenderSystem>().SetTextureBackend(nullptr);
         scene.reset();
         backend.reset();
-        ContentDatabase::SetCurrent(nullptr);
     }
 };
 

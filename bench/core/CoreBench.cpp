@@ -15,6 +15,7 @@
 #include "src/core/HitTarget.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/AppController.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
 #include <benchmark/benchmark.h>
@@ -46,8 +47,8 @@ struct HeadlessGame {
         content = std::make_unique<ContentDatabase>(SB_CONTENT_DIR);
         RegisterRenderLoaders(*content);
         RegisterAudioLoaders(*content);
-        ContentDatabase::SetCurrent(content.get());
         scene = std::make_unique<Scene>(&clock, "bench");
+        SceneService<ContentDatabase>::Provide(*scene, content.get());
         std::string error;
         if (!content->LoadScene("scenes/main", *scene, error))
             throw std::runtime_error(error);
@@ -60,7 +61,6 @@ struct HeadlessGame {
         if (Pooling::PoolsManager* pools = Pooling::PoolsManager::Instance())
             pools->Clear();
         scene.reset();
-        ContentDatabase::SetCurrent(nullptr);
         Input::Get().Reset();
     }
     void Step() {

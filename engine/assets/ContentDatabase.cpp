@@ -18,7 +18,6 @@ namespace sb {
 namespace fs = std::filesystem;
 
 namespace {
-ContentDatabase* current = nullptr;
 
 const std::initializer_list<std::string_view> ObjectKeys = {"name",     "active",   "layer",      "position",
                                                             "rotation", "scale",    "components", "children",
@@ -344,17 +343,7 @@ struct ContentLoading final : JsonReadContext {
 
 ContentDatabase::ContentDatabase(fs::path root) : impl_(std::make_unique<Impl>()), root_(std::move(root)) {}
 
-ContentDatabase::~ContentDatabase() {
-    if (current == this)
-        current = nullptr;
-}
-
-ContentDatabase* ContentDatabase::Current() {
-    return current;
-}
-void ContentDatabase::SetCurrent(ContentDatabase* db) {
-    current = db;
-}
+ContentDatabase::~ContentDatabase() = default;
 
 void ContentDatabase::ReportError(const std::string& error) {
     Log::Error(error);

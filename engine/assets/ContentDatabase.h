@@ -34,10 +34,6 @@ public:
     explicit ContentDatabase(std::filesystem::path root);
     ~ContentDatabase();
 
-    // The database the running game loads from (set by the app and by test fixtures).
-    static ContentDatabase* Current();
-    static void SetCurrent(ContentDatabase* db);
-
     const std::filesystem::path& Root() const { return root_; }
     // The file for a content path: the first of path.json or path + any registered extension.
     std::optional<std::filesystem::path> FileOf(std::string_view path) const;

@@ -1,5 +1,7 @@
 #include "src/meta/AnalyticsController.h"
 
+#include "src/services/SceneService.h"
+
 #include "engine/base/Log.h"
 #include "src/meta/AnalyticsSink.h"
 #include "src/meta/AppController.h"
@@ -41,7 +43,7 @@ void AnalyticsController::Start() {
         app->onLevelChanged.AddListener(bind(&AnalyticsController::OnLevelChanged));
         app->onCanonSkinChanged.AddListener(bind(&AnalyticsController::OnCanonSkinChanged));
     }
-    if (AnalyticsSink* sink = AnalyticsSink::Current())
+    if (AnalyticsSink* sink = SceneService<AnalyticsSink>::Of(GetScene()))
         sink->Initialize();
 }
 
@@ -53,8 +55,8 @@ void AnalyticsController::Guarded(const char* what, const std::function<void()>&
     }
 }
 
-void AnalyticsController::Send(const std::string& id) {
-    if (AnalyticsSink* sink = AnalyticsSink::Current())
+void AnalyticsController::Send(const std::string& id) const {
+    if (AnalyticsSink* sink = SceneService<AnalyticsSink>::Of(GetScene()))
         sink->DesignEvent(id);
 }
 

@@ -37,7 +37,7 @@ protected:
 private:
     // One handler's events: a failure is logged and the rest of that block is not sent.
     void Guarded(const char* what, const std::function<void()>& send);
-    static void Send(const std::string& id);
+    void Send(const std::string& id) const;
     std::string Level() const;
     std::string SectionName() const;
     std::string SectionIndex() const;

@@ -11,10 +11,6 @@ public:
     virtual ~AnalyticsSink() = default;
     virtual void Initialize() = 0;
     virtual void DesignEvent(const std::string& id, std::optional<double> value = std::nullopt) = 0;
-
-    // The sink in use; null when the application installed none (events are then dropped).
-    static AnalyticsSink* Current();
-    static void SetCurrent(AnalyticsSink* sink);
 };
 
 } // namespace sb

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "src/meta/SocialService.h"
+#include "src/services/SceneService.h"
 
 #include <fmt/format.h>
 
@@ -39,12 +40,12 @@ void SocialController::Start() {
 }
 
 bool SocialController::IsAuthenticated() const {
-    SocialService* service = SocialService::Current();
+    SocialService* service = SceneService<SocialService>::Of(GetScene());
     return service && service->IsAuthenticated();
 }
 
 void SocialController::Authenticate(std::function<void(bool)> callback) {
-    SocialService* service = SocialService::Current();
+    SocialService* service = SceneService<SocialService>::Of(GetScene());
     if (!service) {
         if (callback)
             callback(false);
@@ -81,7 +82,7 @@ bool SocialController::HasLeaderboard(LeaderboardAppId id) const {
 
 void SocialController::ReportScoreToLeaderboard(std::int64_t score, LeaderboardAppId id) {
     const LeaderboardConf* conf = GetLeaderboardConf(id);
-    SocialService* service = SocialService::Current();
+    SocialService* service = SceneService<SocialService>::Of(GetScene());
     if (!conf || !service)
         return;
     service->ReportScore(conf->plateformId, score, [](bool) {});
@@ -89,7 +90,7 @@ void SocialController::ReportScoreToLeaderboard(std::int64_t score, LeaderboardA
 
 void SocialController::ShowLeaderboard(LeaderboardAppId id) {
     const LeaderboardConf* conf = GetLeaderboardConf(id);
-    SocialService* service = SocialService::Current();
+    SocialService* service = SceneService<SocialService>::Of(GetScene());
     if (!conf || !service) {
         Log::Warning("ShowLeaderboard no conf, or no active social platform", this);
         return;
@@ -101,17 +102,17 @@ void SocialController::ShowLeaderboard(LeaderboardAppId id) {
 }
 
 void SocialController::ShowAllLeaderboards() {
-    if (SocialService* service = SocialService::Current())
+    if (SocialService* service = SceneService<SocialService>::Of(GetScene()))
         service->ShowAllLeaderboards();
 }
 
 void SocialController::ShowAchievements() {
-    if (SocialService* service = SocialService::Current())
+    if (SocialService* service = SceneService<SocialService>::Of(GetScene()))
         service->ShowAchievements();
 }
 
 void SocialController::ReportAchievement(const std::string& achId, double progress) {
-    SocialService* service = SocialService::Current();
+    SocialService* service = SceneService<SocialService>::Of(GetScene());
     if (!service || !achievementsLoaded)
         return;
     const Ref<SocialController> self(this);
@@ -128,7 +129,7 @@ void SocialController::LoadAchievementsCallback() {
 }
 
 void SocialController::Load(std::function<void()> onLoaded) {
-    SocialService* service = SocialService::Current();
+    SocialService* service = SceneService<SocialService>::Of(GetScene());
     if (!service)
         return;
     const Ref<SocialController> self(this);

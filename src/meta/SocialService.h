@@ -22,10 +22,6 @@ public:
     virtual void LoadAchievements(std::function<void()> onLoaded) = 0;
     virtual void ReportAchievementProgress(const std::string& achievementId, double percent,
                                            std::function<void(bool)> onResult) = 0;
-
-    // The active service; null when the platform has none or the application installed none.
-    static SocialService* Current();
-    static void SetCurrent(SocialService* service);
 };
 
 } // namespace sb

@@ -5,8 +5,8 @@
 
 namespace sb {
 
-std::shared_ptr<const VersionData> VersionUtils::GetVersionData() {
-    if (ContentDatabase* content = ContentDatabase::Current())
+std::shared_ptr<const VersionData> VersionUtils::GetVersionData(ContentDatabase* content) {
+    if (content)
         return GetVersionData(*content);
     Log::Error("No content database to load the version from; using the build's defaults");
     return std::make_shared<VersionData>();

@@ -1,17 +1,12 @@
 #include "src/playtest/PlaytestGame.h"
 
 #include "engine/assets/ContentDatabase.h"
-#include "engine/audio/WavFile.h"
 #include "engine/base/Random.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Screen.h"
 #include "src/core/CoreController.h"
-#include "src/game/GameTypes.h"
+#include "src/game/GameAssembly.h"
 #include "src/meta/AppController.h"
-#include "src/meta/LocalPublisherSdk.h"
 #include "src/persistence/RecordStorage.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
@@ -39,11 +34,7 @@ std::filesystem::path MakeThrowawayFolder(std::string& error) {
 } // namespace
 
 std::unique_ptr<ContentDatabase> MakePlaytestContent(const std::string& contentDir) {
-    RegisterAllTypes();
-    auto content = std::make_unique<ContentDatabase>(contentDir);
-    RegisterRenderLoaders(*content);
-    RegisterAudioLoaders(*content);
-    return content;
+    return MakeGameContent(contentDir);
 }
 
 std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, std::string& error) {
@@ -56,72 +47,63 @@ std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, s
     game->dataFolder_ = MakeThrowawayFolder(error);
     if (game->dataFolder_.empty())
         return nullptr;
-    RegisterAllTypes();
-    game->previousDataFolder_ = Application::DataFolder();
-    Application::SetDataFolder(game->dataFolder_);
-    Screen::SetSize(setup.width, setup.height);
-    Input::Get().Reset();
-    if (setup.sharedContent) {
-        game->contentUsed_ = setup.sharedContent;
-    } else {
-        game->content_ = MakePlaytestContent(setup.contentDir);
-        game->contentUsed_ = game->content_.get();
-    }
-    game->previousContent_ = ContentDatabase::Current();
-    ContentDatabase::SetCurrent(game->contentUsed_);
-    LocalPublisherSdkOverrides sdk;
+    GameAssemblySettings settings;
+    settings.contentDir = setup.contentDir;
+    settings.sharedContent = setup.sharedContent;
+    settings.scene = setup.scene;
+    settings.width = setup.width;
+    settings.height = setup.height;
+    settings.dataFolder = game->dataFolder_;
+    settings.clock = &game->clock_;
     if (!setup.cohort.empty())
-        sdk.cohort = setup.cohort;
+        settings.sdk.cohort = setup.cohort;
     // A simulated player never watches videos: no second chance, no fire mode bought.
-    sdk.rewardedVideoAvailable = false;
-    game->publisher_ = LocalPublisherSdk::Create(*game->contentUsed_, sdk);
-    game->previousPublisher_ = PublisherSdk::Current();
-    PublisherSdk::SetCurrent(game->publisher_.get());
-    Random::Seed(setup.randomSeed);
+    settings.sdk.rewardedVideoAvailable = false;
+    // Its record is kept in memory from the first read on.
     game->recordInMemory_ =
         std::make_unique<Persistence::ScopedRecordStorage>(Persistence::RecordStorage::MEMORY);
-    game->scene_ = std::make_unique<Scene>(&game->clock_, "playtest");
-    if (!game->contentUsed_->LoadScene(setup.scene, *game->scene_, error))
+    game->assembly_ = std::make_unique<GameAssembly>(settings);
+    Random::Seed(setup.randomSeed);
+    if (!game->assembly_->LoadScene(error))
         return nullptr;
-    game->core_ = game->scene_->FindComponent<CoreController>();
+    game->core_ = game->GetScene().FindComponent<CoreController>();
     if (!game->core_) {
         error = setup.scene + ": no CoreController in the scene";
         return nullptr;
     }
     // The career warms up on a fixed seed, so that every simulation starts from the same world.
-    if (AppController* app = game->scene_->FindComponent<AppController>())
+    if (AppController* app = game->GetScene().FindComponent<AppController>())
         app->FixSeeds();
     return game;
 }
 
 PlaytestGame::~PlaytestGame() {
-    if (scene_) {
-        if (Pooling::PoolsManager* pools = Pooling::PoolsManager::Instance())
-            pools->Clear();
-        scene_.reset();
-    }
+    assembly_.reset();
     recordInMemory_.reset();
-    if (publisher_ && PublisherSdk::Current() == publisher_.get())
-        PublisherSdk::SetCurrent(previousPublisher_);
-    if (contentUsed_ && ContentDatabase::Current() == contentUsed_)
-        ContentDatabase::SetCurrent(previousContent_);
-    Input::Get().Reset();
     if (!dataFolder_.empty()) {
-        Application::SetDataFolder(previousDataFolder_);
+        // Back to the platform's own folder, resolved afresh when next asked for.
+        Application::SetDataFolder({});
         std::error_code ec;
         std::filesystem::remove_all(dataFolder_, ec);
     }
 }
 
 void PlaytestGame::Step() {
-    Input::Get().BeginFrame();
     clock_.AdvanceReal(setup_.frameDelta);
-    scene_->Frame(setup_.frameDelta);
+    assembly_->Frame(setup_.frameDelta);
     ++frames_;
 }
 
+Scene& PlaytestGame::GetScene() {
+    return assembly_->GetScene();
+}
+
+ContentDatabase& PlaytestGame::Content() {
+    return assembly_->Content();
+}
+
 double PlaytestGame::GameTime() const {
-    return scene_->Time().Time();
+    return assembly_->GetScene().Time().Time();
 }
 
 } // namespace sb

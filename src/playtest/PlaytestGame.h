@@ -11,16 +11,14 @@ namespace sb {
 
 class ContentDatabase;
 class CoreController;
-class LocalPublisherSdk;
-class PublisherSdk;
+class GameAssembly;
 class Scene;
 
 namespace Persistence {
 class ScopedRecordStorage;
 }
 
-// A content database with every loader the game needs, to share between many playtests: templates
-// are read once and only copied from then on.
+// A content database to share between many playtests (see MakeGameContent).
 std::unique_ptr<ContentDatabase> MakePlaytestContent(const std::string& contentDir);
 
 struct PlaytestSetup {
@@ -37,9 +35,9 @@ struct PlaytestSetup {
     std::uint64_t randomSeed = 0;
 };
 
-// The game's main scene played headless on a manual clock, in a data folder of its own that is
-// thrown away afterwards: a simulation never reads or writes the player's saved record, and keeps
-// its own record in memory only (it has no use for the writes).
+// The game, assembled as for a player (GameAssembly), played headless on a manual clock, in a data
+// folder of its own that is thrown away afterwards: a simulation never reads or writes the player's
+// saved record, and keeps its own record in memory only (it has no use for the writes).
 class PlaytestGame {
 public:
     // Null with the reason in `error` when the folder, the content or the scene cannot be had, or
@@ -52,8 +50,9 @@ public:
     // One frame: the input fed since the last one, then the scene's frame loop.
     void Step();
 
-    Scene& GetScene() { return *scene_; }
-    ContentDatabase& Content() { return *contentUsed_; }
+    Scene& GetScene();
+    ContentDatabase& Content();
+    GameAssembly& Assembly() { return *assembly_; }
     CoreController& Core() { return *core_; }
     long FrameCount() const { return frames_; }
     double GameTime() const;
@@ -64,15 +63,9 @@ private:
 
     PlaytestSetup setup_;
     std::filesystem::path dataFolder_;
-    std::filesystem::path previousDataFolder_;
     ManualClock clock_;
-    std::unique_ptr<ContentDatabase> content_;
-    ContentDatabase* contentUsed_ = nullptr;
-    std::unique_ptr<LocalPublisherSdk> publisher_;
-    PublisherSdk* previousPublisher_ = nullptr;
-    ContentDatabase* previousContent_ = nullptr;
     std::unique_ptr<Persistence::ScopedRecordStorage> recordInMemory_;
-    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<GameAssembly> assembly_;
     CoreController* core_ = nullptr;
     long frames_ = 0;
 };

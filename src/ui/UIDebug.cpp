@@ -10,6 +10,7 @@
 #include "src/persistence/VersionUtils.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/ui/HtmlColor.h"
 
 #include <algorithm>
@@ -209,8 +210,10 @@ void UIDebug::UpdateInfo() {
         return;
     PublisherSdk* sdk = PublisherSdk::Current();
     const std::string cohort = sdk ? sdk->GetPlayerCohortName() : std::string();
-    line->SetText("Version : " + VersionUtils::GetVersionData()->GetFullDebugVersion() +
-                  "\n A/B Cohort : " + cohort);
+    line->SetText(
+        "Version : " +
+        VersionUtils::GetVersionData(SceneService<ContentDatabase>::Of(GetScene()))->GetFullDebugVersion() +
+        "\n A/B Cohort : " + cohort);
 }
 
 void UIDebug::SearchSection() {

@@ -11,6 +11,7 @@
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 
 namespace sb {
 
@@ -114,7 +115,7 @@ void UIMainMenu::Show() {
     SocialController* social = app ? app->socialController.Get() : nullptr;
     SetShown(leaderboardButton, social && social->HasLeaderboard(LeaderboardAppId::DEFAULT));
     // The achievements screen is the service's own: without one the button would open nothing.
-    SetShown(achievementsButton, social && SocialService::Current());
+    SetShown(achievementsButton, social && SceneService<SocialService>::Of(GetScene()));
     UpdateSkinsButton();
     UpdateSagaMapButton();
     if (UISagaMap* map = sagaMapSelf.Get())

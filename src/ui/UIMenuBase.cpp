@@ -1,5 +1,6 @@
 #include "src/ui/UIMenuBase.h"
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/scene/SceneObject.h"
 #include "src/ui/UIMenusController.h"
 
@@ -46,10 +47,40 @@ void UIMenuBase::LetTouchesThrough(bool through) {
     }
 }
 
+namespace {
+bool LeadsOnWithShow(const std::vector<AnimatorTransition>& transitions) {
+    return std::any_of(transitions.begin(), transitions.end(), [](const AnimatorTransition& t) {
+        return std::any_of(t.conditions.begin(), t.conditions.end(),
+                           [](const AnimatorCondition& c) { return c.parameter == "Show"; });
+    });
+}
+
+// A hide that has run its course is left waiting for its switch-off (DisableNow), in a state that no
+// Show leads out of: shown now, the menu would still switch itself off a frame later. It starts over
+// from the default state instead, as a menu switched off and on again does.
+void StartOverAfterFinishedHide(Animator& animator) {
+    const AnimatorController* controller = animator.controller.Get();
+    if (!controller || controller->states.empty() || animator.IsInTransition() || animator.GetTrigger("Hide"))
+        return;
+    if (LeadsOnWithShow(controller->anyStateTransitions))
+        return;
+    const std::string current = animator.CurrentStateName();
+    const auto state = std::find_if(controller->states.begin(), controller->states.end(),
+                                    [&](const AnimatorState& s) { return s.name == current; });
+    if (state == controller->states.end() || LeadsOnWithShow(state->transitions))
+        return;
+    animator.Play(controller->states[static_cast<std::size_t>(controller->DefaultStateIndex())].name);
+}
+} // namespace
+
 void UIMenuBase::Show() {
+    const bool wasHidden = hidden_;
     hidden_ = false;
     LetTouchesThrough(false);
+    const bool wasOn = Owner().ActiveInHierarchy();
     Owner().SetActive(true);
+    if (wasHidden && wasOn && AnimatorParameter("Show") && AnimatorParameter("Hide"))
+        StartOverAfterFinishedHide(*animator);
     if (SceneObject* extra = toEnableOnShow.Get())
         extra->SetActive(true);
     if (auto hide = AnimatorParameter("Hide"))

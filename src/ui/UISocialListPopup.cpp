@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/localization/LocalizationManager.h"
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/toolkit/pooling/PoolsManager.h"
@@ -22,14 +23,14 @@ void UISocialListPopup::Reflect(Reflector& r) {
 void UISocialListPopup::Awake() {
     Super::Awake();
     // Only the desktop service asks the game to draw its screens; a platform service draws its own.
-    service_ = dynamic_cast<DesktopSocialService*>(SocialService::Current());
+    service_ = dynamic_cast<DesktopSocialService*>(SceneService<SocialService>::Of(GetScene()));
     if (service_)
         Listen(*service_);
 }
 
 void UISocialListPopup::OnDestroy() {
     // The service may have been replaced (tests, a restart): only forget the one we listened to.
-    if (service_ && SocialService::Current() == service_)
+    if (service_ && SceneService<SocialService>::Of(GetScene()) == service_)
         Forget(*service_);
     service_ = nullptr;
     Super::OnDestroy();

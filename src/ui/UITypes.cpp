@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Selectable.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/utils/UIUtils.h"
 #include "src/ui/HyperLinkOpener.h"
 #include "src/ui/SagaUiTypes.h"
@@ -79,7 +80,7 @@ void RegisterDebugMethods() {
     });
     // The effect template by its content path ("templates/fx/shot_flash").
     Methods::Add(UIDebug::StaticType(), "OpenSfxOverride", [](Object& o, const MethodArg& a) {
-        ContentDatabase* content = ContentDatabase::Current();
+        ContentDatabase* content = SceneService<ContentDatabase>::Of(static_cast<UIDebug&>(o).GetScene());
         const std::shared_ptr<SceneObject> fx =
             content ? content->LoadTemplate(Methods::Convert<std::string>(a)) : nullptr;
         static_cast<UIDebug&>(o).OpenSfxOverride(fx ? fx->GetComponent<FX>() : nullptr);

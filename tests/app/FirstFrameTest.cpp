@@ -4,6 +4,7 @@
 #include "src/ui/IconTexture.h"
 #include "tests/app/AppFixture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace sb::testing {
@@ -24,6 +25,38 @@ TEST_F(FirstFrame, ATapAtTimeZeroOnTheTitleStartsTheRun) {
     EXPECT_NE(core->CurrentState(), GameState::WARMUP) << "the tap landed on a menu on its way out";
     EXPECT_THAT(log.Messages(LogLevel::WARNING),
                 ::testing::Not(::testing::Contains(::testing::HasSubstr("lands on"))));
+}
+
+// Launching to the title and waiting there goes without a single error or warning: each is a fault
+// of the game's set-up or of what the title shows.
+TEST_F(FirstFrame, ALaunchToTheTitleLogsNoErrorAndNoWarning) {
+    const LogCapture log;
+    Load();
+    Play("", 2);
+    EXPECT_THAT(log.Messages(LogLevel::ERROR), ::testing::IsEmpty());
+    EXPECT_THAT(log.Messages(LogLevel::WARNING), ::testing::IsEmpty());
+}
+
+// The title's first frame hides the in-game screen (the warm-up's return to the title): a run started
+// in that same moment must still show it, not let its finished hide switch it off a frame later.
+TEST_F(FirstFrame, ARunStartedOnTheFirstFrameShowsTheInGameScreen) {
+    Load();
+    const LogCapture log;
+    for (const double at : {0.0, 0.02}) {
+        SCOPED_TRACE(at);
+        Play(fmt::format(R"({{"at": {}, "do": "tap", "path": "UI/Menus/MainMenu/PlayArea"}})"
+                         "\n",
+                         at),
+             1);
+        SceneObject* screen = game->GetScene().Find("UI/Menus/CoreGame");
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->ActiveInHierarchy()) << "the in-game screen went off during the run";
+        game.reset();
+        Application::SetDataFolder({});
+        Input::Get().Reset();
+        Load();
+    }
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u) << log.Messages(LogLevel::ERROR).front();
 }
 
 // Icons are painted when first looked at, not at launch: on the title's first frame the icons it

@@ -8,6 +8,7 @@
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/MetaTypes.h"
 #include "src/meta/SocialController.h"
+#include "src/services/SceneService.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/core/RunFixture.h"
 
@@ -24,7 +25,7 @@ protected:
     AppTest() : social(temp / DesktopSocialService::FileName) {
         RegisterMetaTypes();
         Application::SetDataFolder(temp.Path());
-        SocialService::SetCurrent(&social);
+        SceneService<SocialService>::Provide(*scene, &social);
         meta = std::make_shared<MetaDef>();
         achievementDefs = std::make_shared<KadoAchievementsDef>();
         controllers = scene->CreateObject("Controllers");
@@ -49,7 +50,7 @@ protected:
         UseLevel(0, 1, SectionSpec{});
     }
     ~AppTest() override {
-        SocialService::SetCurrent(nullptr);
+        SceneService<SocialService>::Provide(*scene, nullptr);
         Application::SetDataFolder({});
     }
 

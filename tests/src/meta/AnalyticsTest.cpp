@@ -1,6 +1,7 @@
 #include "src/meta/AnalyticsController.h"
 #include "src/meta/AnalyticsSink.h"
 #include "src/services/ABFeatures.h"
+#include "src/services/SceneService.h"
 #include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +22,7 @@ public:
 class AnalyticsTest : public testing::AppTest {
 protected:
     AnalyticsTest() {
-        AnalyticsSink::SetCurrent(&sink);
+        SceneService<AnalyticsSink>::Provide(*scene, &sink);
         analytics = controllers->AddComponent<AnalyticsController>();
         analytics->app = Ref<AppController>(app);
         auto skin = std::make_shared<CanonSkinDef>();
@@ -29,7 +30,6 @@ protected:
         meta->canonSkins = {AssetRef<CanonSkinDef>(skin, "defs/skins/canon_wood")};
         UseLevel(0, std::vector<testing::SectionSpec>(3));
     }
-    ~AnalyticsTest() override { AnalyticsSink::SetCurrent(nullptr); }
 
     RecordingSink sink;
     AnalyticsController* analytics = nullptr;

@@ -9,6 +9,7 @@
 #include "src/meta/SocialPlatformConf.h"
 #include "src/persistence/PersitantDataUtils.h"
 #include "src/persistence/SavedDataController.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/localization/LocaleDef.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempFolder.h"
@@ -25,9 +26,8 @@ class MetaGameContent : public testing::SceneFixture {
 protected:
     MetaGameContent() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
     }
-    ~MetaGameContent() override { ContentDatabase::SetCurrent(nullptr); }
 
     ContentDatabase content;
 };

@@ -1,5 +1,6 @@
 #include "src/meta/DesktopSocialService.h"
 #include "src/meta/SocialController.h"
+#include "src/services/SceneService.h"
 #include "tests/src/meta/MetaFixture.h"
 
 #include <gmock/gmock.h>
@@ -39,10 +40,10 @@ public:
 class SocialTest : public testing::MetaFixture {
 protected:
     SocialTest() {
-        SocialService::SetCurrent(&service);
+        SceneService<SocialService>::Provide(*scene, &service);
         social = controllers->AddComponent<SocialController>();
     }
-    ~SocialTest() override { SocialService::SetCurrent(nullptr); }
+    ~SocialTest() override { SceneService<SocialService>::Provide(*scene, nullptr); }
 
     static AssetRef<SocialPlatformConf> Conf(const std::string& name, std::string defaultId) {
         auto conf = std::make_shared<SocialPlatformConf>();
@@ -119,7 +120,7 @@ TEST_F(SocialTest, AchievementsAreReportedOnlyOnceLoadedAndFailuresAreLogged) {
 }
 
 TEST_F(SocialTest, WithNoActiveServiceSignInFailsAtOnce) {
-    SocialService::SetCurrent(nullptr);
+    SceneService<SocialService>::Provide(*scene, nullptr);
     Activate();
     bool answer = true;
     social->Authenticate([&](bool ok) { answer = ok; });

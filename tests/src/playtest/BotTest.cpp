@@ -1,12 +1,20 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
 #include "src/core/CoreDef.h"
 #include "src/core/Section.h"
+#include "src/game/GameAssembly.h"
+#include "src/meta/AnalyticsSink.h"
 #include "src/meta/AppController.h"
+#include "src/meta/SocialService.h"
 #include "src/persistence/RecordStorage.h"
 #include "src/persistence/SavedDataController.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
+#include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -88,6 +96,52 @@ TEST_P(BotSection, WinsAloneInMostTries) {
         }
     }
     EXPECT_GT(wins, Tries / 2) << path << " won " << wins << " of " << Tries << ":" << reasons;
+}
+
+// A simulation plays the game as it is put together for a player: its services, its data folder's
+// name and the in-game screen, whose buttons take the touches that land on them.
+TEST(Bot, ASimulationPlaysTheGameAPlayerPlays) {
+    LogCapture log;
+    std::string error;
+    std::filesystem::path folder;
+    {
+        auto game = PlaytestGame::Create({.contentDir = SB_CONTENT_DIR}, error);
+        ASSERT_NE(game, nullptr) << error;
+        folder = game->DataFolder();
+        EXPECT_EQ(Application::FolderName(), "shatterbox");
+        EXPECT_EQ(SceneService<SocialService>::Of(&game->GetScene()), &game->Assembly().Social());
+        EXPECT_EQ(SceneService<AnalyticsSink>::Of(&game->GetScene()), &game->Assembly().Analytics());
+        EXPECT_EQ(PublisherSdk::Current(), &game->Assembly().Publisher());
+        EXPECT_EQ(Clock::Current().UtcUnixSeconds(), game->GetScene().GetClock().UtcUnixSeconds())
+            << "the wall clock is the simulation's own";
+        auto* app = game->GetScene().FindComponent<AppController>();
+        ASSERT_NE(app, nullptr);
+        game->Step();
+        app->Go();
+        for (int frame = 0; frame < 60; ++frame)
+            game->Step();
+        SceneObject* screen = game->GetScene().Find("UI/Menus/CoreGame");
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->ActiveInHierarchy()) << "the run is played without the in-game screen";
+
+        int shots = 0;
+        const auto handle = game->Core().onThrowBall.AddListener([&] { ++shots; });
+        // Screen pixels from the bottom left: the back button sits in the top-left corner.
+        const Vec2 onBack{58, 960 - 58};
+        const Vec2 onPlayArea{270, 480};
+        // The play area first: a click on the back button opens its confirmation over the screen.
+        for (const Vec2 at : {onPlayArea, onBack}) {
+            Input::Get().PointerDown(at);
+            game->Step();
+            game->Step();
+            Input::Get().PointerUp(at);
+            game->Step();
+        }
+        game->Core().onThrowBall.RemoveListener(handle);
+        EXPECT_EQ(shots, 1) << "a touch on the back button fires, or one on the play area does not";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 }
 
 // A simulation plays on a record in memory: the game changes it as ever, and no file is written.

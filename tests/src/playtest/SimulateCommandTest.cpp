@@ -123,6 +123,19 @@ TEST(SimulateCommand, ALevelWithNoBossToDrawFails) {
     })) << ::testing::PrintToString(errors);
 }
 
+// A run set up and played as the command does tells of nothing gone wrong: what it logs beyond
+// information is a fault of the game or of its set-up.
+TEST(SimulateCommand, PlayedRunsLogNoErrorAndNoWarning) {
+    LogCapture log;
+    SimulatePlan plan = Plan();
+    plan.levels = "0..1";
+    plan.runs = 2;
+    std::ostringstream out;
+    ASSERT_EQ(RunSimulatePlan(plan, out), SIMULATE_OK);
+    EXPECT_THAT(log.Messages(LogLevel::ERROR), ::testing::IsEmpty());
+    EXPECT_THAT(log.Messages(LogLevel::WARNING), ::testing::IsEmpty());
+}
+
 TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     LogCapture log;
     namespace fs = std::filesystem;

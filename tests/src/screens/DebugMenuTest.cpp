@@ -12,6 +12,7 @@
 #include "src/game/GameTypes.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/persistence/VersionUtils.h"
+#include "src/services/SceneService.h"
 #include "src/ui/HtmlColor.h"
 #include "src/ui/UIDebug.h"
 #include "src/ui/UIDebugPanel.h"
@@ -33,7 +34,7 @@ bool Near(const Color& a, const Color& b) {
 class DebugMenuTest : public ScreensTest {
 protected:
     DebugMenuTest() : content(SB_CONTENT_DIR) {
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
         cam = scene->CreateObject("Camera")->AddComponent<Camera>();
         creative = controllers->AddComponent<CreativeAppController>();
         creative->app = Ref<AppController>(app);
@@ -61,7 +62,6 @@ protected:
     }
     ~DebugMenuTest() override {
         Input::Get().Reset(); // no key left held or released for the next test
-        ContentDatabase::SetCurrent(nullptr);
         Preferences::Shared().DeleteKey(LocalPublisherSdk::CohortPreferenceKey);
     }
 
@@ -161,7 +161,7 @@ TEST_F(DebugMenuTest, CohortsListNoCohortFirstThenEveryFeaturesCohortInOrderAndT
     LocalPublisherSdk local({}, StoredPreferences());
     PublisherSdk::SetCurrent(&local);
     Open();
-    const std::string version = "Version : " + VersionUtils::GetVersionData()->GetFullDebugVersion();
+    const std::string version = "Version : " + VersionUtils::GetVersionData(content)->GetFullDebugVersion();
     EXPECT_EQ(debug->infos->Text(), version + "\n A/B Cohort : ");
 
     debug->OpenAbCohorts();
@@ -412,7 +412,7 @@ class DebugPanelTest : public ScreensTest {
 protected:
     DebugPanelTest() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
         Screen::SetSize(540, 960);
         Input::Get().Reset();
         std::string error;
@@ -429,10 +429,7 @@ protected:
         achievementDefs->achievements = {{"ten_games", "p_ten", KadoAchievementType::TOTAL_GAME_COUNT, 10},
                                          {"score", "p_score", KadoAchievementType::BEST_SCORE, 500}};
     }
-    ~DebugPanelTest() override {
-        Input::Get().Reset();
-        ContentDatabase::SetCurrent(nullptr);
-    }
+    ~DebugPanelTest() override { Input::Get().Reset(); }
 
     // A finger down and up a frame later at the centre of the object, which must be what it hits.
     void Tap(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/LocalSdkAdsPresenter.h"
 #include "src/meta/UIFakeVideoAd.h"
+#include "src/services/SceneService.h"
 #include "tests/support/UiFixture.h"
 
 namespace sb::testing {
@@ -17,14 +18,13 @@ class FakeVideoScreenTest : public UiFixture {
 protected:
     FakeVideoScreenTest() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
         std::string error;
         auto t = content.LoadTemplate("templates/ui/fake_video", error);
         EXPECT_TRUE(t) << error;
         if (t)
             ads = scene->Instantiate(*t, {});
     }
-    ~FakeVideoScreenTest() override { ContentDatabase::SetCurrent(nullptr); }
 
     Ads::UIFakeVideoAd* Screen(const std::string& name) {
         SceneObject* o = ads ? ads->Find(name) : nullptr;

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "src/game/GameTypes.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/utils/UIFitRow.h"
 #include "src/ui/UICoreGame.h"
 #include "tests/src/screens/ScreensFixture.h"
@@ -34,12 +35,9 @@ class HudLayoutTest : public ScreensTest {
 protected:
     HudLayoutTest() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
     }
-    ~HudLayoutTest() override {
-        ContentDatabase::SetCurrent(nullptr);
-        Screen::SetSize(540, 960);
-    }
+    ~HudLayoutTest() override { Screen::SetSize(540, 960); }
     // The shipped screens over a level of `sections` sections, the last a boss's, under way.
     void Play(int sections, SectionSpec spec = {}) {
         std::string error;

@@ -4,6 +4,7 @@
 #include "engine/ui/Selectable.h"
 #include "src/meta/AppSettings.h"
 #include "src/services/ABFeatures.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/vibration/VibrationManager.h"
 #include "src/ui/UIMainMenu.h"
 #include "tests/src/screens/ScreensFixture.h"
@@ -58,12 +59,12 @@ TEST_F(MainMenuTest, TheAchievementsButtonNeedsASocialService) {
     social.onShowAchievements.AddListener([&] { ++opened; });
     menu->ShowAchievements();
     EXPECT_EQ(opened, 1);
-    SocialService::SetCurrent(nullptr);
+    SceneService<SocialService>::Provide(*scene, nullptr);
     menu->Show();
     EXPECT_FALSE(button->ActiveSelf()) << "no service: nothing to open";
     menu->ShowAchievements(); // and a stray call does nothing
     EXPECT_EQ(opened, 1);
-    SocialService::SetCurrent(&social);
+    SceneService<SocialService>::Provide(*scene, &social);
 }
 
 TEST_F(MainMenuTest, TheMapButtonWaitsForTheOnboardingLevel) {

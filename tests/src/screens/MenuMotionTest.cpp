@@ -5,6 +5,7 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/ui/Selectable.h"
 #include "src/game/GameTypes.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UIMenuBase.h"
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIPressFeedback.h"
@@ -21,9 +22,8 @@ class MenuMotionTest : public UiFixture {
 protected:
     MenuMotionTest() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
     }
-    ~MenuMotionTest() override { ContentDatabase::SetCurrent(nullptr); }
 
     // A menu as style.menu() builds it: a canvas group, the animator and the menu component.
     UI::UIMenuBase* MakeMenu(SceneObject* parent, const std::string& kind) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiTypes.h"
 #include "src/game/GameTypes.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UICoreGame.h"
 #include "src/ui/UIGameOver.h"
 #include "src/ui/UIMainMenu.h"
@@ -17,9 +18,8 @@ class MenusContentTest : public ScreensTest {
 protected:
     MenusContentTest() : content(SB_CONTENT_DIR) {
         RegisterAllTypes(); // the menus name sounds, animations and textures as well as screens
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
     }
-    ~MenusContentTest() override { ContentDatabase::SetCurrent(nullptr); }
 
     SceneObject* Load() {
         std::string error;

@@ -4,6 +4,7 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/input/Input.h"
 #include "src/game/GameTypes.h"
+#include "src/services/SceneService.h"
 #include "src/ui/IconTexture.h"
 #include "src/ui/UIChallengeEventsButton.h"
 #include "src/ui/UIMainMenu.h"
@@ -335,9 +336,8 @@ class SagaMapContentTest : public ScreensTest {
 protected:
     SagaMapContentTest() : content(SB_CONTENT_DIR) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
     }
-    ~SagaMapContentTest() override { ContentDatabase::SetCurrent(nullptr); }
 
     // The shipped zones and challenges, and the shipped menus over the run, at a player level.
     UISagaMapMenu* LoadMenus(int level) {

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "src/game/GameTypes.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UISocialListPopup.h"
 #include "tests/src/screens/ScreensFixture.h"
 #include "tests/support/TempFolder.h"
@@ -17,8 +18,8 @@ class SocialPopupsTest : public ScreensTest {
 protected:
     SocialPopupsTest() : content(SB_CONTENT_DIR), service(folder / DesktopSocialService::FileName) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
-        SocialService::SetCurrent(&service);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
+        SceneService<SocialService>::Provide(*scene, &service);
         std::string error;
         auto t = content.LoadTemplate("templates/ui/menus", error);
         EXPECT_TRUE(t) << error;
@@ -37,8 +38,7 @@ protected:
     ~SocialPopupsTest() override {
         if (ui)
             scene->DestroyImmediate(ui);
-        SocialService::SetCurrent(nullptr);
-        ContentDatabase::SetCurrent(nullptr);
+        SceneService<SocialService>::Provide(*scene, nullptr);
     }
     // The texts of the rows drawn, "rank name value" each.
     std::vector<std::string> Drawn(UISocialListPopup* popup) {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/DesktopSocialService.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UIMainMenu.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempFolder.h"
@@ -49,8 +50,8 @@ class TitleLayoutTest : public SceneFixture, public ::testing::WithParamInterfac
 protected:
     TitleLayoutTest() : content(SB_CONTENT_DIR), social(data / DesktopSocialService::FileName) {
         RegisterAllTypes();
-        ContentDatabase::SetCurrent(&content);
-        SocialService::SetCurrent(&social);
+        SceneService<ContentDatabase>::Provide(*scene, &content);
+        SceneService<SocialService>::Provide(*scene, &social);
         Application::SetDataFolder(data.Path());
         Screen::SetSize(GetParam().width, GetParam().height);
         Input::Get().Reset(); // no finger left down by another test taps the title
@@ -61,8 +62,6 @@ protected:
     }
     ~TitleLayoutTest() override {
         scene.reset();
-        SocialService::SetCurrent(nullptr);
-        ContentDatabase::SetCurrent(nullptr);
         Screen::SetSize(540, 960);
     }
 
