@@ -112,9 +112,12 @@ void CoreController::Cleanup() {
         if (!pickup)
             continue;
         pickup->onPickup.RemoveListener(l.handle);
-        // A taken pickup stays dead: back in its pool it would come out again unhittable.
+        // A taken pickup stays dead: back in its pool it would come out again unhittable. It leaves
+        // its pool first, so its destruction is an expected one.
         if (pickup->Dead()) {
             SceneObject& object = pickup->Owner();
+            if (auto* pooled = object.GetComponent<Pooling::PooledObject>())
+                pooled->RemoveFromPool();
             object.SetActive(false);
             object.SetParent(nullptr, false);
             sb::Destroy(&object);
