@@ -55,7 +55,7 @@ build=$root/build/web-cmake
 out=$root/build/web
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BULLET_SOURCE="$bullet_src" \
   -DSB_WEB_OUT="$out" \
-  -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" \
+  -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DCMAKE_EXE_LINKER_FLAGS="-fwasm-exceptions" \
   >/dev/null
 cmake --build "$build" -j "${SB_JOBS:-$(nproc)}"
 
