@@ -15,6 +15,9 @@
 #include "engine/platform/DeviceBridge.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Screen.h"
+#include "src/core/CoreController.h"
+#include "src/core/Section.h"
+#include "src/services/ChallengeDef.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -141,6 +144,29 @@ EMSCRIPTEN_KEEPALIVE int sb_open_url(const char* url) {
 EMSCRIPTEN_KEEPALIVE void sb_page_back() {
     if (page && page->input)
         page->input->Back();
+}
+
+// Plays one section template alone from now on, as `simulate --section` does, so that the page's
+// frame times can be read section by section. False, with the reason logged, for a path that is no
+// section template.
+EMSCRIPTEN_KEEPALIVE int sb_play_section(const char* path) {
+    if (!page || !page->game || !path)
+        return 0;
+    Game& game = *page->game;
+    CoreController* core = game.GetScene().FindComponent<CoreController>();
+    std::string error;
+    std::shared_ptr<SceneObject> loaded = game.Content().LoadTemplate(path, error);
+    if (!core || !loaded || !loaded->GetComponent<Section>()) {
+        Log::Error(fmt::format("Cannot play the section {}: {}", path,
+                               !core           ? "no CoreController"
+                               : error.empty() ? "not a section template"
+                                               : error));
+        return 0;
+    }
+    auto alone = std::make_shared<ChallengeDef>();
+    alone->sections = {AssetRef<SceneObject>(loaded, path)};
+    core->StartChallenge(alone);
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int sb_frames() {
