@@ -1,10 +1,10 @@
 // Plays each section template alone in the page, in headless Chromium, firing at it, and prints the
 // game's own work per frame (update and draw, the browser's compositing aside) while it plays: the
-// mean and the slowest of the last 256 frames, heaviest first.
-// usage: node scripts/web_frames.mjs [--seconds S] [template folder, default templates/sections/basic]
+// mean and the slowest of its last 256 frames (after its first tenth of a second), heaviest first.
+// usage: node scripts/web_frames.mjs [--seconds S] [folders or templates, default templates/sections/basic]
 // (after scripts/web.sh)
 import { spawn } from 'node:child_process';
-import { readdirSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import path from 'node:path';
 import { Browser } from '../tests/web/cdp.mjs';
@@ -16,9 +16,12 @@ if (args[0] === '--seconds') {
   seconds = Number(args[1]);
   args.splice(0, 2);
 }
-const folder = args[0] ?? 'templates/sections/basic';
-const sections = readdirSync(path.join(root, 'content', folder)).filter((f) => f.endsWith('.json'))
-  .map((f) => `${folder}/${f.slice(0, -5)}`).sort();
+// Folders of templates, or templates, as content paths.
+const sections = (args.length ? args : ['templates/sections/basic']).flatMap((where) =>
+  existsSync(path.join(root, 'content', `${where}.json`))
+    ? [where]
+    : readdirSync(path.join(root, 'content', where)).filter((f) => f.endsWith('.json'))
+      .map((f) => `${where}/${f.slice(0, -5)}`).sort());
 const phone = { width: 360, height: 640, deviceScaleFactor: 2, mobile: true };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -49,6 +52,9 @@ try {
       console.error(`${section}: not played (see the page's log)`);
       continue;
     }
+    // The frames that build the section are left out.
+    await sleep(100);
+    await page.eval('Module.ccall("sb_frame_work_restart", null, [], [])');
     const start = Date.now();
     while (Date.now() - start < seconds * 1000) {
       await page.tap(phone.width / 2, phone.height * 0.48);
