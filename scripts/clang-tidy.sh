@@ -13,7 +13,7 @@ if [ "${1:-}" = "--all" ]; then
   shift
 fi
 build=${1:-build/default}
-jobs=$(nproc)
+jobs=${SB_JOBS:-$(nproc)}
 max=${SB_TIDY_MAX:-$(((jobs + 2) / 3))}
 tidy=$(command -v run-clang-tidy-14 || command -v run-clang-tidy || true)
 if [ -z "$tidy" ]; then

@@ -6,7 +6,9 @@
 # checks everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+# SB_JOBS caps the parallel jobs of every step (default: the cores this process may run on).
+jobs=${SB_JOBS:-$(nproc)}
+export SB_JOBS=$jobs
 
 scripts/bootstrap.sh
 
@@ -36,13 +38,12 @@ for preset in default asan; do
   fi
 done
 
-# The browser build (Debian's emscripten) and the page's tests in headless Chromium. The comparison
-# of node's simulate with the native binary's (tests/web/simulate.test.mjs) runs by hand for now: a
-# native run of a seed still differs now and then on a busy machine.
+# The browser build (Debian's emscripten), node's simulate against the native binary's (the default
+# build's), and the page's tests in headless Chromium.
 echo "== web: build"
 scripts/web.sh
 echo "== web: test"
-node --test tests/web/browser.test.mjs
+node --test tests/web/
 
 echo "== clang-tidy"
 tidy_status=0

@@ -55,9 +55,9 @@ build=$root/build/web-cmake
 out=$root/build/web
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BULLET_SOURCE="$bullet_src" \
   -DSB_WEB_OUT="$out" \
-  -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" \
+  -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DCMAKE_EXE_LINKER_FLAGS="-fwasm-exceptions" \
   >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${SB_JOBS:-$(nproc)}"
 
 mkdir -p "$out"
 cp "$build/app/web/shatterbox-headless.js" "$build/app/web/shatterbox-headless.wasm" "$out/"
@@ -67,7 +67,7 @@ cp web/index.html web/page.js web/manifest.webmanifest "$out/"
 # The icon is the game's own title screen, drawn offscreen by the desktop build.
 if [ ! -x build/default/app/shatterbox ] || [ ! -f "$out/icon-512.png" ] || [ "$out/icon-512.png" -ot content ]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default -j "$(nproc)" --target shatterbox >/dev/null
+  cmake --build --preset default -j "${SB_JOBS:-$(nproc)}" --target shatterbox >/dev/null
   icon_data=$(mktemp -d)
   for size in 192 512; do
     build/default/app/shatterbox --screenshot "$out/icon-$size.png" --at 1.5 --width "$size" --height "$size" \

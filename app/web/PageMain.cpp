@@ -15,6 +15,9 @@
 #include "engine/platform/DeviceBridge.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Screen.h"
+#include "src/core/CoreController.h"
+#include "src/core/Section.h"
+#include "src/services/ChallengeDef.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -43,6 +46,7 @@ struct Page {
     // How long the game's own work takes each frame (the browser's drawing aside), for the tests'
     // figures: the last few seconds' worth.
     std::array<float, 256> workMs{};
+    long workSince = 0; // the first frame the figures count (sb_frame_work_restart)
 };
 
 Page* page = nullptr;
@@ -143,21 +147,53 @@ EMSCRIPTEN_KEEPALIVE void sb_page_back() {
         page->input->Back();
 }
 
+// Plays one section template alone from now on, as `simulate --section` does, so that the page's
+// frame times can be read section by section. False, with the reason logged, for a path that is no
+// section template.
+EMSCRIPTEN_KEEPALIVE int sb_play_section(const char* path) {
+    if (!page || !page->game || !path)
+        return 0;
+    Game& game = *page->game;
+    CoreController* core = game.GetScene().FindComponent<CoreController>();
+    std::string error;
+    std::shared_ptr<SceneObject> loaded = game.Content().LoadTemplate(path, error);
+    if (!core || !loaded || !loaded->GetComponent<Section>()) {
+        Log::Error(fmt::format("Cannot play the section {}: {}", path,
+                               !core           ? "no CoreController"
+                               : error.empty() ? "not a section template"
+                                               : error));
+        return 0;
+    }
+    auto alone = std::make_shared<ChallengeDef>();
+    alone->sections = {AssetRef<SceneObject>(loaded, path)};
+    core->StartChallenge(alone);
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int sb_frames() {
     return page ? static_cast<int>(page->frames) : 0;
 }
 
-// The slowest frame's work among the last 256, and their mean, in milliseconds.
+// The slowest frame's work among the last 256 (since the last restart), and their mean, in
+// milliseconds.
 EMSCRIPTEN_KEEPALIVE double sb_frame_work_ms(int slowest) {
-    if (!page || page->frames == 0)
+    if (!page || page->frames <= page->workSince)
         return 0;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(page->frames), page->workMs.size());
+    const long size = static_cast<long>(page->workMs.size());
+    const long first = std::max(page->workSince, page->frames - size);
     double sum = 0, most = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        sum += page->workMs[i];
-        most = std::max<double>(most, page->workMs[i]);
+    for (long f = first; f < page->frames; ++f) {
+        const float ms = page->workMs[static_cast<std::size_t>(f % size)];
+        sum += ms;
+        most = std::max<double>(most, ms);
     }
-    return slowest ? most : sum / static_cast<double>(n);
+    return slowest ? most : sum / static_cast<double>(page->frames - first);
+}
+
+// The figures count the frames from the next one on.
+EMSCRIPTEN_KEEPALIVE void sb_frame_work_restart() {
+    if (page)
+        page->workSince = page->frames;
 }
 }
 

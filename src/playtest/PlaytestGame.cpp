@@ -71,6 +71,10 @@ std::unique_ptr<PlaytestGame> PlaytestGame::Create(const PlaytestSetup& setup, s
         error = setup.scene + ": no CoreController in the scene";
         return nullptr;
     }
+    // The core draws its pickups from a generator of its own, seeded from the system at creation:
+    // the first frame's warm-up draws too, and what it spawns stays in the pools for the run.
+    game->core_->SeedRandom(static_cast<std::uint32_t>(setup.randomSeed ^ (setup.randomSeed >> 32)) ^
+                            0x85ebca6bu);
     // The career warms up on a fixed seed, so that every simulation starts from the same world.
     if (AppController* app = game->GetScene().FindComponent<AppController>())
         app->FixSeeds();

@@ -101,7 +101,7 @@ test('the page opens on the title, in WebGL 2, with an interface over a 3D scene
   figures.titleMs = Math.round(titleMs);
   assert.ok(page.console.some((l) => l.includes('WebGL 2.0')), 'the canvas has a WebGL 2 context');
   assert.equal(page.errors.length, 0, page.errors.join('\n'));
-  await page.waitFor('Module.ccall("sb_frames", "number", [], []) > 60');
+  await page.waitFor('Module.ccall("sb_frames", "number", [], []) > 60', { timeoutMs: 60000 });
   const image = await picture(page, 'title.png');
   assert.equal(image.width, phone.width * phone.deviceScaleFactor);
   // The title banner (interface) and the scene under it both have something to show.
@@ -140,10 +140,11 @@ test('a touch starts the run and touches fire at the targets', async () => {
 test('sound plays through Web Audio once a touch has unlocked it', async () => {
   await page.waitFor(`Module.sbAudio && Module.sbAudio.ctx.state === 'running'`);
   const before = await page.eval('Module.ccall("sb_audio_frames", "number", [], [])');
-  await sleep(500);
-  const after = await page.eval('Module.ccall("sb_audio_frames", "number", [], [])');
-  // The mixer keeps about a tenth of a second queued: half a second of play hands over more.
-  assert.ok(after - before > 0.3 * (await page.eval('Module.sbAudio.ctx.sampleRate')), `${before} -> ${after}`);
+  // The mixer keeps about a tenth of a second queued: as play goes on it hands over more, however
+  // slowly a busy machine runs the page's frames.
+  const rate = await page.eval('Module.sbAudio.ctx.sampleRate');
+  await page.waitFor(`Module.ccall("sb_audio_frames", "number", [], []) - ${before} > ${0.3 * rate}`,
+                     { timeoutMs: 60000 });
 });
 
 test('links open in a new tab, http and https only; vibration goes to the browser', async () => {

@@ -1,4 +1,8 @@
+#include "engine/assets/ContentDatabase.h"
 #include "engine/base/Log.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "src/playtest/InputLog.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
@@ -7,9 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -79,6 +85,52 @@ TEST(Replay, ARecordedRunPlaysAgainTheSame) {
         const auto run = Simulate(again, error);
         ASSERT_TRUE(run) << error;
         EXPECT_EQ(run->reason, "replay_diverged");
+    }
+}
+
+// Every body of the world after the menus' first frame: where it is, by its bits.
+std::vector<std::string> Bodies(PlaytestGame& game) {
+    std::vector<std::string> out;
+    for (RigidBody* body : game.GetScene().FindComponents<RigidBody>()) {
+        const Vec3 p = body->Position();
+        out.push_back(body->Owner().Name() + " " + std::to_string(std::bit_cast<std::uint32_t>(p.x)) + " " +
+                      std::to_string(std::bit_cast<std::uint32_t>(p.y)) + " " +
+                      std::to_string(std::bit_cast<std::uint32_t>(p.z)));
+    }
+    return out;
+}
+
+// Nothing outside the seed shapes a run: not the system's entropy, not the clock. The warm-up behind
+// the menus draws pickups before any run is set up, and what it leaves in the pools plays on, so the
+// first frame's world is compared over several games, then whole runs of a seed that once varied.
+TEST(Replay, ASeedPlaysTheSameRunEveryTime) {
+    LogCapture log;
+    const std::unique_ptr<ContentDatabase> content = MakePlaytestContent(SB_CONTENT_DIR);
+    std::string error;
+    std::vector<std::string> first;
+    for (int i = 0; i < 6; ++i) {
+        const auto game = PlaytestGame::Create({.sharedContent = content.get(), .randomSeed = 2027}, error);
+        ASSERT_TRUE(game) << error;
+        game->Step();
+        game->Step();
+        const std::vector<std::string> bodies = Bodies(*game);
+        if (i == 0)
+            first = bodies;
+        else
+            ASSERT_EQ(bodies, first) << "game " << i;
+    }
+    ASSERT_FALSE(first.empty());
+
+    for (const SimulationRequest& request : {
+             SimulationRequest{.content = content.get(), .level = 3, .seed = 8, .botSeed = 1},
+             SimulationRequest{.content = content.get(), .level = 12, .seed = 42, .botSeed = 6},
+         }) {
+        const auto once = Simulate(request, error);
+        ASSERT_TRUE(once) << error;
+        const auto twice = Simulate(request, error);
+        ASSERT_TRUE(twice) << error;
+        EXPECT_EQ(WithoutWallTime(*twice), WithoutWallTime(*once)) << "level " << request.level;
+        EXPECT_EQ(twice->checkpoints, once->checkpoints);
     }
 }
 
