@@ -9,6 +9,7 @@
 #include "src/core/Canon.h"
 #include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
+#include "src/core/CreatureLook.h"
 #include "src/core/Currency.h"
 #include "src/core/ExplosionDef.h"
 #include "src/core/FallZone.h"
@@ -66,6 +67,7 @@ void RegisterCoreTypes() {
     Types::Register<PartialBreakable>();
     Types::Register<Wall>();
     Types::Register<Boss>();
+    Types::Register<CreatureLook>();
     Types::Register<UIBossHp>();
     Types::Register<ParticlesTarget>();
     Types::Register<ThrowedObject>();
