@@ -17,6 +17,7 @@
 #include "src/core/FireModeButton.h"
 #include "src/core/HitCountOverride.h"
 #include "src/core/HitTarget.h"
+#include "src/core/IdleMotion.h"
 #include "src/core/InputController.h"
 #include "src/core/MovingPickup.h"
 #include "src/core/MovingPlatforme.h"
@@ -68,6 +69,7 @@ void RegisterCoreTypes() {
     Types::Register<Wall>();
     Types::Register<Boss>();
     Types::Register<CreatureLook>();
+    Types::Register<IdleMotion>();
     Types::Register<UIBossHp>();
     Types::Register<ParticlesTarget>();
     Types::Register<ThrowedObject>();
