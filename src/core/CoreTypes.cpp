@@ -7,6 +7,7 @@
 #include "src/core/Boss.h"
 #include "src/core/BrokenElem.h"
 #include "src/core/Canon.h"
+#include "src/core/ChestLook.h"
 #include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
 #include "src/core/CreatureLook.h"
@@ -70,6 +71,7 @@ void RegisterCoreTypes() {
     Types::Register<Boss>();
     Types::Register<CreatureLook>();
     Types::Register<IdleMotion>();
+    Types::Register<ChestLook>();
     Types::Register<UIBossHp>();
     Types::Register<ParticlesTarget>();
     Types::Register<ThrowedObject>();
