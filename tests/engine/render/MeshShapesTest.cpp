@@ -36,10 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Roundness, RoundedCubeTest, testing::Values(0.0f, 0.4f,
 
 TEST(RoundedCubeShapeTest, RoundnessGoesFromBoxCornersToASphere) {
     // A full roundness is a sphere of diameter 1; none reaches far into the cube's corners.
-    for (const Vertex& v : MakeRoundedCube(1.0f)->Vertices())
+    const auto ball = MakeRoundedCube(1.0f), box = MakeRoundedCube(0.0f);
+    for (const Vertex& v : ball->Vertices())
         EXPECT_NEAR(glm::length(v.position), 0.5f, 1e-3f);
     float farthest = 0;
-    for (const Vertex& v : MakeRoundedCube(0.0f)->Vertices())
+    for (const Vertex& v : box->Vertices())
         farthest = std::max(farthest, glm::length(v.position));
     EXPECT_GT(farthest, 0.8f); // a sphere's 0.5 against the corner's 0.866
 }
