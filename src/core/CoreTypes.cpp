@@ -7,8 +7,10 @@
 #include "src/core/Boss.h"
 #include "src/core/BrokenElem.h"
 #include "src/core/Canon.h"
+#include "src/core/ChestLook.h"
 #include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
+#include "src/core/CreatureLook.h"
 #include "src/core/Currency.h"
 #include "src/core/ExplosionDef.h"
 #include "src/core/FallZone.h"
@@ -16,6 +18,7 @@
 #include "src/core/FireModeButton.h"
 #include "src/core/HitCountOverride.h"
 #include "src/core/HitTarget.h"
+#include "src/core/IdleMotion.h"
 #include "src/core/InputController.h"
 #include "src/core/MovingPickup.h"
 #include "src/core/MovingPlatforme.h"
@@ -66,6 +69,9 @@ void RegisterCoreTypes() {
     Types::Register<PartialBreakable>();
     Types::Register<Wall>();
     Types::Register<Boss>();
+    Types::Register<CreatureLook>();
+    Types::Register<IdleMotion>();
+    Types::Register<ChestLook>();
     Types::Register<UIBossHp>();
     Types::Register<ParticlesTarget>();
     Types::Register<ThrowedObject>();
