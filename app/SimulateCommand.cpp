@@ -66,6 +66,9 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulatePlan& s) {
                         "section can be won)");
     command->add_option("--reaction", s.reaction,
                         "How late, in seconds, the bot acts on what it sees (default 0.25)");
+    command->add_option("--players", s.players,
+                        "Player groups that each play every level, comma-separated: expert, human "
+                        "(the bot of --aim-error and --reaction); the report compares them");
     command->add_option("--record", s.record, "Write the run's seeds and inputs to this file (one run only)");
     command->add_option("--replay", s.replay, "Play a recorded run again and check it gives the same run");
     // The game's own options (--content, --log-level...) may follow the sub-command too.

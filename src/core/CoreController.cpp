@@ -6,7 +6,9 @@
 #include "src/core/Canon.h"
 #include "src/core/Currency.h"
 #include "src/core/FireMode.h"
+#include "src/core/HitCountOverride.h"
 #include "src/core/HitTarget.h"
+#include "src/core/MovingPlatforme.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/PublisherSdk.h"
 #include "src/services/WorldFxPlayer.h"
@@ -175,12 +177,37 @@ void CoreController::CreateSection(const AssetRef<SceneObject>& sectionTemplate)
     }
     Section& section = *currentSection;
     section.Setup(coreDef.Get());
+    GrowSection(section);
     onSectionCreated.Invoke(&section);
     section.Warmup();
     remainingBallCount = section.ballCount;
     SubscribeTargets();
     TrySpawnPickup(true);
     TrySpawnPickup(false);
+}
+
+void CoreController::GrowSection(Section& section) {
+    // A challenge is authored as it is played; a bonus is a gift.
+    if (!coreDef || currentChallenge || IsBonusSection())
+        return;
+    const LevelGrowthDef& growth = coreDef->levelGrowth;
+    const float pace = growth.MotionPace(currentLevelIdx);
+    for (MovingPlatforme* platform : section.Owner().GetComponentsInChildren<MovingPlatforme>(true))
+        platform->SetPace(pace);
+    if (Boss* boss = section.GetBoss()) {
+        // Bosses grow tougher heads, not a shorter supply. A head whose count is overridden when it
+        // starts keeps the extra too.
+        const std::int32_t extra = growth.ExtraBossHits(currentLevelIdx);
+        if (extra > 0) {
+            for (const Ref<HitTarget>& head : boss->SubTargets())
+                if (HitTarget* h = head.Get(); h && h->breakable)
+                    h->OverrideHitCount(h->hitCount + extra);
+            for (HitCountOverride* o : boss->Owner().GetComponentsInChildren<HitCountOverride>(true))
+                o->hitCount += extra;
+        }
+        return;
+    }
+    section.ballCount = growth.BallCount(section.ballCount, currentLevelIdx);
 }
 
 void CoreController::SubscribeTargets() {

@@ -232,6 +232,10 @@ public:
     // Instantiates a section template under instanceCont through the pools, named after the
     // template, makes it the current section, sets it up and hands out its balls.
     void CreateSection(const AssetRef<SceneObject>& sectionTemplate);
+    // The basic pool with the hard templates weighted up for the current level.
+    std::vector<SectionPoolElem> BasicPool() const;
+    // The current level's share of difficulty on a fresh section copy: balls, motion, boss heads.
+    void GrowSection(Section& section);
     void SectionStarted();
     void ActivateSection();
     void StartCurrentSection();

@@ -47,6 +47,10 @@ void CoreController::SetCurrentLevelIdx(std::int32_t idx, std::int32_t seed) {
     const std::size_t last = levels.size() - 1;
     const std::size_t at = idx < 0 ? 0 : std::min(static_cast<std::size_t>(idx), last);
     currentLevelDef = levels[at];
+    // Past the last record the levels keep lengthening, so the endless tail does not flatten out.
+    if (coreDef)
+        currentLevelDef->sectionCount = coreDef->levelGrowth.SectionCount(currentLevelDef->sectionCount, idx,
+                                                                          static_cast<std::int32_t>(last));
 }
 
 std::int32_t CoreController::GetLevelSectionCount() const {
@@ -126,7 +130,21 @@ SectionChoice CoreController::ChooseCurrentSection() const {
         return {DrawSection(BonusPool()), IsFeatureOn(ABFeatures::FEAT_BONUS_DIAMOND)
                                               ? "bonus_Diamond_Sections"
                                               : "bonus_Chest_Sections"};
-    return {DrawSection(coreDef->basicSections), "basicSections"};
+    return {DrawSection(BasicPool()), "basicSections"};
+}
+
+std::vector<SectionPoolElem> CoreController::BasicPool() const {
+    if (!coreDef)
+        return {};
+    std::vector<SectionPoolElem> pool = coreDef->basicSections;
+    const LevelGrowthDef& growth = coreDef->levelGrowth;
+    const std::int32_t bonus = growth.HardWeightBonus(currentLevelIdx);
+    if (bonus > 0)
+        for (SectionPoolElem& e : pool)
+            if (e.weight > 0 && std::find(growth.hardSections.begin(), growth.hardSections.end(),
+                                          e.element) != growth.hardSections.end())
+                e.weight += bonus;
+    return pool;
 }
 
 SectionChoice CoreController::PrepareCurrentSection() {
@@ -157,8 +175,7 @@ void CoreController::CreateBonusSection() {
 }
 
 void CoreController::CreateBasicSection() {
-    const CoreDef* def = coreDef.Get();
-    CreateSection(DrawSection(def ? def->basicSections : NoSections));
+    CreateSection(DrawSection(BasicPool()));
 }
 
 AssetRef<SceneObject> CoreController::DrawSection(const std::vector<SectionPoolElem>& pool) const {

@@ -36,6 +36,53 @@ struct LevelDef {
     }
 };
 
+// How levels keep getting harder as the index grows, beyond what the level records say: past the
+// last record the sections keep coming, and from `fromLevel` on every section is a little meaner
+// with each level (fewer balls, faster platforms, tougher boss heads, hard templates drawn more).
+struct LevelGrowthDef {
+    std::int32_t fromLevel = 0; // 0-based level index from which the steps count
+    std::int32_t levelsPerSection =
+        0; // past the last level record, one more section every this many levels; 0: never
+    std::int32_t maxSectionCount = 0;  // the grown section count stops here; 0: no cap
+    float ballShareLostPerLevel = 0;   // share of a limited ordinary section's balls taken away per step
+    float minBallShare = 1;            // a section keeps at least this share of its balls
+    float motionGainPerLevel = 0;      // moving platforms run this share faster per step
+    float maxMotionGain = 0;           // at most this share faster
+    std::int32_t levelsPerBossHit = 0; // boss heads take one more hit every this many steps; 0: never
+    std::int32_t maxBossExtraHits = 0;
+    std::vector<AssetRef<SceneObject>> hardSections; // ordinary templates drawn more as levels grow
+    std::int32_t hardWeightPerLevel = 0;             // weight added to each of them per step
+    std::int32_t maxHardWeight = 0;                  // at most this much added
+
+    void Reflect(Reflector& r) {
+        r.Field("fromLevel", fromLevel);
+        r.Field("levelsPerSection", levelsPerSection);
+        r.Field("maxSectionCount", maxSectionCount);
+        r.Field("ballShareLostPerLevel", ballShareLostPerLevel);
+        r.Field("minBallShare", minBallShare);
+        r.Field("motionGainPerLevel", motionGainPerLevel);
+        r.Field("maxMotionGain", maxMotionGain);
+        r.Field("levelsPerBossHit", levelsPerBossHit);
+        r.Field("maxBossExtraHits", maxBossExtraHits);
+        r.Field("hardSections", hardSections);
+        r.Field("hardWeightPerLevel", hardWeightPerLevel);
+        r.Field("maxHardWeight", maxHardWeight);
+    }
+
+    std::int32_t Steps(std::int32_t levelIdx) const {
+        return levelIdx > fromLevel ? levelIdx - fromLevel : 0;
+    }
+    // The section count of a level past the last record (`lastRecordIdx`), grown from that record's.
+    std::int32_t SectionCount(std::int32_t recordCount, std::int32_t levelIdx,
+                              std::int32_t lastRecordIdx) const;
+    // The balls a limited ordinary section gives at this level; unlimited (negative) stays so.
+    std::int32_t BallCount(std::int32_t authored, std::int32_t levelIdx) const;
+    // How many times faster than authored the platforms move.
+    float MotionPace(std::int32_t levelIdx) const;
+    std::int32_t ExtraBossHits(std::int32_t levelIdx) const;
+    std::int32_t HardWeightBonus(std::int32_t levelIdx) const;
+};
+
 // A weighted entry of a section pool.
 struct SectionPoolElem : RandomPoolElement<AssetRef<SceneObject>> {};
 
@@ -85,6 +132,7 @@ public:
     std::vector<SectionPoolElem> bonus_BInf_Sections;
     std::vector<SectionPoolElem> bonus_Chest_Sections;
     std::vector<SectionPoolElem> bonus_Diamond_Sections;
+    LevelGrowthDef levelGrowth;
 
     // The templates of all eight pools, pool after pool; a template in two pools is listed twice.
     std::vector<AssetRef<SceneObject>> GetAllSections() const;

@@ -43,11 +43,12 @@ void MovingPlatforme::FixedUpdate() {
     SceneObject& o = Owner();
     if (moveDuration > 0) {
         const float t = static_cast<float>(Time().Time()) - startTime_;
-        const float period = 2 * moveDuration;
+        const float duration = moveDuration / pace_;
+        const float period = 2 * duration;
         float r = std::fmod(t, period);
         if (r < 0)
             r += period;
-        const float phase = (moveDuration - std::fabs(r - moveDuration)) / moveDuration;
+        const float phase = (duration - std::fabs(r - duration)) / duration;
         const float k = math::Clamp01(moveCurve.Evaluate(phase));
         const Vec3 target = p1_ + (p2_ - p1_) * k;
         if (b)
@@ -58,7 +59,7 @@ void MovingPlatforme::FixedUpdate() {
             o.SetPosition(target);
     }
     if (rotationSpeed > 0) {
-        const Quat step = math::AngleAxis(rotationSpeed * Time().DeltaTime(), math::Up);
+        const Quat step = math::AngleAxis(rotationSpeed * pace_ * Time().DeltaTime(), math::Up);
         if (b)
             b->MoveRotation(b->Rotation() * step);
         else if (local)

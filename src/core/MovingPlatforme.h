@@ -27,6 +27,9 @@ public:
     void Reflect(Reflector& r) override;
 
     void Activate();
+    // Runs `pace` times faster than authored (later levels move quicker); set before it starts.
+    void SetPace(float pace) { pace_ = pace > 0 ? pace : 1; }
+    float Pace() const { return pace_; }
     bool Started() const { return started_; }
     Vec3 P1() const { return p1_; }
     Vec3 P2() const { return p2_; }
@@ -39,6 +42,7 @@ private:
     Vec3 p2_{0, 0, 0};
     float startTime_ = 0;
     bool started_ = false;
+    float pace_ = 1;
 };
 
 } // namespace sb

@@ -252,6 +252,15 @@ std::vector<std::string> CheckCoreDef(const CoreDef& def, int minimumLevels) {
                 problems.push_back(where + ": " + t.Path() + " pays nothing (no currency spawner)");
         }
     }
+    for (std::size_t i = 0; i < def.levelGrowth.hardSections.size(); ++i) {
+        const AssetRef<SceneObject>& t = def.levelGrowth.hardSections[i];
+        const std::string where = "levelGrowth.hardSections[" + std::to_string(i) + "]";
+        if (!t)
+            problems.push_back(where + ": no template");
+        else if (std::none_of(def.basicSections.begin(), def.basicSections.end(),
+                              [&](const SectionPoolElem& e) { return e.element == t; }))
+            problems.push_back(where + ": " + t.Path() + " is not in the basic pool, so it is never drawn");
+    }
     auto drawable = [](const std::vector<SectionPoolElem>& pool, const std::set<std::string>& used) {
         int n = 0;
         for (const SectionPoolElem& e : pool)
@@ -272,7 +281,18 @@ std::vector<std::string> CheckCoreDef(const CoreDef& def, int minimumLevels) {
         for (std::size_t i = 0; i < list.levels->size(); ++i) {
             const LevelDef& level = (*list.levels)[i];
             const std::string where = std::string(list.name) + "[" + std::to_string(i) + "]";
-            const int n = level.sectionCount;
+            // The last record also plays every level past the end of the list, so it meets every
+            // bonus and big-boss combination and, when levels keep growing, their longest length.
+            const bool last = i + 1 == list.levels->size();
+            const LevelGrowthDef& growth = def.levelGrowth;
+            int n = level.sectionCount;
+            if (last && growth.levelsPerSection > 0) {
+                if (growth.maxSectionCount <= 0)
+                    problems.push_back(std::string(list.name) +
+                                       ": levels past the last record grow without a cap (levelGrowth)");
+                else
+                    n = std::max(n, growth.maxSectionCount);
+            }
             const int forced = static_cast<int>(level.forcedSections.size());
             if (n < 1 || forced > n) {
                 problems.push_back(where + ": " + std::to_string(n) + " sections with " +
@@ -285,9 +305,6 @@ std::vector<std::string> CheckCoreDef(const CoreDef& def, int minimumLevels) {
                     used.insert(f.Path());
                 else
                     problems.push_back(where + ": a forced section that does not resolve");
-            // The last record also plays every level past the end of the list, so it meets every
-            // bonus and big-boss combination; the others only their own.
-            const bool last = i + 1 == list.levels->size();
             for (int bonus : {0, 1}) {
                 const bool bonusHere =
                     def.bonusEveryXLevel > 0 && (static_cast<int>(i) + 1) % def.bonusEveryXLevel == 0;

@@ -25,18 +25,27 @@ public:
         std::string WorstPlace() const;
     };
 
-    void Add(const RunResult& run);
+    // `group` names the players the run stands for ("expert", "human"...).
+    void Add(const RunResult& run, const std::string& group = "human");
 
+    // Every group's runs together, by level.
     const std::map<std::int32_t, Tally>& Levels() const { return levels_; }
+    // One group's runs by level, keyed by group name.
+    const std::map<std::string, std::map<std::int32_t, Tally>>& Groups() const { return groups_; }
     const std::map<std::string, Tally>& Sections() const { return sections_; }
 
-    // Two tables (levels, then section templates) and a line for the plot beside it.
-    std::string Markdown(const std::string& plotFile) const;
-    // Win rate as bars and balls used over balls given as dots, one column a level.
+    // A title, the plots with captions, and titled tables (levels per player group, then section
+    // templates) whose columns are explained.
+    std::string Markdown(const std::string& plotFile, const std::string& groupPlotFile = {}) const;
+    // Win rate as bars and balls used over balls given as dots, one column a level, with a title,
+    // labelled axes and a legend.
     bool WritePlot(const std::string& pngPath, std::string& error) const;
+    // Win rate (above) and game time (below) against the level, one line per player group.
+    bool WriteGroupPlot(const std::string& pngPath, std::string& error) const;
 
 private:
     std::map<std::int32_t, Tally> levels_;
+    std::map<std::string, std::map<std::int32_t, Tally>> groups_;
     std::map<std::string, Tally> sections_;
 };
 

@@ -11,6 +11,8 @@
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -105,6 +107,46 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
         if (!plan.record.empty() && (plan.runs != 1 || first != last))
             return Bad("--record keeps one run: give one level and --runs 1");
     }
+    struct PlayerGroup {
+        std::string name;
+        double aimError, reaction;
+    };
+    std::vector<PlayerGroup> groups;
+    const auto styleName = [](double aim, double reaction) {
+        if (aim == 0 && reaction == 0)
+            return std::string("expert");
+        if (aim == SimulatePlan{}.aimError && reaction == SimulatePlan{}.reaction)
+            return std::string("human");
+        return fmt::format("aim {:g}, reaction {:g}", aim, reaction);
+    };
+    if (plan.players.empty()) {
+        groups.push_back({styleName(plan.aimError, plan.reaction), plan.aimError, plan.reaction});
+    } else {
+        if (!plan.replay.empty() || !plan.record.empty())
+            return Bad("--players compares groups over many runs; a record or a replay is one run");
+        std::string_view rest = plan.players;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string name(rest.substr(0, comma));
+            if (name == "expert")
+                groups.push_back({name, 0, 0});
+            else if (name == "human")
+                groups.push_back({styleName(plan.aimError, plan.reaction), plan.aimError, plan.reaction});
+            else
+                return Bad("--players takes expert and human, comma-separated, not '" + name + "'");
+            for (std::size_t i = 0; i + 1 < groups.size(); ++i)
+                if (groups[i].name == groups.back().name)
+                    return Bad("--players names '" + name + "' twice");
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
+        }
+        if (const std::int64_t total =
+                (last - first + 1) * plan.runs * static_cast<std::int64_t>(groups.size());
+            total > MaxSimulatedRuns)
+            return Bad(std::to_string(groups.size()) + " player groups make " + std::to_string(total) +
+                       " runs; at most " + std::to_string(MaxSimulatedRuns) + " in one command");
+    }
     std::filesystem::path plot;
     if (!plan.report.empty()) {
         plot = plan.report;
@@ -137,51 +179,54 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
     int code = SIMULATE_OK;
     const std::int64_t runs = plan.replay.empty() ? plan.runs : 1;
     const auto stopped = [&plan] { return plan.stop && *plan.stop; };
-    for (std::int64_t level = first; level <= last; ++level)
-        for (std::int64_t k = 0; k < runs; ++k) {
-            if (stopped()) {
-                Log::Warning("simulate: stopped before every run was played");
-                return SIMULATE_INTERRUPTED;
+    for (const PlayerGroup& group : groups)
+        for (std::int64_t level = first; level <= last; ++level)
+            for (std::int64_t k = 0; k < runs; ++k) {
+                if (stopped()) {
+                    Log::Warning("simulate: stopped before every run was played");
+                    return SIMULATE_INTERRUPTED;
+                }
+                SimulationRequest request;
+                request.contentDir = plan.contentDir;
+                request.content = content.get();
+                request.level = static_cast<std::int32_t>(level);
+                // Consecutive runs play consecutive seeds, so every level of a range meets its own.
+                request.seed = Wrap(plan.seed, (level - first) * runs + k);
+                request.cohort = plan.cohort;
+                request.botSeed = static_cast<std::uint32_t>(plan.botSeed + (level - first) * runs + k);
+                request.sectionTemplate = plan.section;
+                if (!plan.replay.empty())
+                    request.replay = &replay;
+                if (!plan.record.empty())
+                    request.record = &recorded;
+                request.stop = plan.stop;
+                request.style.aimError = static_cast<float>(group.aimError);
+                request.style.reaction = static_cast<float>(group.reaction);
+                // The expert misjudges no speed either.
+                if (group.aimError == 0)
+                    request.style.leadError = 0;
+                std::string error;
+                const auto result = Simulate(request, error);
+                if (!result) {
+                    Log::Error("simulate: " + error);
+                    return SIMULATE_SETUP_FAILED;
+                }
+                if (result->reason == "interrupted") {
+                    Log::Warning("simulate: stopped before every run was played");
+                    return SIMULATE_INTERRUPTED;
+                }
+                Json line = result->ToJson();
+                line.erase("sections");
+                if (!plan.players.empty())
+                    line["players"] = group.name;
+                out << line.dump() << "\n";
+                out.flush();
+                report.Add(*result, group.name);
+                if (result->reason == "replay_diverged") {
+                    Log::Error("simulate: the replay of " + plan.replay + " did not give the recorded run");
+                    code = SIMULATE_REPLAY_DIVERGED;
+                }
             }
-            SimulationRequest request;
-            request.contentDir = plan.contentDir;
-            request.content = content.get();
-            request.level = static_cast<std::int32_t>(level);
-            // Consecutive runs play consecutive seeds, so every level of a range meets its own.
-            request.seed = Wrap(plan.seed, (level - first) * runs + k);
-            request.cohort = plan.cohort;
-            request.botSeed = static_cast<std::uint32_t>(plan.botSeed + (level - first) * runs + k);
-            request.sectionTemplate = plan.section;
-            if (!plan.replay.empty())
-                request.replay = &replay;
-            if (!plan.record.empty())
-                request.record = &recorded;
-            request.stop = plan.stop;
-            request.style.aimError = static_cast<float>(plan.aimError);
-            request.style.reaction = static_cast<float>(plan.reaction);
-            // The expert misjudges no speed either.
-            if (plan.aimError == 0)
-                request.style.leadError = 0;
-            std::string error;
-            const auto result = Simulate(request, error);
-            if (!result) {
-                Log::Error("simulate: " + error);
-                return SIMULATE_SETUP_FAILED;
-            }
-            if (result->reason == "interrupted") {
-                Log::Warning("simulate: stopped before every run was played");
-                return SIMULATE_INTERRUPTED;
-            }
-            Json line = result->ToJson();
-            line.erase("sections");
-            out << line.dump() << "\n";
-            out.flush();
-            report.Add(*result);
-            if (result->reason == "replay_diverged") {
-                Log::Error("simulate: the replay of " + plan.replay + " did not give the recorded run");
-                code = SIMULATE_REPLAY_DIVERGED;
-            }
-        }
     if (!plan.record.empty()) {
         std::string error;
         if (!recorded.WriteFile(plan.record, error))
@@ -189,8 +234,11 @@ int RunSimulatePlan(const SimulatePlan& plan, std::ostream& out) {
     }
     if (!plan.report.empty()) {
         std::string error;
-        if (!report.WritePlot(plot.string(), error) ||
-            !WriteFileInPlace(plan.report, report.Markdown(plot.filename().string()), error))
+        std::filesystem::path groupPlot = plot;
+        groupPlot.replace_filename(plot.stem().string() + "_players.png");
+        if (!report.WritePlot(plot.string(), error) || !report.WriteGroupPlot(groupPlot.string(), error) ||
+            !WriteFileInPlace(
+                plan.report, report.Markdown(plot.filename().string(), groupPlot.filename().string()), error))
             return Bad(error);
     }
     return code;

@@ -25,6 +25,9 @@ struct SimulatePlan {
     // late it acts on what it sees (seconds). Both zero make the expert.
     double aimError = 0.5;
     double reaction = 0.25;
+    // Player groups that each play every level, as "expert,human": the expert (no spread, no
+    // delay) and the human (the thumb and reaction above). Empty: one group, the bot above.
+    std::string players;
     // Checked between runs and every frame: non-zero stops the command (see SIMULATE_INTERRUPTED).
     const volatile std::sig_atomic_t* stop = nullptr;
 };

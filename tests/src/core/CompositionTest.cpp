@@ -147,6 +147,84 @@ TEST_F(Composition, LevelsPastTheEndOfTheListUseItsLastRecord) {
     EXPECT_EQ(core->GetLevelSectionCount(), 3 + 28 % 4);
 }
 
+TEST_F(Composition, PastTheLastRecordLevelsGrowBySectionsUpToTheCap) {
+    def->defaultLevels = {Level(4), Level(6)};
+    def->basicSections = Pool("basic/", 12);
+    def->levelGrowth.levelsPerSection = 3;
+    def->levelGrowth.maxSectionCount = 9;
+    struct Case {
+        int level, sections;
+    };
+    // The last record is level 1: one more section every third level after it, never past nine.
+    for (const Case c :
+         {Case{0, 4}, Case{1, 6}, Case{3, 6}, Case{4, 7}, Case{7, 8}, Case{10, 9}, Case{400, 9}}) {
+        const auto paths = Paths(Compose(c.level, 3));
+        EXPECT_EQ(paths.size(), static_cast<std::size_t>(c.sections)) << "level " << c.level;
+        EXPECT_THAT(paths, Each(::testing::Ne("<none>"))) << "level " << c.level;
+    }
+    def->levelGrowth.levelsPerSection = 0;
+    core->SetCurrentLevelIdx(400, 0);
+    EXPECT_EQ(core->GetLevelSectionCount(), 6);
+}
+
+TEST_F(Composition, HardTemplatesAreDrawnMoreAsLevelsGrowAndZeroWeightsStayUndrawn) {
+    def->defaultLevels = {Level(2)};
+    def->basicSections = Pool("basic/", 6, 10);
+    def->basicSections[5].weight = 0;
+    def->levelGrowth.fromLevel = 10;
+    def->levelGrowth.hardSections = {Template("basic/0"), Template("basic/5")};
+    def->levelGrowth.hardWeightPerLevel = 5;
+    def->levelGrowth.maxHardWeight = 40;
+    const auto share = [&](int level) {
+        int hard = 0;
+        for (int seed = 0; seed < 400; ++seed) {
+            const auto paths = Paths(Compose(level, seed * 7919));
+            EXPECT_NE(paths[0], "basic/5");
+            hard += paths[0] == "basic/0" ? 1 : 0;
+        }
+        return hard / 400.0;
+    };
+    // One in five before the growth starts; five in nine once its bonus is full.
+    EXPECT_NEAR(share(5), 0.2, 0.07);
+    EXPECT_NEAR(share(10), 0.2, 0.07);
+    EXPECT_NEAR(share(30), 50.0 / 90, 0.08);
+    EXPECT_NEAR(share(300), 50.0 / 90, 0.08);
+    EXPECT_EQ(def->basicSections[0].weight, 10); // the authored pool is untouched
+}
+
+TEST(LevelGrowth, BallsMotionAndBossHitsFollowTheStepsPastTheFirstGrowingLevel) {
+    LevelGrowthDef g;
+    g.fromLevel = 10;
+    g.ballShareLostPerLevel = 0.01f;
+    g.minBallShare = 0.75f;
+    g.motionGainPerLevel = 0.02f;
+    g.maxMotionGain = 0.5f;
+    g.levelsPerBossHit = 10;
+    g.maxBossExtraHits = 2;
+    struct Case {
+        int level, authored, balls;
+        float pace;
+        int bossHits;
+    };
+    for (const Case c : {Case{0, 10, 10, 1.0f, 0}, Case{10, 10, 10, 1.0f, 0}, Case{20, 10, 9, 1.2f, 1},
+                         Case{21, 10, 9, 1.22f, 1}, Case{30, 7, 6, 1.4f, 2}, Case{60, 10, 8, 1.5f, 2},
+                         Case{1000, 4, 3, 1.5f, 2}, Case{1000, 1, 1, 1.5f, 2}, Case{60, -1, -1, 1.5f, 2},
+                         Case{60, 0, 0, 1.5f, 2}}) {
+        EXPECT_EQ(g.BallCount(c.authored, c.level), c.balls) << c.level << " " << c.authored;
+        EXPECT_NEAR(g.MotionPace(c.level), c.pace, 1e-4) << c.level;
+        EXPECT_EQ(g.ExtraBossHits(c.level), c.bossHits) << c.level;
+    }
+    // A fresh growth changes nothing at any level.
+    const LevelGrowthDef none;
+    for (int level : {0, 59, 100000}) {
+        EXPECT_EQ(none.BallCount(9, level), 9);
+        EXPECT_EQ(none.MotionPace(level), 1.0f);
+        EXPECT_EQ(none.ExtraBossHits(level), 0);
+        EXPECT_EQ(none.HardWeightBonus(level), 0);
+        EXPECT_EQ(none.SectionCount(6, level, 0), 6);
+    }
+}
+
 TEST_F(Composition, WithoutALevelRecordTheCountIsTenAndAnEmptyListIsReported) {
     EXPECT_EQ(core->GetLevelSectionCount(), 10);
     def->defaultLevels.clear();

@@ -1,3 +1,4 @@
+#include "src/core/MovingPlatforme.h"
 #include "src/services/ABFeatures.h"
 #include "tests/support/core/RunFixture.h"
 
@@ -136,6 +137,47 @@ TEST_F(CoreRun, OutOfBallsLosesAfterTheLastBallDelayUnlessATargetClearsTheSectio
             StepSeconds(0.2);
         }
         EXPECT_EQ(core->CurrentState(), c.expected);
+    }
+}
+
+TEST_F(CoreRun, LaterLevelsMakeEachSectionMeanerExceptChallengesAndBonuses) {
+    def->levelGrowth.fromLevel = 10;
+    def->levelGrowth.ballShareLostPerLevel = 0.02f;
+    def->levelGrowth.minBallShare = 0.5f;
+    def->levelGrowth.motionGainPerLevel = 0.05f;
+    def->levelGrowth.maxMotionGain = 1;
+    def->levelGrowth.levelsPerBossHit = 5;
+    def->levelGrowth.maxBossExtraHits = 3;
+    const auto ordinary = MakeSection("templates/test/ordinary", SectionSpec{.ballCount = 10});
+    ordinary->AttachChild(std::make_unique<SceneObject>("Mover"))->AddComponent<MovingPlatforme>();
+    const auto boss =
+        MakeSection("templates/test/boss", SectionSpec{.ballCount = 10, .targets = 2, .boss = true});
+    struct Case {
+        int level;
+        bool challenge;
+        int balls, bossBalls, headHits;
+        float pace;
+    };
+    for (const Case c : {Case{3, false, 10, 10, 1, 1.0f}, Case{20, false, 8, 10, 3, 1.5f},
+                         Case{200, false, 5, 10, 4, 2.0f}, Case{200, true, 10, 10, 1, 1.0f}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.challenge ? " in a challenge" : ""));
+        def->defaultLevels = {Level(2, {ordinary, boss})};
+        core->SetCurrentChallenge(c.challenge ? Challenge({ordinary, boss}) : nullptr);
+        core->SetCurrentLevelIdx(c.level, 0);
+        core->SetCurrentSectionIdx(0);
+        core->CreateCurrentSection();
+        ASSERT_NE(core->CurrentSection(), nullptr);
+        EXPECT_EQ(core->CurrentSection()->ballCount, c.balls);
+        const auto* mover = core->CurrentSection()->Owner().GetComponentInChildren<MovingPlatforme>(true);
+        ASSERT_NE(mover, nullptr);
+        EXPECT_NEAR(mover->Pace(), c.pace, 1e-4);
+        core->SetCurrentSectionIdx(1);
+        core->CreateCurrentSection();
+        ASSERT_NE(core->CurrentSection()->GetBoss(), nullptr);
+        EXPECT_EQ(core->CurrentSection()->ballCount, c.bossBalls) << "a boss keeps its supply";
+        EXPECT_EQ(core->CurrentSection()->GetBoss()->MaxLife(), 2 * c.headHits);
+        EXPECT_EQ(static_cast<const Section*>(ordinary->GetComponent<Section>())->ballCount, 10)
+            << "the template is untouched";
     }
 }
 

@@ -207,7 +207,7 @@ TEST(Bot, PlaysAWholeLevelAndReportsTheRun) {
         EXPECT_TRUE(json.contains(key)) << key;
     if (run->won) {
         EXPECT_EQ(run->reason, "won");
-        EXPECT_EQ(run->currency, 5 * 33) << "every section of the level pays 33";
+        EXPECT_EQ(run->currency, 5 * 40) << "every section of the level pays 40";
     }
 }
 

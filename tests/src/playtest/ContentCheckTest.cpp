@@ -89,6 +89,8 @@ TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
     def.defaultLevels = {{4, {}}, {2, {basic, basic}}};
     def.newFirstLevels = {{1, {}}};
     def.defautLevelWithDiamond = {{3, {basic, basic, unpaid}}};
+    def.levelGrowth.levelsPerSection = 4; // levels that lengthen for ever
+    def.levelGrowth.hardSections = {bonus, basic};
     const std::vector<std::string> problems = CheckCoreDef(def, 2);
     auto has = [&](const std::string& text) {
         return std::any_of(problems.begin(), problems.end(),
@@ -104,6 +106,30 @@ TEST(ContentCheck, FaultsInTheDefinitionAreNamed) {
     EXPECT_FALSE(has("bonus_Tinf_Sections")) << "no level draws from it";
     EXPECT_TRUE(has("defautLevelWithDiamond[0]: forced section 1 takes the boss slot"));
     EXPECT_TRUE(has("defautLevelWithDiamond[0]: forced section 2 takes the bonus slot"));
+    EXPECT_TRUE(has("defaultLevels: levels past the last record grow without a cap (levelGrowth)"));
+    EXPECT_TRUE(
+        has("levelGrowth.hardSections[0]: templates/sections/bonus/chest_hoard is not in the basic pool"));
+    EXPECT_FALSE(has("levelGrowth.hardSections[1]"));
+}
+
+// Levels that grow past the last record are checked at their longest: the basic pool must serve them.
+TEST(ContentCheck, TheLongestGrownLevelMustBeServedByTheBasicPool) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const auto a = content->LoadRef<SceneObject>("templates/sections/basic/pyramid");
+    const auto b = content->LoadRef<SceneObject>("templates/sections/basic/arch");
+    const auto boss = content->LoadRef<SceneObject>("templates/sections/boss/crab");
+    ASSERT_TRUE(a && b && boss);
+    CoreDef def;
+    def.basicSections = {{{a, 1}}, {{b, 1}}};
+    def.bossSections = {{{boss, 1}}};
+    def.defaultLevels = def.newFirstLevels = def.defautLevelWithDiamond = {{3, {}}};
+    def.levelGrowth.levelsPerSection = 5;
+    def.levelGrowth.maxSectionCount = 3;
+    EXPECT_THAT(CheckCoreDef(def, 1), ::testing::IsEmpty());
+    def.levelGrowth.maxSectionCount = 5;
+    EXPECT_THAT(CheckCoreDef(def, 1),
+                ::testing::Contains("defaultLevels[0]: the basic pool runs dry (4 sections to draw)"));
 }
 
 TEST(ContentCheck, ASectionThatCannotEndIsNamed) {

@@ -66,6 +66,14 @@ TEST(SimulateCommand, BadInputIsRefusedWithAMessage) {
          "simulate: --reaction must be between 0 and 5 seconds"},
         {[](SimulatePlan& p) { p.level = 1, p.runs = 2, p.record = "x"; },
          "simulate: --record keeps one run: give one level and --runs 1"},
+        {[](SimulatePlan& p) { p.level = 1, p.players = "expert,novice"; },
+         "simulate: --players takes expert and human, comma-separated, not 'novice'"},
+        {[](SimulatePlan& p) { p.level = 1, p.players = "human,human"; },
+         "simulate: --players names 'human' twice"},
+        {[](SimulatePlan& p) { p.levels = "0..1", p.runs = 30000, p.players = "expert,human"; },
+         "simulate: 2 player groups make 120000 runs; at most 100000 in one command"},
+        {[](SimulatePlan& p) { p.level = 1, p.players = "human", p.record = "x"; },
+         "simulate: --players compares groups over many runs; a record or a replay is one run"},
         {[](SimulatePlan& p) { p.level = 1, p.cohort = "nobody"; }, nullptr},
         {[](SimulatePlan& p) { p.level = 1, p.section = "templates/targets/crate"; },
          "simulate: no section template 'templates/targets/crate'"},
@@ -160,6 +168,10 @@ TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     std::ifstream md(dir / "report.md");
     const std::string text((std::istreambuf_iterator<char>(md)), std::istreambuf_iterator<char>());
     EXPECT_THAT(text, HasSubstr("![win rate and balls by level](report.png)"));
+    EXPECT_THAT(text, HasSubstr("Player groups: human."));
+    EXPECT_THAT(text, HasSubstr("![win rate and game time by level per player group](report_players.png)"));
+    EXPECT_THAT(text, HasSubstr("## Table 1: levels, human"));
+    EXPECT_THAT(text, HasSubstr("## Table 2: section templates, every group together"));
     EXPECT_THAT(
         text,
         HasSubstr("| level | runs | win rate | balls used / given | machine-gun balls | game time (s) | "
@@ -170,9 +182,43 @@ TEST(SimulateCommand, ALevelRangeGivesLinesAndAReport) {
     unsigned char* png = stbi_load((dir / "report.png").string().c_str(), &w, &h, &n, 3);
     ASSERT_NE(png, nullptr);
     EXPECT_GT(w, 100);
-    EXPECT_EQ(h, 320);
+    EXPECT_EQ(h, 400);
+    stbi_image_free(png);
+    png = stbi_load((dir / "report_players.png").string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(h, 640);
     stbi_image_free(png);
     fs::remove_all(dir);
+}
+
+// Player groups play the same levels with the same seeds, each line says whose it is, and the
+// report gives each group its own table; the expert wins a first level the human may lose.
+TEST(SimulateCommand, PlayerGroupsPlayTheSameRunsAndAreReportedApart) {
+    LogCapture log;
+    testing::TempFolder dir;
+    SimulatePlan plan = Plan();
+    plan.level = 0;
+    plan.runs = 2;
+    plan.players = "expert,human";
+    plan.aimError = 0.8;
+    plan.report = (dir / "r.md").string();
+    std::ostringstream out;
+    ASSERT_EQ(RunSimulatePlan(plan, out), SIMULATE_OK);
+    std::istringstream lines(out.str());
+    std::vector<std::pair<std::string, int>> seen;
+    for (std::string line; std::getline(lines, line);) {
+        const Json j = Json::parse(line);
+        seen.emplace_back(j["players"].get<std::string>(), j["seed"].get<int>());
+    }
+    using P = std::pair<std::string, int>;
+    EXPECT_THAT(seen, ::testing::ElementsAre(P{"expert", 0}, P{"expert", 1}, P{"aim 0.8, reaction 0.25", 0},
+                                             P{"aim 0.8, reaction 0.25", 1}));
+    std::ifstream md(dir / "r.md");
+    const std::string text((std::istreambuf_iterator<char>(md)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, HasSubstr("Player groups: aim 0.8, reaction 0.25, expert."));
+    EXPECT_THAT(text, HasSubstr("## Table 1: levels, aim 0.8, reaction 0.25"));
+    EXPECT_THAT(text, HasSubstr("## Table 2: levels, expert\n"));
+    EXPECT_THAT(text, HasSubstr("## Table 3: section templates"));
 }
 
 namespace fs = std::filesystem;
@@ -253,6 +299,8 @@ TEST(SimulateCommand, AnOutputThatCannotBeWrittenFails) {
          [](SimulatePlan& p, const testing::TempFolder& t) { p.report = (t / "report.md").string(); }},
         {"report.png",
          [](SimulatePlan& p, const testing::TempFolder& t) { p.report = (t / "report.md").string(); }},
+        {"report_players.png",
+         [](SimulatePlan& p, const testing::TempFolder& t) { p.report = (t / "report.md").string(); }},
         {"run.jsonl",
          [](SimulatePlan& p, const testing::TempFolder& t) { p.record = (t / "run.jsonl").string(); }},
     };
@@ -288,8 +336,15 @@ TEST(DifficultyReport, CountsWinsBallsAndWhereRunsWereLost) {
     lost.sections = {{0, "a", true, 5, 3, 4.0}, {1, "b", false, 5, 5, 9.0}};
     report.Add(won);
     report.Add(lost);
+    RunResult expert = won;
+    expert.level = 4;
+    expert.sections = {{0, "c", true, 5, 3, 4.0}};
+    report.Add(expert, "expert");
     const DifficultyReport::Tally& level = report.Levels().at(3);
     EXPECT_EQ(level.runs, 2);
+    EXPECT_EQ(report.Groups().at("human").size(), 1u);
+    EXPECT_EQ(report.Groups().at("expert").at(4).wins, 1);
+    EXPECT_EQ(report.Groups().at("human").at(3).lostIn.at("b"), 1);
     EXPECT_DOUBLE_EQ(level.WinRate(), 0.5);
     EXPECT_DOUBLE_EQ(level.ballsGiven, 20);
     EXPECT_EQ(level.WorstPlace(), "b (1)");
@@ -299,6 +354,9 @@ TEST(DifficultyReport, CountsWinsBallsAndWhereRunsWereLost) {
     EXPECT_THAT(md, HasSubstr("| 3 | 2 | 50% | 7.0 / 10.0 | 2.5 |"));
     // The hardest section comes first.
     EXPECT_LT(md.find("| b |"), md.find("| a |"));
+    // Each group its own table, the expert's holding its level alone.
+    EXPECT_LT(md.find("## Table 1: levels, expert"), md.find("| 4 | 1 | 100% |"));
+    EXPECT_LT(md.find("| 4 | 1 | 100% |"), md.find("## Table 2: levels, human"));
 }
 
 // The launch the bot computes reaches its point: followed in time, the flight passes through it.
