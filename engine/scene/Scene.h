@@ -165,6 +165,9 @@ private:
     std::size_t liveComponents_ = 0;
     std::size_t deadSlots_ = 0;
     std::vector<Component*> pendingStart_; // awake, not started yet; null once destroyed
+    // False while every waiting start belongs to a component that is not enabled: components that
+    // woke disabled wait there for good, and the frame need not look at them.
+    bool startsMayRun_ = false;
     std::size_t deadStarts_ = 0;
     // What Refresh walks, copied as it stood: its callbacks may change the real lists.
     std::vector<Component*> componentScratch_;
