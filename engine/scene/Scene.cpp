@@ -190,6 +190,7 @@ void Scene::RegisterTree(SceneObject& root) {
 }
 
 void Scene::RegisterComponent(Component& c) {
+    ++structureVersion_;
     c.serial_ = nextSerial_++;
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
@@ -207,6 +208,7 @@ void Scene::Refresh(SceneObject& object) {
     const bool shouldBe = object.activeSelf_ && parentActive;
     if (shouldBe == object.activeInHierarchy_)
         return; // unchanged: the subtree is already consistent with it
+    ++structureVersion_;
     object.activeInHierarchy_ = shouldBe;
     Graveyard::Hold hold;
     // False once a callback destroyed the object or flipped it back (that call did the rest).
@@ -374,10 +376,12 @@ std::unique_ptr<SceneObject> Scene::Unlink(SceneObject& root) {
         return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
+    ++structureVersion_;
     return owned;
 }
 
 void Scene::Unregister(Component& c) {
+    ++structureVersion_;
     LeaveFrameLists(c);
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
         components_[c.sceneIndex_] = nullptr;
