@@ -135,8 +135,10 @@ int RunLookbook(const LookbookOptions& lookbook, const Options& options, std::os
             Log::Error("lookbook: " + error);
             return 1;
         }
+        // The device draws the picture below and whatever the game renders to textures; the frames
+        // that settle the scene are not drawn (on a software renderer, that was nearly all the time).
         RenderSystem& renderer = game->GetScene().System<RenderSystem>();
-        renderer.SetBackend(device);
+        renderer.SetTextureBackend(device);
         game->Step();
         auto section = content->LoadTemplate(shot.section, error);
         if (!section) {

@@ -1,8 +1,9 @@
 // The playtest bot's speed: whole levels played headless (game seconds per wall second), and one
-// frame of the heaviest section while the bot shoots at it.
+// frame of the heaviest section while the bot shoots at it, split into Bullet's step and the rest.
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "src/core/BrokenElem.h"
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
@@ -13,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -92,6 +96,9 @@ void HeaviestSectionFrame(benchmark::State& state) {
     };
     restart();
     double started = game->GameTime();
+    // Bullet's share of the timed frames, and the rest (ours: the bot, the game, the engine).
+    const PhysicsWorld& physics = game->GetScene().System<PhysicsWorld>();
+    double frameSeconds = 0, bulletSeconds = 0;
     for (auto _ : state) {
         if (core.CurrentState() != GameState::STARTED || game->GameTime() - started > 4) {
             state.PauseTiming();
@@ -99,6 +106,8 @@ void HeaviestSectionFrame(benchmark::State& state) {
             started = game->GameTime();
             state.ResumeTiming();
         }
+        const auto frameStart = std::chrono::steady_clock::now();
+        const double bulletBefore = physics.SimulationSeconds();
         for (const BotAction& a : bot.Decide(game->GetScene(), core, game->GameTime())) {
             if (a.kind == BotAction::Kind::POINTER_DOWN)
                 Input::Get().PointerDown(a.position);
@@ -108,7 +117,12 @@ void HeaviestSectionFrame(benchmark::State& state) {
                 Input::Get().PointerMove(a.position);
         }
         game->Step();
+        bulletSeconds += physics.SimulationSeconds() - bulletBefore;
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
     }
+    const double frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["bullet_us"] = bulletSeconds / frames * 1e6;
+    state.counters["rest_us"] = (frameSeconds - bulletSeconds) / frames * 1e6;
     state.SetLabel(path);
 }
 BENCHMARK(HeaviestSectionFrame)->Unit(benchmark::kMicrosecond);

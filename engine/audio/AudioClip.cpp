@@ -19,7 +19,9 @@ bool AudioClip::OnLoaded(std::string& error) {
         return false;
     channels_ = recipe.channels;
     frequency_ = recipe.sampleRate;
-    data_ = Synthesize(recipe);
+    frames_ = SynthesizedFrames(recipe);
+    data_.clear();
+    pending_.store(true, std::memory_order_release);
     length_ = Length();
     return true;
 }
@@ -33,8 +35,18 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     const std::size_t whole = samples.size() / static_cast<std::size_t>(clip->channels_);
     samples.resize(whole * static_cast<std::size_t>(clip->channels_));
     clip->data_ = std::move(samples);
+    clip->frames_ = whole;
     clip->length_ = clip->Length();
     return clip;
+}
+
+const std::vector<float>& AudioClip::Data() const {
+    if (pending_.load(std::memory_order_acquire))
+        std::call_once(render_, [this] {
+            data_ = Synthesize(recipe);
+            pending_.store(false, std::memory_order_release);
+        });
+    return data_;
 }
 
 float AudioClip::Length() const {
@@ -44,7 +56,7 @@ float AudioClip::Length() const {
 float AudioClip::Sample(std::size_t frame, int channel) const {
     const auto ch = static_cast<std::size_t>(channels_);
     const std::size_t i = frame * ch + static_cast<std::size_t>(std::clamp(channel, 0, channels_ - 1));
-    return frame < Samples() ? data_[i] : 0.0f;
+    return frame < Samples() ? Data()[i] : 0.0f;
 }
 
 } // namespace sb

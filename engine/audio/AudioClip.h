@@ -3,14 +3,17 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/base/Asset.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace sb {
 
 // A sound held in memory as interleaved float samples in [-1, 1]. Content makes clips from small JSON
-// recipes ({"type": "AudioClip", "layers": [...]}) rendered when they load, or from WAV files.
+// recipes ({"type": "AudioClip", "layers": [...]}), or from WAV files. A recipe is checked when it loads
+// and rendered the first time its samples are read: a scene holds many sounds it may never play.
 class AudioClip : public Asset {
     SB_OBJECT(AudioClip, Asset)
 public:
@@ -27,18 +30,22 @@ public:
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }
     // Sample frames (one value per channel each).
-    std::size_t Samples() const {
-        return channels_ > 0 ? data_.size() / static_cast<std::size_t>(channels_) : 0;
-    }
+    std::size_t Samples() const { return frames_; }
     float Length() const;
-    const std::vector<float>& Data() const { return data_; }
+    // Renders a recipe's samples on the first call (from any thread).
+    const std::vector<float>& Data() const;
+    // Whether the samples are in memory yet.
+    bool Rendered() const { return !pending_.load(std::memory_order_acquire); }
     // The value of one channel at a frame; 0 outside the clip.
     float Sample(std::size_t frame, int channel) const;
 
 private:
     int channels_ = 1;
     int frequency_ = 44100;
-    std::vector<float> data_;
+    std::size_t frames_ = 0;
+    mutable std::vector<float> data_;
+    mutable std::once_flag render_;
+    mutable std::atomic<bool> pending_{false};
     float length_ = 0; // kept for dumps
 };
 

@@ -44,6 +44,9 @@ void AudioSource::Play() {
     rampFromLast_ = false;
     // Nothing to play is not an error: the source simply stays silent.
     playing_ = playingClip_ != nullptr && playingClip_->Samples() > 0;
+    // Rendered here, on the game's thread, rather than by the mixer in the middle of a buffer.
+    if (playing_)
+        playingClip_->Data();
 }
 
 void AudioSource::Stop() {

@@ -239,10 +239,14 @@ std::string ValidateRecipe(const SynthRecipe& recipe) {
     return {};
 }
 
-std::vector<float> Synthesize(const SynthRecipe& recipe) {
+std::size_t SynthesizedFrames(const SynthRecipe& recipe) {
     const float length = RecipeLength(recipe);
-    const auto frames = static_cast<std::size_t>(
+    return static_cast<std::size_t>(
         std::ceil(static_cast<double>(length) * static_cast<double>(recipe.sampleRate) - 1e-3));
+}
+
+std::vector<float> Synthesize(const SynthRecipe& recipe) {
+    const std::size_t frames = SynthesizedFrames(recipe);
     std::vector<float> out(frames * static_cast<std::size_t>(recipe.channels), 0.0f);
     for (const SynthLayer& layer : recipe.layers)
         RenderLayer(layer, recipe, out, frames);

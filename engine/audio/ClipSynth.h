@@ -63,6 +63,8 @@ inline constexpr float MaxSynthSeconds = 60;
 
 // Checks the recipe; empty when it can be rendered, else the reason.
 std::string ValidateRecipe(const SynthRecipe& recipe);
+// The sample frames the recipe renders to, without rendering it. The recipe must be valid.
+std::size_t SynthesizedFrames(const SynthRecipe& recipe);
 // Renders the recipe to interleaved float samples in [-1, 1]. The recipe must be valid.
 std::vector<float> Synthesize(const SynthRecipe& recipe);
 

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace sb {
@@ -63,7 +64,9 @@ void PhysicsWorld::Impl::Step(float dt) {
     ApplyMoves();
     CaptureBeforeStep();
     if (CanMove()) {
+        const auto start = std::chrono::steady_clock::now();
         world.stepSimulation(dt, 0, dt);
+        simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++simulated;
     } else {
         // The broadphase still reorganises its tree, as every step of Bullet's does: the order in
@@ -154,6 +157,10 @@ std::size_t PhysicsWorld::ColliderCount() const {
 
 std::uint64_t PhysicsWorld::SimulatedSteps() const {
     return impl_->simulated;
+}
+
+double PhysicsWorld::SimulationSeconds() const {
+    return impl_->simulationSeconds;
 }
 
 // --- registration

@@ -43,6 +43,8 @@ public:
     std::size_t ColliderCount() const;
     // Fixed steps that ran the simulation; a step where nothing could move skips it.
     std::uint64_t SimulatedSteps() const;
+    // Wall seconds spent in those steps: Bullet's share of a frame, next to the rest of it.
+    double SimulationSeconds() const;
 
 private:
     friend class RigidBody;

@@ -190,6 +190,7 @@ void Scene::RegisterTree(SceneObject& root) {
 }
 
 void Scene::RegisterComponent(Component& c) {
+    ++structureVersion_;
     c.serial_ = nextSerial_++;
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
@@ -207,6 +208,7 @@ void Scene::Refresh(SceneObject& object) {
     const bool shouldBe = object.activeSelf_ && parentActive;
     if (shouldBe == object.activeInHierarchy_)
         return; // unchanged: the subtree is already consistent with it
+    ++structureVersion_;
     object.activeInHierarchy_ = shouldBe;
     Graveyard::Hold hold;
     // False once a callback destroyed the object or flipped it back (that call did the rest).
@@ -374,10 +376,12 @@ std::unique_ptr<SceneObject> Scene::Unlink(SceneObject& root) {
         return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
+    ++structureVersion_;
     return owned;
 }
 
 void Scene::Unregister(Component& c) {
+    ++structureVersion_;
     LeaveFrameLists(c);
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
         components_[c.sceneIndex_] = nullptr;
@@ -448,7 +452,7 @@ void Scene::Frame(double realDeltaSeconds) {
 }
 
 void Scene::RunStarts() {
-    if (pendingStart_.empty())
+    if (!startsMayRun_)
         return;
     // Start may create components; they join the list and wait for the next frame.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -470,7 +474,12 @@ constexpr std::uint8_t Bit(FramePhase phase) {
 } // namespace
 
 void Scene::JoinFrameLists(Component& c) {
-    if (!c.started_ || !c.live_)
+    if (!c.started_) {
+        // Just enabled, or awake, with its Start still to come.
+        startsMayRun_ = startsMayRun_ || c.live_;
+        return;
+    }
+    if (!c.live_)
         return;
     for (FramePhase phase : {FramePhase::FIXED_UPDATE, FramePhase::UPDATE, FramePhase::LATE_UPDATE}) {
         const std::uint8_t bit = Bit(phase);
@@ -593,6 +602,7 @@ void Scene::CompactComponents() {
 // Only where nothing walks the start list: after RunStarts' loop, or between frames.
 void Scene::CompactStarts() {
     std::size_t out = 0;
+    bool mayRun = false;
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c)
@@ -601,9 +611,11 @@ void Scene::CompactStarts() {
             c->startSlot_ = Component::NoSlot;
             continue;
         }
+        mayRun = mayRun || c->live_;
         c->startSlot_ = out;
         pendingStart_[out++] = c;
     }
+    startsMayRun_ = mayRun;
     pendingStart_.resize(out);
     deadStarts_ = 0;
 }

@@ -80,6 +80,10 @@ public:
         return out;
     }
     std::size_t ComponentCount() const { return liveComponents_; }
+    // Bumped whenever components are added or removed, objects move in the hierarchy, or an object's
+    // activity in the hierarchy changes: what walks of the tree may keep until it moves on.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
+    void NoteStructureChange() { ++structureVersion_; }
 
     // --- frame loop
     // One whole frame: time, fixed steps, Start, Update, routines, LateUpdate, rendering,
@@ -165,6 +169,10 @@ private:
     std::size_t liveComponents_ = 0;
     std::size_t deadSlots_ = 0;
     std::vector<Component*> pendingStart_; // awake, not started yet; null once destroyed
+    // False while every waiting start belongs to a component that is not enabled: components that
+    // woke disabled wait there for good, and the frame need not look at them.
+    bool startsMayRun_ = false;
+    std::uint64_t structureVersion_ = 1;
     std::size_t deadStarts_ = 0;
     // What Refresh walks, copied as it stood: its callbacks may change the real lists.
     std::vector<Component*> componentScratch_;

@@ -85,6 +85,8 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
     auto moved = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
+    if (scene_)
+        scene_->NoteStructureChange();
 }
 
 SceneObject* SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
@@ -165,8 +167,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         }
     }
     MarkTransformChanged();
-    if (scene_)
+    if (scene_) {
+        scene_->NoteStructureChange();
         scene_->Refresh(*this);
+    }
 }
 
 bool SceneObject::ActiveInTemplate() const {

@@ -92,6 +92,7 @@ void CanvasSystem::Add(Canvas& canvas) {
 
 void CanvasSystem::Remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    layoutPlans_.erase(&canvas);
 }
 
 void CanvasSystem::OnComponentDestroyed(Component& c) {
@@ -105,27 +106,46 @@ void CanvasSystem::SortCanvases() {
 }
 
 namespace {
-void FitTree(SceneObject& o) {
+// Whether each is enabled is asked as the layout runs: enabling one does not change the plan.
+void ListFitters(SceneObject& o, std::vector<ContentSizeFitter*>& out) {
     for (const auto& child : o.Children())
         if (child->ActiveSelf())
-            FitTree(*child);
-    if (auto* fitter = FindUiComponent<ContentSizeFitter>(o); fitter && fitter->Enabled())
-        fitter->Fit();
+            ListFitters(*child, out);
+    if (auto* fitter = FindUiComponent<ContentSizeFitter>(o))
+        out.push_back(fitter);
 }
-void ArrangeTree(SceneObject& o) {
-    if (auto* group = FindUiComponent<LayoutGroup>(o); group && group->Enabled())
-        group->Arrange();
+void ListGroups(SceneObject& o, std::vector<LayoutGroup*>& out) {
+    if (auto* group = FindUiComponent<LayoutGroup>(o))
+        out.push_back(group);
     for (const auto& child : o.Children())
         if (child->ActiveSelf())
-            ArrangeTree(*child);
+            ListGroups(*child, out);
 }
 } // namespace
 
+const CanvasSystem::LayoutPlan& CanvasSystem::PlanFor(Canvas& canvas) {
+    LayoutPlan& plan = layoutPlans_[&canvas];
+    if (plan.structure != scene_.StructureVersion()) {
+        plan.fitters.clear();
+        plan.groups.clear();
+        ListFitters(canvas.Owner(), plan.fitters);
+        ListGroups(canvas.Owner(), plan.groups);
+        plan.structure = scene_.StructureVersion();
+    }
+    return plan;
+}
+
 void CanvasSystem::UpdateLayout() {
+    // Fitting and arranging only resize and place rectangles: the plan holds through the pass.
     for (Canvas* canvas : canvases_) {
         canvas->FitToScreen();
-        FitTree(canvas->Owner());
-        ArrangeTree(canvas->Owner());
+        const LayoutPlan& plan = PlanFor(*canvas);
+        for (ContentSizeFitter* fitter : plan.fitters)
+            if (fitter->Enabled())
+                fitter->Fit();
+        for (LayoutGroup* group : plan.groups)
+            if (group->Enabled())
+                group->Arrange();
     }
 }
 

@@ -6,13 +6,16 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace sb {
 
 class Canvas;
+class ContentSizeFitter;
 class Graphic;
 class InputField;
+class LayoutGroup;
 class RectTransform;
 
 // The interface's share of the frame: it keeps the enabled canvases, lays them out, routes the pointer
@@ -76,6 +79,16 @@ private:
         bool dragging = false;
     };
 
+    // A canvas's fitters (children before parents) and layout groups (parents before children) in
+    // the order the layout runs them, found on the objects active under it; kept until the scene's
+    // structure changes.
+    struct LayoutPlan {
+        std::uint64_t structure = 0;
+        std::vector<ContentSizeFitter*> fitters;
+        std::vector<LayoutGroup*> groups;
+    };
+    const LayoutPlan& PlanFor(Canvas& canvas);
+
     void Collect(Canvas& canvas);
     void Walk(SceneObject& object, float alpha, bool blocks, int clip, std::uint8_t stencil, Vec4 cpuClip,
               bool clipped);
@@ -86,6 +99,7 @@ private:
 
     Scene& scene_;
     std::vector<Canvas*> canvases_;
+    std::unordered_map<const Canvas*, LayoutPlan> layoutPlans_;
     std::vector<Item> items_;
     std::vector<Clip> clips_;
     std::map<int, Pointer> pointers_;

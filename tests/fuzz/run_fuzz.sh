@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds one fuzz target with clang and libFuzzer (ASan and UBSan on) in a build folder of its own, then
-# runs it for a bounded time over its seed corpus. Exits 77 (skipped) when clang is not installed.
+# Builds one fuzz target with clang and libFuzzer (ASan and UBSan on) in a build folder of its own
+# (build_fuzz.sh), then runs it for a bounded time over its seed corpus. Exits 77 (skipped) when clang
+# is not installed.
 # usage: run_fuzz.sh <source dir> <fuzz build dir> <target> <seconds> <seed corpus dir> [dictionary]
 set -euo pipefail
 src=$1
@@ -15,18 +16,11 @@ if ! command -v clang++-14 >/dev/null 2>&1; then
   exit 77
 fi
 
-mkdir -p "$build"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  if ! cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DSHATTERBOX_SANITIZE=ON -DSHATTERBOX_FUZZ=ON \
-      -DSHATTERBOX_BENCH=OFF >"$build/configure.log" 2>&1; then
-    cat "$build/configure.log"
-    rm -f "$build/CMakeCache.txt"
-    exit 1
-  fi
+# SB_FUZZ_PREBUILT=1: the target is already built (the test command builds every target at once,
+# before their runs, which then go side by side).
+if [ "${SB_FUZZ_PREBUILT:-0}" != 1 ]; then
+  "$(dirname "$0")/build_fuzz.sh" "$src" "$build" "$target"
 fi
-cmake --build "$build" --target "$target"
 
 # New inputs go to a working corpus in the build folder; the seeds in the source tree are only read.
 work="$build/corpus/$target"

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,13 +48,15 @@ bool Under(const std::string& path, const std::string& ancestor) {
 // A label's strokes: their share of its rectangle, keyed by screen, path and how many came before it.
 using Key = std::tuple<std::string, std::string, int>;
 
-std::map<Key, double> CheckPhone(const Phone& phone) {
+GameRun WalkPhone(const ScenarioFolder& dir, const Phone& phone) {
+    return dir.RunScript("text_walk.jsonl",
+                         "--width " + std::to_string(phone.w) + " --height " + std::to_string(phone.h) +
+                             " --scene scenes/main",
+                         "LANGUAGE=fr LANG=fr_FR.UTF-8");
+}
+
+std::map<Key, double> CheckPhone(const ScenarioFolder& dir, const GameRun& run, const Phone& phone) {
     std::map<Key, double> shares;
-    const ScenarioFolder dir(std::string("text-") + phone.name);
-    const GameRun run = dir.RunScript("text_walk.jsonl",
-                                      "--width " + std::to_string(phone.w) + " --height " +
-                                          std::to_string(phone.h) + " --scene scenes/main",
-                                      "LANGUAGE=fr LANG=fr_FR.UTF-8");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     if (run.exitCode != 0)
         return shares;
@@ -105,10 +109,18 @@ std::map<Key, double> CheckPhone(const Phone& phone) {
 TEST(TextScenario, EveryLabelOfEveryScreenShowsItsTextOnSmallLargeAndTallPhones) {
     // 16:9 at the reference size, 16:9 at twice it, and a tall 20:9 phone.
     const Phone phones[] = {{"small", 540, 960}, {"large", 1080, 1920}, {"tall", 1440, 3200}};
-    std::map<Key, double> small;
+    // The three walks run side by side; each is checked once they are all done.
+    std::vector<std::unique_ptr<ScenarioFolder>> dirs;
+    std::vector<std::future<GameRun>> walks;
     for (const Phone& phone : phones) {
+        dirs.push_back(std::make_unique<ScenarioFolder>(std::string("text-") + phone.name));
+        walks.push_back(std::async(std::launch::async, WalkPhone, std::cref(*dirs.back()), phone));
+    }
+    std::map<Key, double> small;
+    for (std::size_t i = 0; i < std::size(phones); ++i) {
+        const Phone& phone = phones[i];
         SCOPED_TRACE(phone.name);
-        const std::map<Key, double> shares = CheckPhone(phone);
+        const std::map<Key, double> shares = CheckPhone(*dirs[i], walks[i].get(), phone);
         if (small.empty()) {
             small = shares;
             continue;

@@ -176,8 +176,9 @@ struct PhysicsWorld::Impl {
     physics::RecordTable<ColliderRecord> colliders;
     // Shapes a body may still point at until the next sync rebuilds it.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::uint64_t stepIndex = 0; // the number of the current or last step
-    std::uint64_t simulated = 0; // steps Bullet ran
+    std::uint64_t stepIndex = 0;  // the number of the current or last step
+    std::uint64_t simulated = 0;  // steps Bullet ran
+    double simulationSeconds = 0; // wall time inside them
 
     // What changed, so that a step works on that rather than on everything.
     std::vector<PhysicsHandle> integrated; // dynamic bodies the step moved, as Bullet lists them

@@ -40,6 +40,20 @@ TEST_F(AudioSourceTest, PlaysOnActivationAndStopsWhenTheClipWouldEnd) {
     EXPECT_EQ(s->PlaybackTime(), 0.0f);
 }
 
+TEST_F(AudioSourceTest, ARecipeClipIsRenderedWhenItStartsPlayingNotWhenItLoads) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->recipe.sampleRate = 8000;
+    clip->recipe.layers.push_back(SynthLayer{.duration = 0.1f});
+    std::string error;
+    ASSERT_TRUE(clip->OnLoaded(error)) << error;
+    AudioSource* s = MakeSource(clip, false);
+    EXPECT_FALSE(clip->Rendered());
+    s->Play();
+    // The mixer, on its own thread, only ever reads samples already there.
+    EXPECT_TRUE(clip->Rendered());
+    EXPECT_EQ(clip->Data(), Synthesize(clip->recipe));
+}
+
 TEST_F(AudioSourceTest, PitchLoopPauseAndTimeScaleChangeHowLongItPlays) {
     AudioSource* fast = MakeSource(Constant(0.5f, 0.5f));
     fast->pitch = 2;

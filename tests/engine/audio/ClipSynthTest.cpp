@@ -170,7 +170,21 @@ TEST(ClipSynth, FiltersTakeTheEdgeOffNoise) {
     EXPECT_LT(roughness(dull), roughness(raw) * 0.2);
 }
 
-TEST(ClipSynth, ClipFilesAreRenderedWhenTheyLoad) {
+TEST(ClipSynth, TheFrameCountIsKnownBeforeRendering) {
+    SynthRecipe stereo = Tone(SynthWave::SINE, 300, 0.3f);
+    stereo.channels = 2;
+    stereo.sampleRate = 22050;
+    SynthRecipe padded = Tone(SynthWave::SAW, 200, 0.1f);
+    padded.length = 0.4f;
+    SynthRecipe late = Tone(SynthWave::TRIANGLE, 500, 0.05f);
+    late.layers[0].start = 0.21f;
+    for (const SynthRecipe& r : {Tone(SynthWave::SQUARE, 400, 0.25f), stereo, padded, late}) {
+        ASSERT_EQ(ValidateRecipe(r), "");
+        EXPECT_EQ(SynthesizedFrames(r) * static_cast<std::size_t>(r.channels), Synthesize(r).size());
+    }
+}
+
+TEST(ClipSynth, ClipFilesAreRenderedWhenTheirSamplesAreFirstRead) {
     RegisterAudioTypes();
     TempContent content;
     content.Write("audio/beep.json", R"({"type": "AudioClip", "sampleRate": 8000, "layers": [
@@ -183,7 +197,13 @@ TEST(ClipSynth, ClipFilesAreRenderedWhenTheyLoad) {
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->Samples(), 2000u);
     EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
-    EXPECT_EQ(clip->Data(), Synthesize(clip->recipe));
+    EXPECT_FALSE(clip->Rendered());
+    const std::vector<float> expected = Synthesize(clip->recipe);
+    // The first read of a sample renders the whole clip.
+    EXPECT_EQ(clip->Sample(100, 0), expected[100]);
+    EXPECT_TRUE(clip->Rendered());
+    EXPECT_EQ(clip->Data(), expected);
+    EXPECT_EQ(clip->Samples(), 2000u);
 
     content.Write("audio/bad.json", R"({"type": "AudioClip", "layers": [{"duration": -1}]})");
     std::string error;

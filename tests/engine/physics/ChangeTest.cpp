@@ -157,12 +157,15 @@ TEST_P(ChangesToAnIdleWorld, RunTheVeryNextStep) {
     if (HasFatalFailure())
         return;
     const std::uint64_t idle = World().SimulatedSteps();
+    const double idleSeconds = World().SimulationSeconds();
     PhysicsStep(5);
     ASSERT_EQ(World().SimulatedSteps(), idle) << "a world at rest was still simulated";
+    EXPECT_EQ(World().SimulationSeconds(), idleSeconds) << "skipped steps take no simulation time";
     GetParam().change(*this);
     const std::uint64_t changed = World().SimulatedSteps();
     PhysicsStep();
     EXPECT_EQ(World().SimulatedSteps(), changed + 1);
+    EXPECT_GT(World().SimulationSeconds(), idleSeconds) << "the step's time is counted";
     GetParam().check(*this);
 }
 

@@ -127,6 +127,43 @@ TEST_F(Lifecycle, DisabledComponentGetsNoFrameCallsButStillWakes) {
     EXPECT_THAT(Take(), ElementsAreArray(Journal{"A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
+TEST_F(Lifecycle, ComponentsThatWokeDisabledStartInWakingOrderWhenEnabledLater) {
+    // B and C wake disabled and wait while frames go by; enabled in the other order, between frames
+    // or by another component's Start, they still start in the order they woke.
+    SceneObject* root = scene->CreateObject("Root");
+    root->SetActive(false);
+    auto make = [&](const char* name, bool enabled) {
+        SceneObject* o = scene->CreateObject(name, root);
+        auto* r = o->AddComponent<Recorder>();
+        r->SetEnabled(enabled);
+        return r;
+    };
+    Recorder* b = make("B", false);
+    Recorder* c = make("C", false);
+    Recorder* d = make("D", false);
+    Recorder* e = make("E", false);
+    root->SetActive(true);
+    Step(3);
+    Take();
+    c->SetEnabled(true);
+    b->SetEnabled(true);
+    Step();
+    EXPECT_THAT(Take(), ElementsAreArray(Journal{"C.OnEnable", "B.OnEnable", "B.Start", "C.Start", "B.Update",
+                                                 "C.Update", "B.LateUpdate", "C.LateUpdate"}));
+    Step(2);
+    Take();
+    e->once["Start"] = [&] { d->SetEnabled(true); }; // D woke before E: its Start waits a frame
+    e->SetEnabled(true);
+    Step();
+    EXPECT_THAT(Take(),
+                ElementsAreArray(Journal{"E.OnEnable", "E.Start", "D.OnEnable", "B.Update", "C.Update",
+                                         "E.Update", "B.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
+    Step();
+    EXPECT_THAT(Take(),
+                ElementsAreArray(Journal{"D.Start", "B.Update", "C.Update", "D.Update", "E.Update",
+                                         "B.LateUpdate", "C.LateUpdate", "D.LateUpdate", "E.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, DestroyImmediateDuringUpdateSkipsTheVictimsUpdate) {
     SceneObject* a = scene->CreateObject("A");
     SceneObject* c = scene->CreateObject("C");

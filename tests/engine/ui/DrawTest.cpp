@@ -211,5 +211,53 @@ TEST_F(DrawTest, LayoutGroupsPlaceChildrenAndFittersSizeToThem) {
     EXPECT_NEAR(third[0].x, first[0].x + 220, 1e-3f);
 }
 
+TEST_F(DrawTest, LayoutFollowsTheHierarchyAsItChangesBetweenPasses) {
+    // After a first pass, each change below must reach the next one: the layout does not keep to the
+    // tree it saw first.
+    SceneObject* column = scene->CreateObject("Column", canvas);
+    RectTransform* crt = Rect(column, {0, 1}, {0, 1}, {0, 0}, {200, 10}, {0, 1});
+    column->AddComponent<VerticalLayoutGroup>();
+    SceneObject* row = scene->CreateObject("Row", column);
+    Rect(row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30});
+    SceneObject* hidden = scene->CreateObject("Hidden", column);
+    Rect(hidden, {0, 0}, {0, 0}, {0, 0}, {100, 40});
+    hidden->SetActive(false);
+    System().UpdateLayout();
+    EXPECT_NEAR(crt->Size().y, 10, 1e-3f) << "no fitter yet";
+
+    auto* fitter = column->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = FitMode::PREFERRED_SIZE;
+    System().UpdateLayout();
+    EXPECT_NEAR(crt->Size().y, 30, 1e-3f) << "a fitter added";
+
+    hidden->SetActive(true);
+    System().UpdateLayout();
+    EXPECT_NEAR(crt->Size().y, 70, 1e-3f) << "a child shown";
+
+    fitter->SetEnabled(false);
+    hidden->SetActive(false);
+    System().UpdateLayout();
+    EXPECT_NEAR(crt->Size().y, 70, 1e-3f) << "a fitter switched off";
+    fitter->SetEnabled(true);
+    System().UpdateLayout();
+    EXPECT_NEAR(crt->Size().y, 30, 1e-3f) << "and on again";
+
+    SceneObject* other = scene->CreateObject("Other", canvas);
+    Rect(other, {0, 1}, {0, 1}, {0, 0}, {200, 10}, {0, 1});
+    other->AddComponent<VerticalLayoutGroup>();
+    auto* otherFitter = other->AddComponent<ContentSizeFitter>();
+    otherFitter->verticalFit = FitMode::PREFERRED_SIZE;
+    System().UpdateLayout();
+    row->SetParent(other, false);
+    System().UpdateLayout();
+    EXPECT_NEAR(crt->Size().y, 0, 1e-3f) << "a child moved away";
+    EXPECT_NEAR(other->GetComponent<RectTransform>()->Size().y, 30, 1e-3f) << "to another group";
+
+    DestroyImmediate(fitter);
+    hidden->SetActive(true);
+    System().UpdateLayout();
+    EXPECT_NEAR(crt->Size().y, 0, 1e-3f) << "a fitter destroyed";
+}
+
 } // namespace
 } // namespace sb::testing
