@@ -9,7 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
-#include "src/ambiance/CanonSkinThumbnails.h"
+#include "src/ambiance/CannonSkinThumbnails.h"
 #include "src/game/GameTypes.h"
 #include "src/meta/MetaDef.h"
 #include "src/services/SceneService.h"
@@ -30,7 +30,7 @@ struct Studio {
     std::unique_ptr<Scene> scene;
     std::shared_ptr<GlBackend> backend;
     std::shared_ptr<MetaDef> meta;
-    CanonSkinThumbnails* thumbnails = nullptr;
+    CannonSkinThumbnails* thumbnails = nullptr;
     std::string error;
 
     Studio() {
@@ -51,9 +51,9 @@ struct Studio {
         SceneService<ContentDatabase>::Provide(*scene, content.get());
         backend = std::make_shared<GlBackend>(content->Root() / "shaders");
         scene->System<RenderSystem>().SetTextureBackend(backend);
-        thumbnails = scene->CreateObject("Thumbnails")->AddComponent<CanonSkinThumbnails>();
+        thumbnails = scene->CreateObject("Thumbnails")->AddComponent<CannonSkinThumbnails>();
         thumbnails->ballTemplate = AssetRef<SceneObject>(content->LoadTemplate("templates/balls/ball"), "");
-        if (!meta || meta->canonSkins.size() < 10)
+        if (!meta || meta->cannonSkins.size() < 10)
             error = "the content lists fewer than ten cannon skins";
     }
     ~Studio() {
@@ -64,22 +64,22 @@ struct Studio {
     }
 };
 
-void BM_CanonThumbnail160(benchmark::State& state) {
+void BM_CannonThumbnail160(benchmark::State& state) {
     Studio studio;
     if (!studio.error.empty() || !studio.thumbnails) {
         state.SkipWithError(studio.error.c_str());
         return;
     }
-    const CanonSkinDef& skin = *studio.meta->canonSkins[4];
+    const CannonSkinDef& skin = *studio.meta->cannonSkins[4];
     studio.thumbnails->Render(skin); // shaders and meshes reach the device once
     for (auto _ : state)
         benchmark::DoNotOptimize(studio.thumbnails->Render(skin));
 }
-BENCHMARK(BM_CanonThumbnail160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CannonThumbnail160)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // All ten skins from a cold device, as at start-up: the first picture also uploads meshes and builds
 // the picture's framebuffer.
-void BM_TenCanonThumbnailsCold(benchmark::State& state) {
+void BM_TenCannonThumbnailsCold(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto studio = std::make_unique<Studio>();
@@ -89,13 +89,13 @@ void BM_TenCanonThumbnailsCold(benchmark::State& state) {
         }
         state.ResumeTiming();
         for (std::size_t i = 0; i < 10; ++i)
-            benchmark::DoNotOptimize(studio->thumbnails->Render(*studio->meta->canonSkins[i]));
+            benchmark::DoNotOptimize(studio->thumbnails->Render(*studio->meta->cannonSkins[i]));
         state.PauseTiming();
         studio.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TenCanonThumbnailsCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TenCannonThumbnailsCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 } // namespace sb

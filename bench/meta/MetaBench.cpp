@@ -25,7 +25,7 @@ SavedData SeasonedRecord() {
     data.inventory.SetCount(SavedDataTUType::CURRENCY, 3475);
     for (int i = 0; i < 27; ++i)
         data.achievements.states.push_back({"achievement_" + std::to_string(i), i * 37});
-    data.canonSkin = "canon_ruby";
+    data.cannonSkin = "canon_ruby";
     data.ambianceSkin = "ambiance_elements";
     data.purchasedSkins = {"canon_copper", "canon_ruby", "ambiance_wonders", "canon_sapphire"};
     data.consecutiveDays = {639336672000000000, 6};

@@ -66,13 +66,13 @@ switches = [
     switch("Progression", "Section progress", "ToggleUiProgression", True),
     switch("Popping", "Floating texts", "ToggleuiPopping", True),
     switch("BallCount", "Ball counter", "ToggleuiBallCount", True),
-    switch("Canon", "Cannon", "ToggleCanon", True),
+    switch("Cannon", "Cannon", "ToggleCannon", True),
     switch("Chests", "Ball chests", "ToggleChest", True),
     switch("FingerTracking", "Finger marker", "ToggleFingerTracking", True),
     switch("ToggleVisible", "Debug corner visible", "ToggleToggleVisible", True),
     switch("ForceFireMode", "Force fire mode", "ToggleForceFireMode", False),
     switch("CheatInfinite", "Infinite balls", "ToggleCheatInfinite", False),
-    switch("CanonCharge", "Cannon charge pose", "ToggleCanonCharge", False),
+    switch("CannonCharge", "Cannon charge pose", "ToggleCannonCharge", False),
 ]
 
 def sub_panel(name, title, rows, height):

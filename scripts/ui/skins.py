@@ -133,9 +133,9 @@ skins = menu("Skins", {"type": "UISkinsSelection", "hideOnBack": True, "ambiance
         label("Title", rect((0, 0), (1, 1), (0, 0.5), (158, 0), (-316, 0)), "skins_title", "Skins", 40, GOLD, True),
         button("Back", rect((0, 0.5), (0, 0.5), (0, 0.5), (16, 0), (130, 96)), ORANGE, [call(MENU, "UISkinsSelection", "Hide")],
                "back", "Back", 28)]),
-    obj("Tabs", [full()], [tab("Canons", 0, "skins_cannons", "Cannons", -128),
+    obj("Tabs", [full()], [tab("Cannons", 0, "skins_cannons", "Cannons", -128),
                            tab("Ambiances", 1, "skins_worlds", "Worlds", 128)]),
-    sub_panel("Canons", "UICanonSkinsPanel", "Canons", "skin_slot_canon", {"addEmptySlots": 2}),
+    sub_panel("Cannons", "UICannonSkinsPanel", "Cannons", "skin_slot_cannon", {"addEmptySlots": 2}),
     sub_panel("Ambiances", "UIAmbiancesSkinsPanel", "Ambiances", "skin_slot_ambiance",
               {"addRandomSlot": True, "addEmptySlots": 1}),
 ], dim=True)
@@ -178,13 +178,13 @@ locked = menu("LockedSkin", {"type": "UILockedSkin", "hideOnBack": True, "thumb"
 
 
 # --- the new-skin toast, over every screen
-notif = obj("SkinNotif", [full(), {"type": "UISkinNotif", "canonTitle": "Box/CanonTitle", "ambianceTitle": "Box/AmbianceTitle",
+notif = obj("SkinNotif", [full(), {"type": "UISkinNotif", "cannonTitle": "Box/CannonTitle", "ambianceTitle": "Box/AmbianceTitle",
                                    "thumb": "Box/Thumb", "animator": "."},
                           {"type": "Animator", "controller": ANIM + "toast"}], [
     # Below the title's name and stats, which it would hide while it shows.
     panel("Box", top(-362, 128, 460), [
         obj("Thumb", [rect((0, 0.5), (0, 0.5), (0, 0.5), (14, 0), (104, 104)), {"type": "Image", "color": WHITE, "raycastTarget": False}]),
-        label("CanonTitle", rect((0, 0), (1, 1), (0, 0.5), (132, 0), (-146, 0)), "skin_new_cannon", "New cannon!", 36, GOLD, True),
+        label("CannonTitle", rect((0, 0), (1, 1), (0, 0.5), (132, 0), (-146, 0)), "skin_new_cannon", "New cannon!", 36, GOLD, True),
         label("AmbianceTitle", rect((0, 0), (1, 1), (0, 0.5), (132, 0), (-146, 0)), "skin_new_world", "New world!", 36, GOLD, True)],
         color=BLUE)], active=True)
 
@@ -205,7 +205,7 @@ thumbnails = obj("SkinThumbnails", [rect(), {"type": "UISkinThumbnails"}])
 
 def menus(): return [skins, locked, privacy, notif, thumbnails]
 def templates():
-    out = {"skin_slot_canon": slot("UICanonSkinSlot"), "skin_slot_ambiance": slot("UIAmbiancesSkinSlot"),
+    out = {"skin_slot_cannon": slot("UICannonSkinSlot"), "skin_slot_ambiance": slot("UIAmbiancesSkinSlot"),
            "skins/slot": slot_anim, "skins/tab": tab_anim, "skins/toast": toast_anim,
            "skins/tab_on": clip([shown("Selected", True)]), "skins/tab_off": clip([shown("Selected", False)]),
            "skins/toast_hidden": clip([shown("Box", False)]), "skins/toast_shown": toast_shown}

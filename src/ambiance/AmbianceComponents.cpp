@@ -57,9 +57,9 @@ void AmbianceBallMat::Apply() {
         r->SetSharedMaterial(material);
 }
 
-void AmbianceCanon::Start() {
+void AmbianceCannon::Start() {
     if (const AmbianceController* ambiance = AmbianceController::Instance())
-        Bind(*this, ambiance->CanonMatRef());
+        Bind(*this, ambiance->CannonMatRef());
 }
 
 void AmbianceGround::Start() {

@@ -29,8 +29,8 @@ private:
     Ref<MeshRenderer> renderer_;
 };
 
-class AmbianceCanon : public Component {
-    SB_OBJECT(AmbianceCanon, Component)
+class AmbianceCannon : public Component {
+    SB_OBJECT(AmbianceCannon, Component)
 protected:
     void Start() override;
 };

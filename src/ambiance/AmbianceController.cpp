@@ -45,7 +45,7 @@ void AmbianceController::Reflect(Reflector& r) {
     r.Field("dirLight", dirLight);
     r.Field("ballMatRef", ballMatRef);
     r.Field("extraBallMatRef", extraBallMatRef);
-    r.Field("canonMatRef", canonMatRef);
+    r.Field("cannonMatRef", cannonMatRef);
     r.Field("targetMatRef", targetMatRef);
     r.Field("targetsMatCount", targetsMatCount);
     r.Field("targetsMatMinY", targetsMatMinY);
@@ -75,14 +75,14 @@ void AmbianceController::Reflect(Reflector& r) {
 
 void AmbianceController::AwakeInstance() {
     isAr_ = false;
-    forcedCanonSkin_ = {};
+    forcedCannonSkin_ = {};
     forcedAmbianceSkin_ = {};
     forcedBallSkin_.reset();
     forcedTargetSkin_.reset();
 
     ballMat_ = CopyOf(ballMatRef);
     extraBallMat_ = CopyOf(extraBallMatRef);
-    canonMat_ = CopyOf(canonMatRef);
+    cannonMat_ = CopyOf(cannonMatRef);
     glassTargetsMat_ = CopyOf(glassTargetMatRef);
     crackedGlassMats_.clear();
     if (glassTargetMatRef)
@@ -206,9 +206,9 @@ void AmbianceController::TryAmbiance(const AssetRef<AmbianceDef>& def) {
         ApplyAmbiance(def);
 }
 
-void AmbianceController::PaintCanon(Material& material, const CanonSkinDef& skin) {
-    material.SetMainTexture(skin.canonTexture.Shared());
-    material.SetMainColor(skin.canonColor);
+void AmbianceController::PaintCannon(Material& material, const CannonSkinDef& skin) {
+    material.SetMainTexture(skin.cannonTexture.Shared());
+    material.SetMainColor(skin.cannonColor);
 }
 
 void AmbianceController::PaintBall(Material& material, const Color& color,
@@ -218,11 +218,11 @@ void AmbianceController::PaintBall(Material& material, const Color& color,
     material.SetTexture(kEmissionMap, texture);
 }
 
-void AmbianceController::ApplyCanonSkin(const CanonSkinDef* skin) {
+void AmbianceController::ApplyCannonSkin(const CannonSkinDef* skin) {
     if (!skin)
         return;
-    if (canonMat_)
-        PaintCanon(*canonMat_, *skin);
+    if (cannonMat_)
+        PaintCannon(*cannonMat_, *skin);
     if (ballMat_) {
         const bool forced = forcedBallSkin_.has_value();
         const auto& texture = forced ? forcedBallSkin_->ballsTexture : skin->ballsTexture;
@@ -234,7 +234,7 @@ void AmbianceController::ApplyAmbiance(const AssetRef<AmbianceDef>& ref) {
     const AmbianceDef* def = ref.Get();
     if (!def)
         return;
-    ApplyCanonSkin(forcedCanonSkin_ ? forcedCanonSkin_.Get() : def->defaultCanonSkin.Get());
+    ApplyCannonSkin(forcedCannonSkin_ ? forcedCannonSkin_.Get() : def->defaultCannonSkin.Get());
 
     const Gradient& gradient =
         forcedTargetSkin_ ? forcedTargetSkin_->colorGradient : def->targetsColorGradient;
@@ -361,9 +361,9 @@ void AmbianceController::FollowWear(HitTarget& target) {
     });
 }
 
-void AmbianceController::ForceCanonSkin(const AssetRef<CanonSkinDef>& skinDef) {
-    forcedCanonSkin_ = skinDef;
-    ApplyCanonSkin(forcedCanonSkin_.Get());
+void AmbianceController::ForceCannonSkin(const AssetRef<CannonSkinDef>& skinDef) {
+    forcedCannonSkin_ = skinDef;
+    ApplyCannonSkin(forcedCannonSkin_.Get());
 }
 
 void AmbianceController::ForceAmbiancesSkin(const AssetRef<AmbianceSkinDef>& skinDef) {
@@ -387,10 +387,10 @@ void AmbianceController::ForceBallSkin(const ForcedBallSkin* ballSkin) {
         forcedBallSkin_.reset();
     // The skin in force: without a forced one, the current ambiance's own, so the new ball look
     // shows at once rather than at the next level.
-    const CanonSkinDef* inForce = forcedCanonSkin_.Get();
+    const CannonSkinDef* inForce = forcedCannonSkin_.Get();
     if (!inForce && lastAmbiance_)
-        inForce = lastAmbiance_->defaultCanonSkin.Get();
-    ApplyCanonSkin(inForce);
+        inForce = lastAmbiance_->defaultCannonSkin.Get();
+    ApplyCannonSkin(inForce);
 }
 
 void AmbianceController::ForceTargetSkin(const ForcedTargetSkin* targetSkin) {

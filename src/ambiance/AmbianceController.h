@@ -39,7 +39,7 @@ public:
     Ref<DirectionalLight> dirLight;
     AssetRef<Material> ballMatRef;
     AssetRef<Material> extraBallMatRef;
-    AssetRef<Material> canonMatRef;
+    AssetRef<Material> cannonMatRef;
     AssetRef<Material> targetMatRef;
     std::int32_t targetsMatCount = 1;
     float targetsMatMinY = 0; // height above a target's group of the first band
@@ -60,7 +60,7 @@ public:
     // --- the shared copies
     const std::shared_ptr<Material>& BallMat() const { return ballMat_; }
     const std::shared_ptr<Material>& ExtraBallMat() const { return extraBallMat_; }
-    const std::shared_ptr<Material>& CanonMatRef() const { return canonMat_; }
+    const std::shared_ptr<Material>& CannonMatRef() const { return cannonMat_; }
     const std::shared_ptr<Material>& GlassTargetsMat() const { return glassTargetsMat_; }
     // The glass copy for a pane worn down to `remaining` of its `hitCount` hits: the intact copy, or
     // one of a few cracked copies (the same colour, "_Crack" rising with the wear), so panes at the
@@ -91,12 +91,12 @@ public:
     // Glass shows its wear: the section's panes are repainted as their hit counts go down.
     void FollowWear(HitTarget& target);
     void ApplyAmbiance(const AssetRef<AmbianceDef>& def);
-    void ApplyCanonSkin(const CanonSkinDef* skin);
+    void ApplyCannonSkin(const CannonSkinDef* skin);
     // What a cannon skin does to a cannon material: its main texture and colour.
-    static void PaintCanon(Material& material, const CanonSkinDef& skin);
+    static void PaintCannon(Material& material, const CannonSkinDef& skin);
     // ... and to a ball material: colour, main texture and emission map.
     static void PaintBall(Material& material, const Color& color, const std::shared_ptr<Texture>& texture);
-    void ForceCanonSkin(const AssetRef<CanonSkinDef>& skinDef);
+    void ForceCannonSkin(const AssetRef<CannonSkinDef>& skinDef);
     void ForceAmbiancesSkin(const AssetRef<AmbianceSkinDef>& skinDef);
     void ForceRandomAmbiancePool();
     void UpdateRandomAmbiancePool(std::vector<AssetRef<AmbianceDef>> ambiances);
@@ -108,7 +108,7 @@ public:
     void Cleanup();
 
     const AmbianceDef* LastAmbiance() const { return lastAmbiance_.Get(); }
-    const AssetRef<CanonSkinDef>& ForcedCanonSkin() const { return forcedCanonSkin_; }
+    const AssetRef<CannonSkinDef>& ForcedCannonSkin() const { return forcedCannonSkin_; }
     const AssetRef<AmbianceSkinDef>& ForcedAmbianceSkin() const { return forcedAmbianceSkin_; }
     const std::optional<ForcedBallSkin>& GetForcedBallSkin() const { return forcedBallSkin_; }
     const std::optional<ForcedTargetSkin>& GetForcedTargetSkin() const { return forcedTargetSkin_; }
@@ -122,13 +122,13 @@ private:
     const std::vector<AssetRef<AmbianceDef>>& CurrentPool() const;
     void InstallSky();
 
-    std::shared_ptr<Material> ballMat_, extraBallMat_, canonMat_, glassTargetsMat_, groundMat_, wallMat_,
+    std::shared_ptr<Material> ballMat_, extraBallMat_, cannonMat_, glassTargetsMat_, groundMat_, wallMat_,
         skyMat_, horizonMat_;
     std::vector<std::shared_ptr<Material>> targetsMat_;
     std::vector<std::shared_ptr<Material>> crackedGlassMats_; // stage 1..kCrackStages
     std::map<std::string, std::shared_ptr<Material>> specialMats_;
     AssetRef<AmbianceDef> lastAmbiance_;
-    AssetRef<CanonSkinDef> forcedCanonSkin_;
+    AssetRef<CannonSkinDef> forcedCannonSkin_;
     AssetRef<AmbianceSkinDef> forcedAmbianceSkin_;
     std::optional<ForcedBallSkin> forcedBallSkin_;
     std::optional<ForcedTargetSkin> forcedTargetSkin_;

@@ -30,7 +30,7 @@ struct SpecialColorDef {
 class AmbianceDef : public Asset {
     SB_OBJECT(AmbianceDef, Asset)
 public:
-    AssetRef<CanonSkinDef> defaultCanonSkin;
+    AssetRef<CannonSkinDef> defaultCannonSkin;
     Gradient targetsColorGradient;
     Color glassTargetsColor{1, 1, 1, 1};
     Color groundColor{1, 1, 1, 1};

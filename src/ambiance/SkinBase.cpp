@@ -13,11 +13,11 @@ void SkinBase::Reflect(Reflector& r) {
     r.Field("featureOnly", featureOnly);
 }
 
-void CanonSkinDef::Reflect(Reflector& r) {
+void CannonSkinDef::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("prefab", prefab);
-    r.Field("canonColor", canonColor);
-    r.Field("canonTexture", canonTexture);
+    r.Field("cannonColor", cannonColor);
+    r.Field("cannonTexture", cannonTexture);
     r.Field("ballsColor", ballsColor);
     r.Field("ballsTexture", ballsTexture);
 }
@@ -39,7 +39,7 @@ void AmbianceSkinDef::Try() {
 
 void AmbianceDef::Reflect(Reflector& r) {
     Super::Reflect(r);
-    r.Field("defaultCanonSkin", defaultCanonSkin);
+    r.Field("defaultCannonSkin", defaultCannonSkin);
     r.Field("targetsColorGradient", targetsColorGradient);
     r.Field("glassTargetsColor", glassTargetsColor);
     r.Field("groundColor", groundColor);

@@ -27,12 +27,12 @@ public:
 };
 
 // A cannon look: the cannon's template and the colours and textures of the cannon and its balls.
-class CanonSkinDef : public SkinBase {
-    SB_OBJECT(CanonSkinDef, SkinBase)
+class CannonSkinDef : public SkinBase {
+    SB_OBJECT(CannonSkinDef, SkinBase)
 public:
     AssetRef<SceneObject> prefab;
-    Color canonColor{1, 1, 1, 1};
-    AssetRef<Texture> canonTexture;
+    Color cannonColor{1, 1, 1, 1};
+    AssetRef<Texture> cannonTexture;
     Color ballsColor{1, 1, 1, 1};
     AssetRef<Texture> ballsTexture;
 

@@ -37,8 +37,8 @@ AssetRef<Texture> SkinPictures::SwatchBase(const AssetRef<SkinBase>& skin) {
         return {};
     if (!entry->swatch) {
         std::shared_ptr<Texture> drawn;
-        if (const auto* canon = dynamic_cast<const CanonSkinDef*>(skin.Get()))
-            drawn = SkinSwatches::Canon(*canon);
+        if (const auto* cannon = dynamic_cast<const CannonSkinDef*>(skin.Get()))
+            drawn = SkinSwatches::Cannon(*cannon);
         else if (const auto* ambiance = dynamic_cast<const AmbianceSkinDef*>(skin.Get()))
             drawn = SkinSwatches::Ambiance(*ambiance);
         if (drawn)

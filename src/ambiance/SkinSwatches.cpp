@@ -103,7 +103,7 @@ void DrawAmbiance(std::vector<Color>& px, const AmbianceDef& def, int x0, int x1
 }
 
 void PaintAmbiance(Texture& texture, const std::vector<AssetRef<AmbianceDef>>& held);
-void PaintCanon(Texture& texture, const Color& body, const Color& ball);
+void PaintCannon(Texture& texture, const Color& body, const Color& ball);
 
 } // namespace
 
@@ -118,9 +118,9 @@ std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin) {
     return Later([held = std::move(held)](Texture& texture) { PaintAmbiance(texture, held); });
 }
 
-std::shared_ptr<Texture> Canon(const CanonSkinDef& skin) {
-    return Later([body = Opaque(skin.canonColor), ball = Opaque(skin.ballsColor)](Texture& texture) {
-        PaintCanon(texture, body, ball);
+std::shared_ptr<Texture> Cannon(const CannonSkinDef& skin) {
+    return Later([body = Opaque(skin.cannonColor), ball = Opaque(skin.ballsColor)](Texture& texture) {
+        PaintCannon(texture, body, ball);
     });
 }
 
@@ -144,7 +144,7 @@ void PaintAmbiance(Texture& texture, const std::vector<AssetRef<AmbianceDef>>& h
     Finish(texture, px);
 }
 
-void PaintCanon(Texture& texture, const Color& body, const Color& ball) {
+void PaintCannon(Texture& texture, const Color& body, const Color& ball) {
     const Color back{0.11f, 0.14f, 0.31f, 1};
     std::vector<Color> px(At(0, S));
     for (int y = 0; y < S; ++y)

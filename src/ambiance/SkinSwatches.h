@@ -13,7 +13,7 @@ namespace sb {
 namespace SkinSwatches {
 inline constexpr int Size = 128;
 std::shared_ptr<Texture> Ambiance(const AmbianceSkinDef& skin);
-std::shared_ptr<Texture> Canon(const CanonSkinDef& skin);
+std::shared_ptr<Texture> Cannon(const CannonSkinDef& skin);
 } // namespace SkinSwatches
 
 } // namespace sb

@@ -3,7 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "src/core/BombBallPickup.h"
-#include "src/core/Canon.h"
+#include "src/core/Cannon.h"
 #include "src/core/Currency.h"
 #include "src/core/FireMode.h"
 #include "src/core/HitCountOverride.h"
@@ -65,7 +65,7 @@ void CoreController::Awake() {
 }
 
 void CoreController::Warmup() {
-    if (SceneObject* cont = canonCont.Get())
+    if (SceneObject* cont = cannonCont.Get())
         cont->SetActive(true);
     // The same reset as leaving a run: warm-up state, an empty play area, the cannon in place.
     Quit();
@@ -105,7 +105,7 @@ void CoreController::Quit() {
     currentSectionPrefab = {};
     currentSection = {};
     Cleanup();
-    InitCanonPos();
+    InitCannonPos();
 }
 
 void CoreController::Cleanup() {
@@ -130,21 +130,21 @@ void CoreController::Cleanup() {
         ClearChildren(*cont);
 }
 
-void CoreController::SetCanonPrefab(const AssetRef<SceneObject>& canonTemplate) {
-    SceneObject* cont = canonCont.Get();
+void CoreController::SetCannonPrefab(const AssetRef<SceneObject>& cannonTemplate) {
+    SceneObject* cont = cannonCont.Get();
     if (!cont) {
-        Log::Error("Cannot place a cannon: canonCont is not set", this);
+        Log::Error("Cannot place a cannon: cannonCont is not set", this);
         return;
     }
     ClearChildren(*cont);
-    currentCanon = {};
+    currentCannon = {};
     SceneObject* copy =
-        Pooling::PoolsManager::InstantiatePrefab(canonTemplate, cont, Vec3(0), math::Identity(), false);
+        Pooling::PoolsManager::InstantiatePrefab(cannonTemplate, cont, Vec3(0), math::Identity(), false);
     if (!copy)
         return;
-    currentCanon = Ref<Canon>(copy->GetComponent<Canon>());
-    if (!currentCanon)
-        Log::Error("The cannon template " + canonTemplate.Path() + " has no Canon", copy);
+    currentCannon = Ref<Cannon>(copy->GetComponent<Cannon>());
+    if (!currentCannon)
+        Log::Error("The cannon template " + cannonTemplate.Path() + " has no Cannon", copy);
     copy->SetActive(true);
 }
 
@@ -427,8 +427,8 @@ void CoreController::UpdateDisplay() {
     for (std::size_t i = 0; i < extraBallList.size(); ++i) {
         const bool shown = extraBallCount > static_cast<std::int32_t>(i);
         SetShown(extraBallList[i], shown);
-        if (i < extraBallListRightCanon.size())
-            SetShown(extraBallListRightCanon[i], shown);
+        if (i < extraBallListRightCannon.size())
+            SetShown(extraBallListRightCannon[i], shown);
     }
 }
 
@@ -454,9 +454,9 @@ void CoreController::Reflect(Reflector& r) {
     r.Field("coreDef", coreDef);
     r.Field("instanceCont", instanceCont);
     r.Field("throwOrigin", throwOrigin);
-    r.Field("rightCanonthrowOrigin", rightCanonthrowOrigin);
+    r.Field("rightCannonthrowOrigin", rightCannonthrowOrigin);
     r.Field("camAnimator", camAnimator);
-    r.Field("canonCont", canonCont);
+    r.Field("cannonCont", cannonCont);
     r.Field("endSectionFx", endSectionFx);
     r.Field("shootFx", shootFx);
     r.Field("fxShootCont", fxShootCont);
@@ -464,12 +464,12 @@ void CoreController::Reflect(Reflector& r) {
     r.Field("ballList", ballList);
     r.Field("extraBallsInCrate", extraBallsInCrate);
     r.Field("extraBallList", extraBallList);
-    r.Field("extraBallListRightCanon", extraBallListRightCanon);
+    r.Field("extraBallListRightCannon", extraBallListRightCannon);
     r.Field("rightChestDefault", rightChestDefault);
-    r.Field("rightChestRightCanon", rightChestRightCanon);
+    r.Field("rightChestRightCannon", rightChestRightCannon);
     r.Field("fireMode", fireMode);
-    r.Field("defaultCanonPos", defaultCanonPos);
-    r.Field("rightCanonPos", rightCanonPos);
+    r.Field("defaultCannonPos", defaultCannonPos);
+    r.Field("rightCannonPos", rightCannonPos);
     r.Field("onLevelStarted", onLevelStarted);
     r.Field("onGameStarted", onGameStarted);
     r.Field("onSectionStarted", onSectionStarted);
@@ -500,7 +500,7 @@ void CoreController::Reflect(Reflector& r) {
     r.State("levelPreviousSection", levelPreviousSection);
     r.State("currentSectionPrefab", currentSectionPrefab);
     r.State("CurrentSection", currentSection);
-    r.State("CurrentCanon", currentCanon);
+    r.State("CurrentCannon", currentCannon);
 }
 
 } // namespace sb

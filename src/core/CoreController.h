@@ -5,7 +5,7 @@
 #include "engine/base/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "src/core/Canon.h"
+#include "src/core/Cannon.h"
 #include "src/core/CoreDef.h"
 #include "src/core/FireMode.h"
 #include "src/core/Section.h"
@@ -60,10 +60,10 @@ public:
     // shot effects. Cleared between sections.
     Ref<SceneObject> instanceCont;
     Ref<SceneObject> throwOrigin;
-    Ref<SceneObject> rightCanonthrowOrigin;
+    Ref<SceneObject> rightCannonthrowOrigin;
     // The camera rig; its bool "Warmup" is on exactly while warming up.
     Ref<Animator> camAnimator;
-    Ref<SceneObject> canonCont;
+    Ref<SceneObject> cannonCont;
     AssetRef<SceneObject> endSectionFx;
     AssetRef<SceneObject> shootFx;
     Ref<SceneObject> fxShootCont;
@@ -71,12 +71,12 @@ public:
     std::vector<Ref<SceneObject>> ballList;
     Ref<SceneObject> extraBallsInCrate;
     std::vector<Ref<SceneObject>> extraBallList;
-    std::vector<Ref<SceneObject>> extraBallListRightCanon;
+    std::vector<Ref<SceneObject>> extraBallListRightCannon;
     Ref<SceneObject> rightChestDefault;
-    Ref<SceneObject> rightChestRightCanon;
+    Ref<SceneObject> rightChestRightCannon;
     Ref<FireMode> fireMode;
-    Ref<SceneObject> defaultCanonPos;
-    Ref<SceneObject> rightCanonPos;
+    Ref<SceneObject> defaultCannonPos;
+    Ref<SceneObject> rightCannonPos;
 
     GameEvent<> onLevelStarted;
     GameEvent<> onGameStarted;
@@ -103,8 +103,8 @@ public:
     void StartChallenge(std::shared_ptr<ChallengeDef> challenge);
     // Back to the warm-up state with an empty play area.
     void Quit();
-    // Replaces the cannon under canonCont.
-    void SetCanonPrefab(const AssetRef<SceneObject>& canonTemplate);
+    // Replaces the cannon under cannonCont.
+    void SetCannonPrefab(const AssetRef<SceneObject>& cannonTemplate);
     // Debug: restart the current section from a template, or from the one it was made from.
     void TestSection(const AssetRef<SceneObject>& sectionTemplate);
     void ResetSection();
@@ -127,7 +127,7 @@ public:
 
     GameState CurrentState() const { return currentState; }
     double NextStateTime() const { return nextStateTime; }
-    Canon* CurrentCanon() const { return currentCanon.Get(); }
+    Cannon* CurrentCannon() const { return currentCannon.Get(); }
     std::int32_t RemainingBallCount() const { return remainingBallCount; }
     std::int32_t ExtraBallCount() const { return extraBallCount; }
     std::int32_t MachineGunBallCount() const { return machineGunBallCount; }
@@ -170,9 +170,9 @@ public:
     // The aim whose shot leaves the throw origin and passes through `point` (the flatter arc, or the
     // farthest-reaching one when it is out of reach): what Aim and Throw take.
     Vec3 AimDirThrough(const Vec3& point) const;
-    bool IsRightCanon() const;
-    void InitCanonPos();
-    void SetCanonRotation(Vec3 dir);
+    bool IsRightCannon() const;
+    void InitCannonPos();
+    void SetCannonRotation(Vec3 dir);
     bool OnFire() const { return nextIsExplosing || machineGunBallCount > 0 || ForceFireMode; }
     const FireModeDef& CurrentFireModeDef() const;
     bool FireModeReady() const;
@@ -280,7 +280,7 @@ private:
 
     GameState currentState = GameState::WARMUP;
     double nextStateTime = 0;
-    Ref<Canon> currentCanon;
+    Ref<Cannon> currentCannon;
     std::int32_t remainingBallCount = 0;
     std::int32_t extraBallCount = 0;
     std::int32_t machineGunBallCount = 0;

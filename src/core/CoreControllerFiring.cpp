@@ -78,9 +78,9 @@ void CoreController::FireBall(const Vec3& dir, bool withExtra, bool explosing, b
     const Vec3 d = coreDef ? Rotated(dir, coreDef->ballDeltaRot) : dir;
     ThrowBall(d, false, explosing, fire);
     onThrowBall.Invoke();
-    if (Canon* canon = currentCanon.Get())
-        canon->Shoot();
-    SetCanonRotation(d);
+    if (Cannon* cannon = currentCannon.Get())
+        cannon->Shoot();
+    SetCannonRotation(d);
     PlayFx(shootFx, fxShootCont.Get(), instanceCont.Get());
     if (withExtra && extraBallCount > 0) {
         extraBallCount -= 1;
@@ -120,7 +120,7 @@ void CoreController::ThrowBall(const Vec3& dir, bool extra, bool explosing, bool
 }
 
 SceneObject* CoreController::GetThrowOrigin() const {
-    return IsRightCanon() ? rightCanonthrowOrigin.Get() : throwOrigin.Get();
+    return IsRightCannon() ? rightCannonthrowOrigin.Get() : throwOrigin.Get();
 }
 
 namespace {
@@ -183,28 +183,28 @@ Vec3 CoreController::AimDirThrough(const Vec3& point) const {
     return glm::inverse(math::FromEuler(coreDef->ballDeltaRot)) * dir;
 }
 
-bool CoreController::IsRightCanon() const {
-    return IsFeatureOn(ABFeatures::FEAT_CANON_RIGHT);
+bool CoreController::IsRightCannon() const {
+    return IsFeatureOn(ABFeatures::FEAT_CANNON_RIGHT);
 }
 
-void CoreController::InitCanonPos() {
+void CoreController::InitCannonPos() {
     const bool extra = HasExtraBall();
-    const bool right = IsRightCanon();
-    SceneObject* cont = canonCont.Get();
-    SceneObject* pos = right ? rightCanonPos.Get() : defaultCanonPos.Get();
+    const bool right = IsRightCannon();
+    SceneObject* cont = cannonCont.Get();
+    SceneObject* pos = right ? rightCannonPos.Get() : defaultCannonPos.Get();
     if (cont && pos)
         cont->SetPosition(pos->Position());
     if (SceneObject* chest = rightChestDefault.Get())
         chest->SetActive(!right && extra);
-    if (SceneObject* chest = rightChestRightCanon.Get())
+    if (SceneObject* chest = rightChestRightCannon.Get())
         chest->SetActive(right && extra);
 }
 
-void CoreController::SetCanonRotation(Vec3 dir) {
+void CoreController::SetCannonRotation(Vec3 dir) {
     // The launch is worked out from the cannon's own throw origin, right-hand or not, so the barrel
     // turns straight along it.
-    if (Canon* canon = currentCanon.Get())
-        canon->SetDir(dir);
+    if (Cannon* cannon = currentCannon.Get())
+        cannon->SetDir(dir);
 }
 
 const FireModeDef& CoreController::CurrentFireModeDef() const {

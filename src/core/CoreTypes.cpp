@@ -6,7 +6,7 @@
 #include "src/core/BombBallPickup.h"
 #include "src/core/Boss.h"
 #include "src/core/BrokenElem.h"
-#include "src/core/Canon.h"
+#include "src/core/Cannon.h"
 #include "src/core/ChestLook.h"
 #include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
@@ -37,7 +37,7 @@ void RegisterCoreTypes() {
     Types::Register<CoreDef>();
     Types::Register<CoreController>();
     Types::Register<Section>();
-    Types::Register<Canon>();
+    Types::Register<Cannon>();
     Types::Register<FireMode>();
     Types::Register<FireModeButton>();
     Types::Register<InputController>();
@@ -58,8 +58,8 @@ void RegisterCoreTypes() {
     Methods::Register<CoreController>("TestNextExploding", &CoreController::TestNextExploding);
     Methods::Register<CoreController>("TestMachineGun", &CoreController::TestMachineGun);
     Methods::Register<FireModeButton>("Press", &FireModeButton::Press);
-    Methods::Register<Canon>("Shoot", &Canon::Shoot);
-    Methods::Register<Canon>("SetCharging", &Canon::SetCharging);
+    Methods::Register<Cannon>("Shoot", &Cannon::Shoot);
+    Methods::Register<Cannon>("SetCharging", &Cannon::SetCharging);
     Types::Register<TargetsGroup>();
     Types::Register<HitTarget>();
     Types::Register<Bomb>();

@@ -5,7 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "src/core/BrokenElem.h"
-#include "src/core/Canon.h"
+#include "src/core/Cannon.h"
 #include "src/core/HitTarget.h"
 #include "src/core/WorldFx.h"
 
@@ -305,8 +305,8 @@ Vec3 CreatureLook::LookTarget() const {
     Scene* scene = GetScene();
     if (!scene)
         return {0, 0, 0};
-    if (const Canon* canon = scene->FindComponent<Canon>())
-        return canon->Owner().Position();
+    if (const Cannon* cannon = scene->FindComponent<Cannon>())
+        return cannon->Owner().Position();
     if (const Camera* camera = Camera::Main(*scene))
         return camera->Owner().Position();
     return {0, 0, 0};

@@ -41,7 +41,7 @@ void AnalyticsController::Start() {
     }
     if (app) {
         app->onLevelChanged.AddListener(bind(&AnalyticsController::OnLevelChanged));
-        app->onCanonSkinChanged.AddListener(bind(&AnalyticsController::OnCanonSkinChanged));
+        app->onCannonSkinChanged.AddListener(bind(&AnalyticsController::OnCannonSkinChanged));
     }
     if (AnalyticsSink* sink = SceneService<AnalyticsSink>::Of(GetScene()))
         sink->Initialize();
@@ -82,10 +82,10 @@ std::string AnalyticsController::ChallengeName() const {
     return challenge ? challenge->Name() : std::string();
 }
 
-std::string AnalyticsController::CanonSkinName() const {
-    if (!app || !app->CurrentCanonSkin())
+std::string AnalyticsController::CannonSkinName() const {
+    if (!app || !app->CurrentCannonSkin())
         throw std::runtime_error("no current cannon skin");
-    return app->CurrentCanonSkin()->Name();
+    return app->CurrentCannonSkin()->Name();
 }
 
 void AnalyticsController::OnGameStarted() {
@@ -94,7 +94,7 @@ void AnalyticsController::OnGameStarted() {
             sdk->OnGameStarted();
         const std::string challenge = ChallengeName();
         Send(challenge.empty() ? "Level:" + Level() + ":Started" : "Challenge:" + challenge + ":Started");
-        Send("CanonSkinStartGame:" + CanonSkinName());
+        Send("CanonSkinStartGame:" + CannonSkinName());
     });
 }
 
@@ -145,8 +145,8 @@ void AnalyticsController::OnLevelChanged() {
     Guarded("level up", [&] { Send("LevelUp:" + Level()); });
 }
 
-void AnalyticsController::OnCanonSkinChanged() {
-    Guarded("skin selection", [&] { Send("CanonSkinSelect:" + CanonSkinName()); });
+void AnalyticsController::OnCannonSkinChanged() {
+    Guarded("skin selection", [&] { Send("CanonSkinSelect:" + CannonSkinName()); });
 }
 
 void AnalyticsController::Reflect(Reflector& r) {

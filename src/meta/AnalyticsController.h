@@ -27,7 +27,7 @@ public:
     void OnGameContinued();
     void OnChallengeSucceed(const std::shared_ptr<Asset>& challenge);
     void OnLevelChanged();
-    void OnCanonSkinChanged();
+    void OnCannonSkinChanged();
 
     void Reflect(Reflector& r) override;
 
@@ -42,7 +42,7 @@ private:
     std::string SectionName() const;
     std::string SectionIndex() const;
     std::string ChallengeName() const;
-    std::string CanonSkinName() const;
+    std::string CannonSkinName() const;
 };
 
 } // namespace sb

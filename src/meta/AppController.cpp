@@ -84,7 +84,7 @@ void AppController::Subscribe() {
 
 void AppController::Start() {
     SanitizeRecord();
-    InitCanonSkin();
+    InitCannonSkin();
     InitAmbianceSkin();
     if (AmbianceController* ambiance = Ambiance())
         ambiance->UpdateAmbiance(GetPlayerLevel());
@@ -415,12 +415,12 @@ void AppController::GetSkinUnlockCompletionData(const SkinBase* skin, std::int32
                this);
 }
 
-const std::vector<AssetRef<CanonSkinDef>>& AppController::GetCanonsSkinsList() {
-    static const std::vector<AssetRef<CanonSkinDef>> none;
+const std::vector<AssetRef<CannonSkinDef>>& AppController::GetCannonsSkinsList() {
+    static const std::vector<AssetRef<CannonSkinDef>> none;
     const MetaDef* def = metaDef.Get();
     if (!def)
         return none;
-    return FlagOn(ABFeatures::FEAT_LESS_SKINS) ? def->canonSkinsLess : def->canonSkins;
+    return FlagOn(ABFeatures::FEAT_LESS_SKINS) ? def->cannonSkinsLess : def->cannonSkins;
 }
 
 std::int32_t AppController::GetTotalSkinsCount() {
@@ -428,7 +428,7 @@ std::int32_t AppController::GetTotalSkinsCount() {
     if (metaDef)
         for (const AssetRef<AmbianceSkinDef>& skin : metaDef->ambiancesSkins)
             count += IsSkinAvailable(skin.Get()) ? 1 : 0;
-    for (const AssetRef<CanonSkinDef>& skin : GetCanonsSkinsList())
+    for (const AssetRef<CannonSkinDef>& skin : GetCannonsSkinsList())
         count += IsSkinAvailable(skin.Get()) ? 1 : 0;
     return count;
 }
@@ -438,13 +438,13 @@ std::int32_t AppController::GetUnlockedSkinsCount() {
     if (metaDef)
         for (const AssetRef<AmbianceSkinDef>& skin : metaDef->ambiancesSkins)
             count += IsSkinUnlocked(skin.Get()) ? 1 : 0;
-    for (const AssetRef<CanonSkinDef>& skin : GetCanonsSkinsList())
+    for (const AssetRef<CannonSkinDef>& skin : GetCannonsSkinsList())
         count += IsSkinUnlocked(skin.Get()) ? 1 : 0;
     return count;
 }
 
-bool AppController::IsNew(const CanonSkinDef* skin) const {
-    return std::any_of(newCanonsSkin.begin(), newCanonsSkin.end(),
+bool AppController::IsNew(const CannonSkinDef* skin) const {
+    return std::any_of(newCannonsSkin.begin(), newCannonsSkin.end(),
                        [&](const auto& s) { return s.Get() == skin; });
 }
 
@@ -453,8 +453,8 @@ bool AppController::IsNew(const AmbianceSkinDef* skin) const {
                        [&](const auto& s) { return s.Get() == skin; });
 }
 
-void AppController::ClearNewCanonSkins() {
-    newCanonsSkin.clear();
+void AppController::ClearNewCannonSkins() {
+    newCannonsSkin.clear();
     onNewSkinsListChanged.Invoke();
 }
 
@@ -481,28 +481,28 @@ bool AppController::PurchaseSkin(const SkinBase* skin) {
     return true;
 }
 
-void AppController::SetCanonSkin(const AssetRef<CanonSkinDef>& def) {
+void AppController::SetCannonSkin(const AssetRef<CannonSkinDef>& def) {
     if (!def) {
         Log::Error("Can not set null canon skin (and random canon skin not implemented)", this);
         return;
     }
     if (!IsSkinUnlocked(def.Get()))
         return;
-    currentCanonSkin = def;
+    currentCannonSkin = def;
     if (coreGame)
-        coreGame->SetCanonPrefab(def->prefab);
+        coreGame->SetCannonPrefab(def->prefab);
     if (AmbianceController* ambiance = Ambiance())
-        ambiance->ForceCanonSkin(def);
+        ambiance->ForceCannonSkin(def);
     if (SavedData* data = Data())
-        data->canonSkin = def->Name();
+        data->cannonSkin = def->Name();
     Save();
-    onCanonSkinChanged.Invoke();
+    onCannonSkinChanged.Invoke();
     onSkinChanged.Invoke();
 }
 
-bool AppController::IsCurrentCanonSkin(const CanonSkinDef* def) {
+bool AppController::IsCurrentCannonSkin(const CannonSkinDef* def) {
     SavedData* data = Data();
-    return def && data && def->Name() == data->canonSkin;
+    return def && data && def->Name() == data->cannonSkin;
 }
 
 void AppController::SetAmbianceSkin(const AssetRef<AmbianceSkinDef>& def) {
@@ -547,28 +547,28 @@ void AppController::UpdateRandomAmbiancePool() {
         ambiance->UpdateRandomAmbiancePool(std::move(pool));
 }
 
-void AppController::InitCanonSkin() {
-    const std::vector<AssetRef<CanonSkinDef>>& list = GetCanonsSkinsList();
+void AppController::InitCannonSkin() {
+    const std::vector<AssetRef<CannonSkinDef>>& list = GetCannonsSkinsList();
     SavedData* data = Data();
-    currentCanonSkin = {};
-    for (const AssetRef<CanonSkinDef>& skin : list)
-        if (skin && data && skin->Name() == data->canonSkin) {
-            currentCanonSkin = skin;
+    currentCannonSkin = {};
+    for (const AssetRef<CannonSkinDef>& skin : list)
+        if (skin && data && skin->Name() == data->cannonSkin) {
+            currentCannonSkin = skin;
             break;
         }
-    if (!currentCanonSkin) {
+    if (!currentCannonSkin) {
         if (list.empty() || !list.front())
             return;
-        if (data && !data->canonSkin.empty())
-            Log::Warning("The saved cannon skin " + data->canonSkin + " is not offered; using " +
+        if (data && !data->cannonSkin.empty())
+            Log::Warning("The saved cannon skin " + data->cannonSkin + " is not offered; using " +
                              list.front()->Name(),
                          this);
-        currentCanonSkin = list.front();
+        currentCannonSkin = list.front();
     }
     if (coreGame)
-        coreGame->SetCanonPrefab(currentCanonSkin->prefab);
+        coreGame->SetCannonPrefab(currentCannonSkin->prefab);
     if (AmbianceController* ambiance = Ambiance())
-        ambiance->ForceCanonSkin(currentCanonSkin);
+        ambiance->ForceCannonSkin(currentCannonSkin);
 }
 
 void AppController::InitAmbianceSkin() {
@@ -592,10 +592,10 @@ void AppController::InitAmbianceSkin() {
 }
 
 void AppController::OnAchievementDone(const KadoAchievementDef& achievement) {
-    for (const AssetRef<CanonSkinDef>& skin : GetCanonsSkinsList())
+    for (const AssetRef<CannonSkinDef>& skin : GetCannonsSkinsList())
         if (skin && skin->unlockAchievementId == achievement.id) {
-            newCanonsSkin.push_back(skin);
-            onNewCanonSkinUnlocked.Invoke(skin);
+            newCannonsSkin.push_back(skin);
+            onNewCannonSkinUnlocked.Invoke(skin);
             onNewSkinsListChanged.Invoke();
             break;
         }
@@ -746,12 +746,12 @@ void AppController::Reflect(Reflector& r) {
     r.Field("onBestScoreChanged", onBestScoreChanged);
     r.Field("onCurrenciesChanged", onCurrenciesChanged);
     r.Field("onSkinChanged", onSkinChanged);
-    r.Field("onCanonSkinChanged", onCanonSkinChanged);
-    r.Field("onNewCanonSkinUnlocked", onNewCanonSkinUnlocked);
+    r.Field("onCannonSkinChanged", onCannonSkinChanged);
+    r.Field("onNewCannonSkinUnlocked", onNewCannonSkinUnlocked);
     r.Field("onNewAmbianceSkinUnlocked", onNewAmbianceSkinUnlocked);
     r.Field("onNewSkinsListChanged", onNewSkinsListChanged);
     r.Field("onCohortChanged", onCohortChanged);
-    r.State("CurrentCanonSkin", currentCanonSkin);
+    r.State("CurrentCannonSkin", currentCannonSkin);
     r.State("showMapNextTime", showMapNextTime);
     r.State("PendingCurrency", pendingCurrency);
     r.State("PendingCurrencyDoubled", pendingCurrencyDoubled);
@@ -762,14 +762,14 @@ void AppController::Reflect(Reflector& r) {
 
 namespace sb {
 
-std::vector<AssetRef<CanonSkinDef>> AppController::CanonSkinsToDraw() const {
-    std::vector<AssetRef<CanonSkinDef>> skins;
+std::vector<AssetRef<CannonSkinDef>> AppController::CannonSkinsToDraw() const {
+    std::vector<AssetRef<CannonSkinDef>> skins;
     const MetaDef* meta = metaDef.Get();
     if (!meta)
         return skins;
     // Both lists, as the cohort picks one of them.
-    for (const auto* list : {&meta->canonSkins, &meta->canonSkinsLess})
-        for (const AssetRef<CanonSkinDef>& skin : *list)
+    for (const auto* list : {&meta->cannonSkins, &meta->cannonSkinsLess})
+        for (const AssetRef<CannonSkinDef>& skin : *list)
             if (skin && std::find(skins.begin(), skins.end(), skin) == skins.end())
                 skins.push_back(skin);
     return skins;

@@ -3,7 +3,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Reflect.h"
 #include "engine/scene/Component.h"
-#include "src/ambiance/CanonSkinsSource.h"
+#include "src/ambiance/CannonSkinsSource.h"
 #include "src/ambiance/SkinBase.h"
 #include "src/capture/CreativeDefSource.h"
 #include "src/core/CoreController.h"
@@ -29,10 +29,10 @@ struct KadoAchievementDef;
 // Turns single runs of the core game into a career: tells the core controller which level to
 // prepare and with which seed, starts, restarts and abandons runs, records what the runs earn
 // (level won, best score, currency) in the saved record, and owns the skin rules.
-class AppController : public Component, public CanonSkinsSource, public CreativeDefSource {
+class AppController : public Component, public CannonSkinsSource, public CreativeDefSource {
     SB_OBJECT(AppController, Component)
 public:
-    std::vector<AssetRef<CanonSkinDef>> CanonSkinsToDraw() const override;
+    std::vector<AssetRef<CannonSkinDef>> CannonSkinsToDraw() const override;
     const CreativeAppDef* CreativeDef() const override;
 
     // --- authored references
@@ -50,8 +50,8 @@ public:
     GameEvent<> onBestScoreChanged;
     GameEvent<> onCurrenciesChanged;
     GameEvent<> onSkinChanged;
-    GameEvent<> onCanonSkinChanged;
-    GameEvent<const AssetRef<CanonSkinDef>&> onNewCanonSkinUnlocked;
+    GameEvent<> onCannonSkinChanged;
+    GameEvent<const AssetRef<CannonSkinDef>&> onNewCannonSkinUnlocked;
     GameEvent<const AssetRef<AmbianceSkinDef>&> onNewAmbianceSkinUnlocked;
     GameEvent<> onNewSkinsListChanged;
     GameEvent<> onCohortChanged;
@@ -96,27 +96,27 @@ public:
                                      std::int32_t& targetValue);
     std::int32_t GetTotalSkinsCount();
     std::int32_t GetUnlockedSkinsCount();
-    const std::vector<AssetRef<CanonSkinDef>>& GetCanonsSkinsList();
-    bool IsNew(const CanonSkinDef* skin) const;
+    const std::vector<AssetRef<CannonSkinDef>>& GetCannonsSkinsList();
+    bool IsNew(const CannonSkinDef* skin) const;
     bool IsNew(const AmbianceSkinDef* skin) const;
-    bool HasNewCanonSkin() const { return !newCanonsSkin.empty(); }
+    bool HasNewCannonSkin() const { return !newCannonsSkin.empty(); }
     bool HasNewAmbianceSkin() const { return !newAmbiancesSkins.empty(); }
     // New ambiance skins carry no badge of their own.
-    bool HasAnyNewSkin() const { return HasNewCanonSkin(); }
-    bool HasAnythingNew() const { return HasNewCanonSkin(); }
-    void ClearNewCanonSkins();
+    bool HasAnyNewSkin() const { return HasNewCannonSkin(); }
+    bool HasAnythingNew() const { return HasNewCannonSkin(); }
+    void ClearNewCannonSkins();
     void ClearNewAmbiancesSkins();
     bool PurchaseSkin(const SkinBase* skin);
-    void SetCanonSkin(const AssetRef<CanonSkinDef>& def);
-    bool IsCurrentCanonSkin(const CanonSkinDef* def);
+    void SetCannonSkin(const AssetRef<CannonSkinDef>& def);
+    bool IsCurrentCannonSkin(const CannonSkinDef* def);
     void SetAmbianceSkin(const AssetRef<AmbianceSkinDef>& def);
     void SetRandomAmbiance();
     bool IsCurrentAmbianceSkin(const AmbianceSkinDef* def);
     void UpdateRandomAmbiancePool();
-    void InitCanonSkin();
+    void InitCannonSkin();
     void InitAmbianceSkin();
-    const AssetRef<CanonSkinDef>& CurrentCanonSkin() const { return currentCanonSkin; }
-    const std::vector<AssetRef<CanonSkinDef>>& NewCanonsSkin() const { return newCanonsSkin; }
+    const AssetRef<CannonSkinDef>& CurrentCannonSkin() const { return currentCannonSkin; }
+    const std::vector<AssetRef<CannonSkinDef>>& NewCannonsSkin() const { return newCannonsSkin; }
     const std::vector<AssetRef<AmbianceSkinDef>>& NewAmbiancesSkins() const { return newAmbiancesSkins; }
 
     // --- challenges and tutorials
@@ -170,8 +170,8 @@ private:
     void Subscribe();
     void SanitizeRecord();
 
-    AssetRef<CanonSkinDef> currentCanonSkin;
-    std::vector<AssetRef<CanonSkinDef>> newCanonsSkin;
+    AssetRef<CannonSkinDef> currentCannonSkin;
+    std::vector<AssetRef<CannonSkinDef>> newCannonsSkin;
     std::vector<AssetRef<AmbianceSkinDef>> newAmbiancesSkins;
     std::mt19937 seedRandom{std::random_device{}()};
     bool showMapNextTime = false;

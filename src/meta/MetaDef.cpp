@@ -6,8 +6,8 @@ namespace sb {
 
 void MetaDef::Reflect(Reflector& r) {
     Super::Reflect(r);
-    r.Field("canonSkins", canonSkins);
-    r.Field("canonSkinsLess", canonSkinsLess);
+    r.Field("cannonSkins", cannonSkins);
+    r.Field("cannonSkinsLess", cannonSkinsLess);
     r.Field("ambiancesSkins", ambiancesSkins);
     r.Field("onboardingMapButtonMinLevel", onboardingMapButtonMinLevel);
     r.Field("mapZones", mapZones);

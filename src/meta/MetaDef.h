@@ -33,8 +33,8 @@ struct SagaMapZoneDef {
 class MetaDef : public Asset {
     SB_OBJECT(MetaDef, Asset)
 public:
-    std::vector<AssetRef<CanonSkinDef>> canonSkins;
-    std::vector<AssetRef<CanonSkinDef>> canonSkinsLess;
+    std::vector<AssetRef<CannonSkinDef>> cannonSkins;
+    std::vector<AssetRef<CannonSkinDef>> cannonSkinsLess;
     std::vector<AssetRef<AmbianceSkinDef>> ambiancesSkins;
     std::int32_t onboardingMapButtonMinLevel = 0;
     std::vector<SagaMapZoneDef> mapZones;

@@ -34,7 +34,7 @@ void ChallengeEventSavedData::Reflect(Reflector& r) {
 void SavedData::Reflect(Reflector& r) {
     r.Field("inventory", inventory);
     r.Field("achievements", achievements);
-    r.Field("canonSkin", canonSkin);
+    r.Field("canonSkin", cannonSkin);
     r.Field("ambianceSkin", ambianceSkin);
     r.Field("purchasedSkins", purchasedSkins);
     r.Field("consecutiveDays", consecutiveDays);

@@ -49,7 +49,7 @@ struct ChallengeEventSavedData {
 struct SavedData {
     SavedDataInventory inventory;
     AchievementsData achievements;
-    std::string canonSkin;                   // name of the selected cannon skin definition; empty = none
+    std::string cannonSkin;                  // name of the selected cannon skin definition; empty = none
     std::string ambianceSkin;                // name of the selected ambiance skin; empty = a random ambiance
     std::vector<std::string> purchasedSkins; // in order of purchase
     ConsecutiveDaysOfPlayData consecutiveDays;

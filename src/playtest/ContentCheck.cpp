@@ -112,7 +112,7 @@ std::optional<CannonReach> CannonReachFromFiles(const std::string& contentDir) {
                 continue;
             CannonReach reach;
             const std::optional<Vec3> placed = ChildPosition(object, c.value("instanceCont", std::string()));
-            for (const char* field : {"throwOrigin", "rightCanonthrowOrigin"})
+            for (const char* field : {"throwOrigin", "rightCannonthrowOrigin"})
                 if (const std::optional<Vec3> o = ChildPosition(object, c.value(field, std::string())))
                     reach.origins.push_back(*o - placed.value_or(Vec3(0)));
             if (const std::optional<Json> def =
@@ -139,7 +139,7 @@ std::optional<CannonReach> ReadCannonReach(const std::string& contentDir, std::s
     CannonReach reach;
     // Sections are placed under the instance container: the cannons are given from there.
     const Vec3 placed = core.instanceCont ? core.instanceCont->Position() : Vec3(0);
-    for (const Ref<SceneObject>& origin : {core.throwOrigin, core.rightCanonthrowOrigin})
+    for (const Ref<SceneObject>& origin : {core.throwOrigin, core.rightCannonthrowOrigin})
         if (const SceneObject* o = origin.Get())
             reach.origins.push_back(o->Position() - placed);
     reach.speed = core.coreDef ? core.coreDef->throwSpeed : 0;

@@ -17,7 +17,7 @@ struct ABFeatures {
     static constexpr const char* FEAT_BONUS_BINF = "Bonus_Binf";
     static constexpr const char* FEAT_FIRE_BALL_SLOW_CHANCE_100_BOSS = "FireballSlowChance_100_Boss";
     static constexpr const char* FEAT_MACHINE_GUN_CHANCE_100_BOSS = "MachineGunChance_100_Boss";
-    static constexpr const char* FEAT_CANON_RIGHT = "Canon_Right";
+    static constexpr const char* FEAT_CANNON_RIGHT = "Canon_Right";
     static constexpr const char* FEAT_CURRENCIES = "Currencies";
     static constexpr const char* FEAT_CURRENCIES_DOUBLE = "Currencies_Double";
     static constexpr const char* FEAT_SKINS_PURCHASE = "Skins_Purchase";
@@ -49,7 +49,7 @@ struct ABFeatures {
         FEAT_BONUS_BINF,
         FEAT_FIRE_BALL_SLOW_CHANCE_100_BOSS,
         FEAT_MACHINE_GUN_CHANCE_100_BOSS,
-        FEAT_CANON_RIGHT,
+        FEAT_CANNON_RIGHT,
         FEAT_CURRENCIES,
         FEAT_CURRENCIES_DOUBLE,
         FEAT_SKINS_PURCHASE,

@@ -13,9 +13,9 @@ namespace sb {
 
 void RegisterSkinsUiTypes() {
     Types::Register<UISkinsSelection>();
-    Types::Register<UICanonSkinsPanel>();
+    Types::Register<UICannonSkinsPanel>();
     Types::Register<UIAmbiancesSkinsPanel>();
-    Types::Register<UICanonSkinSlot>();
+    Types::Register<UICannonSkinSlot>();
     Types::Register<UIAmbiancesSkinSlot>();
     Types::Register<UILockedSkin>();
     Types::Register<UISkinNotif>();

@@ -569,7 +569,7 @@ void UICoreGame::Update() {
     }
     if (Animator* a = ballCountAnimator.Get()) {
         a->SetInteger("count", std::max(core->RemainingBallCount(), 0));
-        a->SetBool("right", core->IsRightCanon());
+        a->SetBool("right", core->IsRightCannon());
     }
     SetShown(sectionTimer, timed && started);
     if (timed) {

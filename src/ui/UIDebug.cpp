@@ -50,7 +50,7 @@ AmbianceController* Ambiance() {
 void UIDebug::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("app", app);
-    r.Field("canon", canon);
+    r.Field("cannon", cannon);
     r.Field("chests", chests);
     r.Field("uiObject", uiObject);
     r.Field("uiProgressionBar", uiProgressionBar);
@@ -143,8 +143,8 @@ void UIDebug::ToggleuiBallCount(bool on) {
     Show(uiBallCount, on);
 }
 
-void UIDebug::ToggleCanon(bool on) {
-    Show(canon, on);
+void UIDebug::ToggleCannon(bool on) {
+    Show(cannon, on);
 }
 
 void UIDebug::ToggleChest(bool on) {
@@ -171,9 +171,9 @@ void UIDebug::ToggleCheatInfinite(bool on) {
         core->CheatInfiniteBalls = on;
 }
 
-void UIDebug::ToggleCanonCharge(bool on) {
+void UIDebug::ToggleCannonCharge(bool on) {
     if (CoreController* core = Core())
-        if (Canon* current = core->CurrentCanon())
+        if (Cannon* current = core->CurrentCannon())
             current->SetCharging(on);
 }
 
@@ -274,7 +274,7 @@ void UIDebug::OpenAmbiances() {
         AddResult(def->Name(), [def](UIDebug&) {
             if (AmbianceController* ambiance = Ambiance()) {
                 ambiance->TryAmbiance(def);
-                ambiance->ForceCanonSkin(def->defaultCanonSkin);
+                ambiance->ForceCannonSkin(def->defaultCannonSkin);
             }
         });
     }

@@ -31,7 +31,7 @@ public:
     static constexpr const char* BackgroundLayer = "BG";
 
     Ref<AppController> app;
-    Ref<SceneObject> canon;
+    Ref<SceneObject> cannon;
     std::vector<Ref<SceneObject>> chests;
     Ref<SceneObject> uiObject;
     Ref<SceneObject> uiProgressionBar;
@@ -61,13 +61,13 @@ public:
     void ToggleUiProgression(bool on);
     void ToggleuiPopping(bool on);
     void ToggleuiBallCount(bool on);
-    void ToggleCanon(bool on);
+    void ToggleCannon(bool on);
     void ToggleChest(bool on);
     void ToggleFingerTracking(bool on);
     void ToggleToggleVisible(bool on);
     void ToggleForceFireMode(bool on);
     void ToggleCheatInfinite(bool on);
-    void ToggleCanonCharge(bool on);
+    void ToggleCannonCharge(bool on);
     void ToggleHideBg(bool on);
 
     // --- actions

@@ -9,7 +9,7 @@ namespace sb {
 void UISkinNotif::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("app", app);
-    r.Field("canonTitle", canonTitle);
+    r.Field("cannonTitle", cannonTitle);
     r.Field("ambianceTitle", ambianceTitle);
     r.Field("thumb", thumb);
     r.Field("animator", animator);
@@ -24,10 +24,11 @@ void UISkinNotif::Awake() {
     if (!controller)
         return;
     subscribed_ = app;
-    canonHandle_ = controller->onNewCanonSkinUnlocked.AddListener([this](const AssetRef<CanonSkinDef>& skin) {
-        if (skin)
-            Announce(AssetRef<SkinBase>(skin.Shared(), skin.Path()), true);
-    });
+    cannonHandle_ =
+        controller->onNewCannonSkinUnlocked.AddListener([this](const AssetRef<CannonSkinDef>& skin) {
+            if (skin)
+                Announce(AssetRef<SkinBase>(skin.Shared(), skin.Path()), true);
+        });
     ambianceHandle_ =
         controller->onNewAmbianceSkinUnlocked.AddListener([this](const AssetRef<AmbianceSkinDef>& skin) {
             if (skin)
@@ -37,20 +38,20 @@ void UISkinNotif::Awake() {
 
 void UISkinNotif::OnDestroy() {
     if (AppController* controller = subscribed_.Get()) {
-        controller->onNewCanonSkinUnlocked.RemoveListener(canonHandle_);
+        controller->onNewCannonSkinUnlocked.RemoveListener(cannonHandle_);
         controller->onNewAmbianceSkinUnlocked.RemoveListener(ambianceHandle_);
     }
 }
 
-void UISkinNotif::Announce(const AssetRef<SkinBase>& skin, bool canon) {
+void UISkinNotif::Announce(const AssetRef<SkinBase>& skin, bool cannon) {
     if (Image* image = thumb.Get(); image && GetScene()) {
         image->texture = SkinPictures::Of(*GetScene()).PictureOf(skin);
         image->SetVerticesDirty();
     }
-    if (SceneObject* o = canonTitle.Get())
-        o->SetActive(canon);
+    if (SceneObject* o = cannonTitle.Get())
+        o->SetActive(cannon);
     if (SceneObject* o = ambianceTitle.Get())
-        o->SetActive(!canon);
+        o->SetActive(!cannon);
     if (Animator* a = animator.Get())
         a->SetTrigger("Show");
 }

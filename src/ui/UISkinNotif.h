@@ -13,7 +13,7 @@ class UISkinNotif : public Component {
     SB_OBJECT(UISkinNotif, Component)
 public:
     Ref<AppController> app;
-    Ref<SceneObject> canonTitle;
+    Ref<SceneObject> cannonTitle;
     Ref<SceneObject> ambianceTitle;
     Ref<Image> thumb;
     Ref<Animator> animator;
@@ -25,10 +25,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Announce(const AssetRef<SkinBase>& skin, bool canon);
+    void Announce(const AssetRef<SkinBase>& skin, bool cannon);
 
     Ref<AppController> subscribed_;
-    GameEvent<>::Handle canonHandle_ = 0, ambianceHandle_ = 0;
+    GameEvent<>::Handle cannonHandle_ = 0, ambianceHandle_ = 0;
 };
 
 } // namespace sb

@@ -127,11 +127,11 @@ private:
     GameEvent<>::Handle clickHandle_ = 0;
 };
 
-class UICanonSkinSlot final : public UISkinSlot<CanonSkinDef> {
-    SB_OBJECT(UICanonSkinSlot, UISkinSlot<CanonSkinDef>)
+class UICannonSkinSlot final : public UISkinSlot<CannonSkinDef> {
+    SB_OBJECT(UICannonSkinSlot, UISkinSlot<CannonSkinDef>)
 public:
     bool IsNew(AppController& app) override { return app.IsNew(skinDef.Get()); }
-    bool IsCurrent(AppController& app) override { return app.IsCurrentCanonSkin(skinDef.Get()); }
+    bool IsCurrent(AppController& app) override { return app.IsCurrentCannonSkin(skinDef.Get()); }
 };
 
 class UIAmbiancesSkinSlot final : public UISkinSlot<AmbianceSkinDef> {

@@ -173,22 +173,22 @@ private:
     std::int32_t slotCount_ = 0, unlockedCount_ = 0;
 };
 
-using UICanonSkinsSubPanel = UISkinsSubPanel<CanonSkinDef, UICanonSkinSlot>;
-class UICanonSkinsPanel final : public UICanonSkinsSubPanel {
-    SB_OBJECT(UICanonSkinsPanel, UICanonSkinsSubPanel)
+using UICannonSkinsSubPanel = UISkinsSubPanel<CannonSkinDef, UICannonSkinSlot>;
+class UICannonSkinsPanel final : public UICannonSkinsSubPanel {
+    SB_OBJECT(UICannonSkinsPanel, UICannonSkinsSubPanel)
 public:
-    std::vector<AssetRef<CanonSkinDef>> GetSkinList(AppController& a) override {
-        return a.GetCanonsSkinsList();
+    std::vector<AssetRef<CannonSkinDef>> GetSkinList(AppController& a) override {
+        return a.GetCannonsSkinsList();
     }
-    void OnSelectSkin(const AssetRef<CanonSkinDef>& skin) override {
+    void OnSelectSkin(const AssetRef<CannonSkinDef>& skin) override {
         if (AppController* a = app.Get())
-            a->SetCanonSkin(skin);
+            a->SetCannonSkin(skin);
     }
-    bool HasNotif(AppController& a) override { return a.HasNewCanonSkin(); }
+    bool HasNotif(AppController& a) override { return a.HasNewCannonSkin(); }
     void OnShow() override {
         Super::OnShow();
         if (AppController* a = app.Get())
-            a->ClearNewCanonSkins();
+            a->ClearNewCannonSkins();
     }
 };
 

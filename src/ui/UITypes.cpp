@@ -41,13 +41,13 @@ void RegisterDebugMethods() {
     Methods::Register<UIDebug>("ToggleUiProgression", &UIDebug::ToggleUiProgression);
     Methods::Register<UIDebug>("ToggleuiPopping", &UIDebug::ToggleuiPopping);
     Methods::Register<UIDebug>("ToggleuiBallCount", &UIDebug::ToggleuiBallCount);
-    Methods::Register<UIDebug>("ToggleCanon", &UIDebug::ToggleCanon);
+    Methods::Register<UIDebug>("ToggleCannon", &UIDebug::ToggleCannon);
     Methods::Register<UIDebug>("ToggleChest", &UIDebug::ToggleChest);
     Methods::Register<UIDebug>("ToggleFingerTracking", &UIDebug::ToggleFingerTracking);
     Methods::Register<UIDebug>("ToggleToggleVisible", &UIDebug::ToggleToggleVisible);
     Methods::Register<UIDebug>("ToggleForceFireMode", &UIDebug::ToggleForceFireMode);
     Methods::Register<UIDebug>("ToggleCheatInfinite", &UIDebug::ToggleCheatInfinite);
-    Methods::Register<UIDebug>("ToggleCanonCharge", &UIDebug::ToggleCanonCharge);
+    Methods::Register<UIDebug>("ToggleCannonCharge", &UIDebug::ToggleCannonCharge);
     Methods::Register<UIDebug>("ToggleHideBg", &UIDebug::ToggleHideBg);
     Methods::Register<UIDebug>("SearchSection", &UIDebug::SearchSection);
     Methods::Register<UIDebug>("OpenAbCohorts", &UIDebug::OpenAbCohorts);

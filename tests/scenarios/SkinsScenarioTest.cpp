@@ -36,7 +36,7 @@ public:
     const GameRun run;
 };
 
-constexpr const char* Grid = "Skins/Canons/Scroll/Grid/";
+constexpr const char* Grid = "Skins/Cannons/Scroll/Grid/";
 constexpr Rgb Gold{255, 213, 74}, White{255, 255, 255};
 
 // Places on a rounded frame's ring where none of its gold is drawn: along each straight side past the
@@ -70,15 +70,15 @@ TEST(SkinsScenario, SkinsPopupSelectionAndSettingsWalkedAndPhotographed) {
     // The skins screen over the title: the cannon grid, its count, every slot a picture.
     EXPECT_EQ(walk.Dump("Skins", 1.3)["active"], true);
     EXPECT_EQ(walk.Dump("Skins/Tabs/Ambiances")["active"], false) << "the saga map shows the worlds";
-    EXPECT_EQ(walk.Text("Skins/Canons/Count"), "1/10") << "only the classic cannon is free";
+    EXPECT_EQ(walk.Text("Skins/Cannons/Count"), "1/10") << "only the classic cannon is free";
     const Picture cannons = walk.Shot("skins_cannons.png");
-    const Box count = walk.Rect("Skins/Canons/Count");
+    const Box count = walk.Rect("Skins/Cannons/Count");
     EXPECT_GT(cannons.TextPixels(count), 150) << "the count drawn inside its label";
-    EXPECT_GT(cannons.Changed(title, walk.Rect("Skins/Canons")), walk.Rect("Skins/Canons").Area() / 2)
+    EXPECT_GT(cannons.Changed(title, walk.Rect("Skins/Cannons")), walk.Rect("Skins/Cannons").Area() / 2)
         << "the grid covers the title";
-    const Box panel = walk.Rect("Skins/Canons");
+    const Box panel = walk.Rect("Skins/Cannons");
     EXPECT_TRUE(
-        walk.Rect("Skins/Canons/Scroll").Inside({panel.left, panel.top, panel.right, panel.bottom - 20}))
+        walk.Rect("Skins/Cannons/Scroll").Inside({panel.left, panel.top, panel.right, panel.bottom - 20}))
         << "the grid's window ends on the panel's face, above its shadow";
     EXPECT_GT(cannons.Colours(walk.Rect(std::string(Grid) + "canon_copper/Thumb")), 12u)
         << "a locked cannon's slot shows its picture, not a blank square";
@@ -172,10 +172,10 @@ TEST(SkinsScenario, WithoutTheSagaMapTheWorldsTabShowsEachWorldsSwatch) {
 
     // Every achievement done at once: the toast shows the last skin unlocked, a cannon, then goes.
     EXPECT_EQ(walk.Dump("SkinNotif/Box", 2.3)["active"], true);
-    EXPECT_EQ(walk.Dump("SkinNotif/Box/CanonTitle")["active"], true);
+    EXPECT_EQ(walk.Dump("SkinNotif/Box/CannonTitle")["active"], true);
     EXPECT_EQ(walk.Dump("MainMenu/Skins/Mark")["active"], true) << "the skins button marks the new cannons";
     const Picture toast = walk.Shot("skins_toast.png");
-    EXPECT_GT(toast.TextPixels(walk.Rect("SkinNotif/Box/CanonTitle")), 800) << "its title";
+    EXPECT_GT(toast.TextPixels(walk.Rect("SkinNotif/Box/CannonTitle")), 800) << "its title";
     EXPECT_GT(toast.Colours(walk.Rect("SkinNotif/Box/Thumb")), 12u) << "the cannon's picture";
     EXPECT_EQ(walk.Dump("SkinNotif/Box", 5.5)["active"], false) << "the toast leaves by itself";
 }

@@ -59,7 +59,7 @@ protected:
         controller->spawnCont = Ref<SceneObject>(decor);
         controller->ballMatRef = MatRef(ballRef, "materials/ball");
         controller->extraBallMatRef = MatRef(extraRef, "materials/extra_ball");
-        controller->canonMatRef = MatRef(canonRef, "materials/canon");
+        controller->cannonMatRef = MatRef(cannonRef, "materials/cannon");
         controller->targetMatRef = MatRef(targetRef, "materials/target");
         controller->glassTargetMatRef = MatRef(glassRef, "materials/glass");
         controller->groundMatRef = MatRef(Mat("ground"), "materials/ground");
@@ -81,7 +81,7 @@ protected:
         auto def = std::make_shared<AmbianceDef>();
         def->SetName(name);
         def->groundColor = ground;
-        def->defaultCanonSkin = AssetRef<CanonSkinDef>(skin, "defs/skins/canon_basic");
+        def->defaultCannonSkin = AssetRef<CannonSkinDef>(skin, "defs/skins/canon_basic");
         def->targetsColorGradient.SetKeys({{Color(0, 0, 0), 0}, {Color(1, 1, 1), 1}}, {});
         auto tree = std::make_shared<SceneObject>("Tree");
         def->prefabs = {AssetRef<SceneObject>(tree, "templates/decor/tree"),
@@ -97,9 +97,9 @@ protected:
     }
 
     std::shared_ptr<CoreDef> coreDef = std::make_shared<CoreDef>();
-    std::shared_ptr<Material> ballRef = Mat("ball"), extraRef = Mat("extra_ball"), canonRef = Mat("canon"),
+    std::shared_ptr<Material> ballRef = Mat("ball"), extraRef = Mat("extra_ball"), cannonRef = Mat("cannon"),
                               targetRef = Mat("target"), glassRef = Mat("glass"), specialRef = Mat("tree");
-    std::shared_ptr<CanonSkinDef> skin = std::make_shared<CanonSkinDef>();
+    std::shared_ptr<CannonSkinDef> skin = std::make_shared<CannonSkinDef>();
     CoreController* core = nullptr;
     RenderSettings* settings = nullptr;
     DirectionalLight* light = nullptr;
@@ -130,7 +130,7 @@ TEST_F(AmbianceTest, ApplyingColoursEverySharedCopyAndSamplesTheGradientBelowOne
     a->dirLightColor = Color(0.5f, 0.5f, 0);
     a->ambiantColor = Color(0, 0, 0.5f);
     a->glassTargetsColor = Color(0, 1, 1, 0.5f);
-    skin->canonColor = Color(0.3f, 0.3f, 0.3f);
+    skin->cannonColor = Color(0.3f, 0.3f, 0.3f);
     skin->ballsColor = Color(0.9f, 0.1f, 0.1f);
     controller->TryAmbiance(def);
     for (int i = 0; i < 5; ++i)
@@ -140,7 +140,7 @@ TEST_F(AmbianceTest, ApplyingColoursEverySharedCopyAndSamplesTheGradientBelowOne
     EXPECT_EQ(controller->SkyMat()->GetColor("_SkyColor1"), Color(1, 0, 0));
     EXPECT_EQ(light->color, Color(0.5f, 0.5f, 0));
     EXPECT_EQ(settings->ambientColor, Color(0, 0, 0.5f));
-    EXPECT_EQ(controller->CanonMatRef()->GetMainColor(), Color(0.3f, 0.3f, 0.3f));
+    EXPECT_EQ(controller->CannonMatRef()->GetMainColor(), Color(0.3f, 0.3f, 0.3f));
     EXPECT_EQ(controller->BallMat()->GetMainColor(), Color(0.9f, 0.1f, 0.1f));
     EXPECT_EQ(controller->TargetsMat()[2]->GetMainTexture(), targetRef->GetMainTexture());
     EXPECT_EQ(controller->TargetsMat()[2]->GetTexture("_EmissionMap"), targetRef->GetTexture("_EmissionMap"));
@@ -204,11 +204,11 @@ TEST_F(AmbianceTest, ForcedLooksOverrideTheAmbianceAndGoAgain) {
     controller->ForceBallSkin(nullptr);
     EXPECT_EQ(controller->BallMat()->GetMainColor(), Color(0, 0, 1));
 
-    auto other = std::make_shared<CanonSkinDef>();
-    other->canonColor = Color(0.2f, 0, 0);
-    controller->ForceCanonSkin(AssetRef<CanonSkinDef>(other, "defs/skins/canon_red"));
+    auto other = std::make_shared<CannonSkinDef>();
+    other->cannonColor = Color(0.2f, 0, 0);
+    controller->ForceCannonSkin(AssetRef<CannonSkinDef>(other, "defs/skins/canon_red"));
     controller->TryAmbiance(def);
-    EXPECT_EQ(controller->CanonMatRef()->GetMainColor(), Color(0.2f, 0, 0))
+    EXPECT_EQ(controller->CannonMatRef()->GetMainColor(), Color(0.2f, 0, 0))
         << "a forced skin beats the default";
 
     ForcedTargetSkin targets;

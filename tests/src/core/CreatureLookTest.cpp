@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "src/core/Boss.h"
-#include "src/core/Canon.h"
+#include "src/core/Cannon.h"
 #include "tests/src/core/TargetsFixture.h"
 
 #include <gtest/gtest.h>
@@ -116,15 +116,15 @@ TEST_F(CreatureLookTest, ABreakingHeadBurstsOnceAndLeavesTheOthersStanding) {
 
 // The pupils slide towards where the cannon is, whichever side of the face that is.
 TEST_F(CreatureLookTest, PupilsFollowTheCannon) {
-    SceneObject* canon = scene->CreateObject("Canon");
-    canon->AddComponent<Canon>();
+    SceneObject* cannon = scene->CreateObject("Cannon");
+    cannon->AddComponent<Cannon>();
     struct Case {
         Vec3 at;
         float sx, sy; // expected sign of the pupils' offset (0: no check)
     };
     for (const Case& c : {Case{{-12, 3, 10}, -1, 0}, Case{{12, 3, 10}, 1, 0}, Case{{0, -8, 12}, 0, -1},
                           Case{{0, 14, 12}, 0, 1}}) {
-        canon->SetPosition(c.at);
+        cannon->SetPosition(c.at);
         Step();
         const CreatureLook::Dressed& d = Of(1);
         for (std::size_t i = 0; i < 2; ++i) {

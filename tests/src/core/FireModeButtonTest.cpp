@@ -1,5 +1,5 @@
 #include "src/core/FireModeButton.h"
-#include "src/core/Canon.h"
+#include "src/core/Cannon.h"
 #include "tests/support/core/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,23 +59,23 @@ TEST_F(FireModeButtonTest, TheGaugeShowsTheMeterOrTheBurstAndTheReadyStateDrives
 }
 
 TEST_F(FireModeButtonTest, TheCannonLooksAlongTheAimAndIgnoresAZeroAim) {
-    auto canonTemplate = std::make_shared<SceneObject>("Canon");
-    auto* canon = canonTemplate->AddComponent<Canon>();
+    auto cannonTemplate = std::make_shared<SceneObject>("Cannon");
+    auto* cannon = cannonTemplate->AddComponent<Cannon>();
     auto pivot = std::make_unique<SceneObject>("Pivot");
-    canon->rotationRoot = Ref<SceneObject>(canonTemplate->AttachChild(std::move(pivot)));
-    core->SetCanonPrefab(AssetRef<SceneObject>(canonTemplate, "templates/test/canon"));
-    ASSERT_NE(core->CurrentCanon(), nullptr);
-    EXPECT_EQ(canonCont->ChildCount(), 1u);
-    Canon* live = core->CurrentCanon();
+    cannon->rotationRoot = Ref<SceneObject>(cannonTemplate->AttachChild(std::move(pivot)));
+    core->SetCannonPrefab(AssetRef<SceneObject>(cannonTemplate, "templates/test/cannon"));
+    ASSERT_NE(core->CurrentCannon(), nullptr);
+    EXPECT_EQ(cannonCont->ChildCount(), 1u);
+    Cannon* live = core->CurrentCannon();
     live->SetDir({1, 0, 1});
     const Vec3 f = live->rotationRoot->Forward();
     EXPECT_NEAR(f.x, 0.7071f, 1e-4f);
     EXPECT_NEAR(f.z, 0.7071f, 1e-4f);
     live->SetDir({0, 0, 0});
     EXPECT_NEAR(live->rotationRoot->Forward().x, 0.7071f, 1e-4f);
-    core->SetCanonPrefab(AssetRef<SceneObject>(canonTemplate, "templates/test/canon"));
+    core->SetCannonPrefab(AssetRef<SceneObject>(cannonTemplate, "templates/test/cannon"));
     Step();
-    EXPECT_EQ(canonCont->ChildCount(), 1u) << "the old cannon went";
+    EXPECT_EQ(cannonCont->ChildCount(), 1u) << "the old cannon went";
 }
 
 } // namespace

@@ -196,10 +196,10 @@ TEST_F(Firing, EverySpawnedPickupCanBeTakenOnceAndGrantsOnce) {
 TEST_F(Firing, TheRightHandCannonMovesTheCannonAndTheBallsStart) {
     for (bool right : {false, true}) {
         SCOPED_TRACE(right ? "Canon_Right" : "default");
-        SetFlag(ABFeatures::FEAT_CANON_RIGHT, right);
+        SetFlag(ABFeatures::FEAT_CANNON_RIGHT, right);
         UseLevel(0, 1, SectionSpec{.ballCount = 3});
         StartPlaying();
-        EXPECT_EQ(canonCont->Position(), right ? rightPos->Position() : defaultPos->Position());
+        EXPECT_EQ(cannonCont->Position(), right ? rightPos->Position() : defaultPos->Position());
         core->Throw({0, 0, 1});
         ASSERT_EQ(Balls().size(), 1u);
         EXPECT_EQ(Balls()[0]->Position(), right ? rightOrigin->Position() : throwOrigin->Position());
@@ -344,7 +344,7 @@ TEST_F(Firing, AZeroAimLaunchesNoNaNAndEscapedBallsLeaveThePlay) {
 TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
     auto bare = [](const char* name) { return std::make_shared<SceneObject>(name); };
     auto ballLess = bare("NotABall");
-    auto canonLess = bare("NotACanon");
+    auto cannonLess = bare("NotACannon");
     auto pickupLess = bare("NotAPickup");
     struct Case {
         const char* name;
@@ -362,8 +362,8 @@ TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
          },
          "The ball template templates/test/not_a_ball has no ThrowedObject"},
         {"cannon",
-         [&] { core->SetCanonPrefab(AssetRef<SceneObject>(canonLess, "templates/test/not_a_canon")); },
-         "The cannon template templates/test/not_a_canon has no Canon"},
+         [&] { core->SetCannonPrefab(AssetRef<SceneObject>(cannonLess, "templates/test/not_a_cannon")); },
+         "The cannon template templates/test/not_a_cannon has no Cannon"},
         {"pickup",
          [&] {
              def->bombBallPickup = AssetRef<SceneObject>(pickupLess, "templates/test/not_a_pickup");
@@ -381,7 +381,7 @@ TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
     }
     Step();
     EXPECT_TRUE(Balls().empty()) << "the bad ball went back";
-    EXPECT_EQ(core->CurrentCanon(), nullptr);
+    EXPECT_EQ(core->CurrentCannon(), nullptr);
     // A NaN aim (a camera gone wrong) launches nothing wild and turns no cannon.
     core->Throw({std::nanf(""), 0, 1});
     ASSERT_EQ(Balls().size(), 1u);

@@ -16,16 +16,16 @@ RunTest::RunTest() {
     throwOrigin->SetPosition({0, 1, 1});
     rightOrigin = scene->CreateObject("RightThrowOrigin", &root);
     rightOrigin->SetPosition({2, 1, 1});
-    canonCont = scene->CreateObject("CanonCont", &root);
-    defaultPos = scene->CreateObject("DefaultCanonPos", &root);
-    rightPos = scene->CreateObject("RightCanonPos", &root);
+    cannonCont = scene->CreateObject("CannonCont", &root);
+    defaultPos = scene->CreateObject("DefaultCannonPos", &root);
+    rightPos = scene->CreateObject("RightCannonPos", &root);
     rightPos->SetPosition({2, 0, 0});
     core->instanceCont = Ref<SceneObject>(instanceCont);
     core->throwOrigin = Ref<SceneObject>(throwOrigin);
-    core->rightCanonthrowOrigin = Ref<SceneObject>(rightOrigin);
-    core->canonCont = Ref<SceneObject>(canonCont);
-    core->defaultCanonPos = Ref<SceneObject>(defaultPos);
-    core->rightCanonPos = Ref<SceneObject>(rightPos);
+    core->rightCannonthrowOrigin = Ref<SceneObject>(rightOrigin);
+    core->cannonCont = Ref<SceneObject>(cannonCont);
+    core->defaultCannonPos = Ref<SceneObject>(defaultPos);
+    core->rightCannonPos = Ref<SceneObject>(rightPos);
 
     ballTemplate = std::make_shared<SceneObject>("Ball");
     ballTemplate->AddComponent<ThrowedObject>();

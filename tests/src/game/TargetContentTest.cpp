@@ -234,7 +234,7 @@ TEST_F(TargetContent, AmbiancesSkinsAndTheControllerTemplateLoad) {
     for (const auto& a : all->ambiances) {
         ASSERT_TRUE(a);
         SCOPED_TRACE(a.Path());
-        EXPECT_TRUE(a->defaultCanonSkin);
+        EXPECT_TRUE(a->defaultCannonSkin);
         ASSERT_TRUE(a->bossVariant);
         EXPECT_FALSE(a->bossVariant->prefabs.empty());
         ASSERT_EQ(a->prefabs.size(), 1u);
@@ -252,10 +252,10 @@ TEST_F(TargetContent, AmbiancesSkinsAndTheControllerTemplateLoad) {
     std::set<std::string> looks;
     for (const char* c :
          {"classic", "gold", "ruby", "emerald", "sapphire", "obsidian", "ivory", "neon", "copper", "camo"}) {
-        auto s = content.LoadRef<CanonSkinDef>(std::string("defs/skins/canon/canon_") + c);
+        auto s = content.LoadRef<CannonSkinDef>(std::string("defs/skins/cannon/canon_") + c);
         ASSERT_TRUE(s) << c;
-        EXPECT_EQ(s->prefab.Path(), "templates/cannon/canon");
-        looks.insert(std::to_string(s->canonColor.r) + "/" + std::to_string(s->ballsColor.g));
+        EXPECT_EQ(s->prefab.Path(), "templates/cannon/cannon");
+        looks.insert(std::to_string(s->cannonColor.r) + "/" + std::to_string(s->ballsColor.g));
     }
     EXPECT_EQ(looks.size(), 10u) << "distinct looks";
 

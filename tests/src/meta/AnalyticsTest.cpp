@@ -25,9 +25,9 @@ protected:
         SceneService<AnalyticsSink>::Provide(*scene, &sink);
         analytics = controllers->AddComponent<AnalyticsController>();
         analytics->app = Ref<AppController>(app);
-        auto skin = std::make_shared<CanonSkinDef>();
+        auto skin = std::make_shared<CannonSkinDef>();
         skin->SetName("canon_wood");
-        meta->canonSkins = {AssetRef<CanonSkinDef>(skin, "defs/skins/canon_wood")};
+        meta->cannonSkins = {AssetRef<CannonSkinDef>(skin, "defs/skins/canon_wood")};
         UseLevel(0, std::vector<testing::SectionSpec>(3));
     }
 
@@ -91,13 +91,13 @@ TEST_F(AnalyticsTest, ChallengeRunsNameTheChallengeAndKeepTheLevel) {
 
 TEST_F(AnalyticsTest, ResetAndSkinSelectionSendTheirIds) {
     Activate();
-    app->SetCanonSkin(meta->canonSkins[0]);
+    app->SetCannonSkin(meta->cannonSkins[0]);
     app->ResetData();
     EXPECT_THAT(sink.ids, ElementsAre("CanonSkinSelect:canon_wood", "LevelUp:0"));
 }
 
 TEST_F(AnalyticsTest, AFailureStopsOnlyItsOwnBlock) {
-    meta->canonSkins.clear(); // no cannon skin: the skin id cannot be built
+    meta->cannonSkins.clear(); // no cannon skin: the skin id cannot be built
     Activate();
     app->Go();
     EXPECT_THAT(sink.ids, ElementsAre("SectionStarted:s0", "Level:0:Started"));

@@ -37,9 +37,9 @@ TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
     auto achievements = content.Load<KadoAchievementsDef>("defs/achievements");
     ASSERT_NE(meta, nullptr);
     ASSERT_NE(achievements, nullptr);
-    EXPECT_GE(meta->canonSkins.size(), 10u);
+    EXPECT_GE(meta->cannonSkins.size(), 10u);
     EXPECT_GE(meta->ambiancesSkins.size(), 4u);
-    EXPECT_FALSE(meta->canonSkinsLess.empty());
+    EXPECT_FALSE(meta->cannonSkinsLess.empty());
     EXPECT_GE(achievements->achievements.size(), 20u);
 
     std::set<std::string> ids, platformIds, kinds;
@@ -53,9 +53,9 @@ TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
         << "every counter has achievements";
 
     std::vector<const SkinBase*> skins;
-    for (const auto& s : meta->canonSkins)
+    for (const auto& s : meta->cannonSkins)
         skins.push_back(s.Get());
-    for (const auto& s : meta->canonSkinsLess)
+    for (const auto& s : meta->cannonSkinsLess)
         skins.push_back(s.Get());
     for (const auto& s : meta->ambiancesSkins) {
         skins.push_back(s.Get());
@@ -67,8 +67,8 @@ TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
         }
         EXPECT_GE(skin->purchaseCost, 0) << skin->Name();
     }
-    EXPECT_TRUE(meta->canonSkins.front()->unlockAchievementId.empty() &&
-                meta->canonSkins.front()->purchaseCost == 0)
+    EXPECT_TRUE(meta->cannonSkins.front()->unlockAchievementId.empty() &&
+                meta->cannonSkins.front()->purchaseCost == 0)
         << "a new player starts with the first cannon";
 
     ASSERT_GE(meta->mapZones.size(), 5u);
@@ -99,7 +99,7 @@ TEST_F(MetaGameContent, EveryMetaTextHasEnglishAndFrench) {
     ASSERT_TRUE(meta && achievements);
     std::vector<std::string> keys = {"event_time_left", "leaderboard_title", "achievements_title",
                                      "fake_video_skip", "fake_video_finish", "skin_random_ambiance"};
-    for (const auto& s : meta->canonSkins)
+    for (const auto& s : meta->cannonSkins)
         keys.push_back("skin_" + s->Name());
     for (const auto& s : meta->ambiancesSkins)
         keys.push_back("skin_" + s->Name());

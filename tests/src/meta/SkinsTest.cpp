@@ -15,13 +15,13 @@ protected:
         ambiance = controllers->AddComponent<AmbianceController>();
         achievementDefs->achievements = {{"balls_10", "p.balls_10", Kind::TOTAL_BALLS_LAUNCHED, 10},
                                          {"games_3", "p.games_3", Kind::TOTAL_GAME_COUNT, 3}};
-        free = Canon("canon_free", "", 0);
-        byAchievement = Canon("canon_balls", "balls_10", 0);
-        bought = Canon("canon_gold", "", 500);
-        both = Canon("canon_both", "games_3", 300);
-        broken = Canon("canon_broken", "no_such_achievement", 0);
-        meta->canonSkins = {free, byAchievement, bought, both, broken};
-        meta->canonSkinsLess = {bought, free};
+        free = Cannon("canon_free", "", 0);
+        byAchievement = Cannon("canon_balls", "balls_10", 0);
+        bought = Cannon("canon_gold", "", 500);
+        both = Cannon("canon_both", "games_3", 300);
+        broken = Cannon("canon_broken", "no_such_achievement", 0);
+        meta->cannonSkins = {free, byAchievement, bought, both, broken};
+        meta->cannonSkinsLess = {bought, free};
         ambFree = Ambiance("amb_day", "", 0, {"day_a", "day_b"});
         ambGames = Ambiance("amb_night", "games_3", 0, {"night_a"});
         ambFeature = Ambiance("amb_winter", "", 0, {"winter_a"});
@@ -29,12 +29,12 @@ protected:
         meta->ambiancesSkins = {ambFree, ambGames, ambFeature};
     }
 
-    AssetRef<CanonSkinDef> Canon(const std::string& name, const std::string& achievement, int cost) {
-        auto skin = std::make_shared<CanonSkinDef>();
+    AssetRef<CannonSkinDef> Cannon(const std::string& name, const std::string& achievement, int cost) {
+        auto skin = std::make_shared<CannonSkinDef>();
         skin->SetName(name);
         skin->unlockAchievementId = achievement;
         skin->purchaseCost = cost;
-        return AssetRef<CanonSkinDef>(skin, "defs/skins/" + name);
+        return AssetRef<CannonSkinDef>(skin, "defs/skins/" + name);
     }
     AssetRef<AmbianceSkinDef> Ambiance(const std::string& name, const std::string& achievement, int cost,
                                        const std::vector<std::string>& ambiances) {
@@ -57,7 +57,7 @@ protected:
     }
 
     AmbianceController* ambiance = nullptr;
-    AssetRef<CanonSkinDef> free, byAchievement, bought, both, broken;
+    AssetRef<CannonSkinDef> free, byAchievement, bought, both, broken;
     AssetRef<AmbianceSkinDef> ambFree, ambGames, ambFeature;
 };
 
@@ -134,32 +134,32 @@ TEST_F(SkinsTest, PurchasesPayWithCurrencyOnlyWhenThereIsEnough) {
     EXPECT_TRUE(app->IsSkinUnlocked(bought.Get()));
     EXPECT_TRUE(app->IsSkinUnlocked(both.Get())) << "bought before its achievement";
 
-    auto negative = Canon("canon_cursed", "", -100);
+    auto negative = Cannon("canon_cursed", "", -100);
     EXPECT_FALSE(app->PurchaseSkin(negative.Get()));
     EXPECT_EQ(app->GetCurrencies(), 0);
 }
 
 TEST_F(SkinsTest, SelectionSavesAndLockedSkinsAreIgnored) {
     Activate();
-    EXPECT_EQ(app->CurrentCanonSkin(), free) << "first launch: the first skin of the list";
-    EXPECT_FALSE(app->IsCurrentCanonSkin(free.Get())) << "nothing chosen yet";
-    int canonChanged = 0;
-    app->onCanonSkinChanged.AddListener([&] { ++canonChanged; });
+    EXPECT_EQ(app->CurrentCannonSkin(), free) << "first launch: the first skin of the list";
+    EXPECT_FALSE(app->IsCurrentCannonSkin(free.Get())) << "nothing chosen yet";
+    int cannonChanged = 0;
+    app->onCannonSkinChanged.AddListener([&] { ++cannonChanged; });
 
-    app->SetCanonSkin(bought); // locked
-    EXPECT_EQ(app->CurrentCanonSkin(), free);
-    EXPECT_EQ(canonChanged, 0);
-    app->SetCanonSkin({});
+    app->SetCannonSkin(bought); // locked
+    EXPECT_EQ(app->CurrentCannonSkin(), free);
+    EXPECT_EQ(cannonChanged, 0);
+    app->SetCannonSkin({});
     EXPECT_TRUE(
         log.Contains(LogLevel::ERROR, "Can not set null canon skin (and random canon skin not implemented)"));
 
     Data().inventory.SetCount(SavedDataTUType::CURRENCY, 500);
     ASSERT_TRUE(app->PurchaseSkin(bought.Get()));
-    app->SetCanonSkin(bought);
-    EXPECT_EQ(app->CurrentCanonSkin(), bought);
-    EXPECT_TRUE(app->IsCurrentCanonSkin(bought.Get()));
-    EXPECT_EQ(ambiance->ForcedCanonSkin(), bought);
-    EXPECT_EQ(canonChanged, 1);
+    app->SetCannonSkin(bought);
+    EXPECT_EQ(app->CurrentCannonSkin(), bought);
+    EXPECT_TRUE(app->IsCurrentCannonSkin(bought.Get()));
+    EXPECT_EQ(ambiance->ForcedCannonSkin(), bought);
+    EXPECT_EQ(cannonChanged, 1);
     EXPECT_THAT(RecordText(), ::testing::HasSubstr("\"canonSkin\":\"canon_gold\""));
 
     app->SetAmbianceSkin(ambGames); // locked
@@ -184,8 +184,8 @@ TEST_F(SkinsTest, TheRandomPoolHoldsTheAmbiancesOfUnlockedSkinsInOrder) {
 TEST_F(SkinsTest, AnAchievementMarksAtMostOneSkinOfEachKindAsNew) {
     Activate();
     std::vector<std::string> announced;
-    app->onNewCanonSkinUnlocked.AddListener(
-        [&](const AssetRef<CanonSkinDef>& s) { announced.push_back(s->Name()); });
+    app->onNewCannonSkinUnlocked.AddListener(
+        [&](const AssetRef<CannonSkinDef>& s) { announced.push_back(s->Name()); });
     app->onNewAmbianceSkinUnlocked.AddListener(
         [&](const AssetRef<AmbianceSkinDef>& s) { announced.push_back(s->Name()); });
     for (int i = 0; i < 3; ++i)
@@ -194,7 +194,7 @@ TEST_F(SkinsTest, AnAchievementMarksAtMostOneSkinOfEachKindAsNew) {
     EXPECT_TRUE(app->IsNew(both.Get()));
     EXPECT_TRUE(app->IsNew(ambGames.Get()));
     EXPECT_TRUE(app->HasAnythingNew());
-    app->ClearNewCanonSkins();
+    app->ClearNewCannonSkins();
     EXPECT_FALSE(app->HasAnythingNew()) << "a new ambiance alone carries no badge";
     EXPECT_TRUE(app->HasNewAmbianceSkin());
 }
@@ -209,18 +209,18 @@ TEST_F(SkinsTest, CountsFollowTheListInForceAndAvailability) {
 
     SetFlag(ABFeatures::FEAT_LESS_SKINS, true);
     SetFlag("Winter_Feature", false);
-    EXPECT_EQ(app->GetCanonsSkinsList(), meta->canonSkinsLess);
+    EXPECT_EQ(app->GetCannonsSkinsList(), meta->cannonSkinsLess);
     EXPECT_EQ(app->GetTotalSkinsCount(), 4);
     EXPECT_EQ(app->GetUnlockedSkinsCount(), 3);
 }
 
 TEST_F(SkinsTest, ASavedSkinThatIsNotOfferedFallsBackToTheFirst) {
     SetFlag(ABFeatures::FEAT_LESS_SKINS, true);
-    Data().canonSkin = "canon_balls";
+    Data().cannonSkin = "canon_balls";
     Data().ambianceSkin = "amb_retired";
     Activate();
-    EXPECT_EQ(app->CurrentCanonSkin(), bought);
-    EXPECT_FALSE(app->IsCurrentCanonSkin(bought.Get()));
+    EXPECT_EQ(app->CurrentCannonSkin(), bought);
+    EXPECT_FALSE(app->IsCurrentCannonSkin(bought.Get()));
     EXPECT_TRUE(log.Contains(LogLevel::WARNING,
                              "The saved cannon skin canon_balls is not offered; using canon_gold"));
     EXPECT_TRUE(app->IsCurrentAmbianceSkin(nullptr)) << "an unknown ambiance becomes the random choice";

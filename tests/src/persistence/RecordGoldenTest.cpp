@@ -24,7 +24,7 @@ SavedData Seasoned() {
     d.inventory.SetCount(SavedDataTUType{SavedDataTUCategory::SKIN, "canon_ruby"}, 1);
     d.inventory.SetCount(SavedDataTUType{static_cast<SavedDataTUCategory>(77), "from a newer build"}, -3);
     d.achievements.states = {{"first_win", 1}, {"combo_\"10\"", 7}};
-    d.canonSkin = "canon_ruby";
+    d.cannonSkin = "canon_ruby";
     d.ambianceSkin = "ambiance_neon";
     d.purchasedSkins = {"canon_ruby", "ambiance_neon", "caf\xc3\xa9\n"};
     d.consecutiveDays = {638400000000000001, 5};
@@ -60,7 +60,7 @@ TEST(RecordGolden, ErrorsNameTheJsonPathOfTheMemberAtFault) {
         {R"({"lastLevelSeed":4294967296})", "/lastLevelSeed: integer out of range"},
         {R"({"lastLevelSeed":1.5})", "/lastLevelSeed: expected an integer, got a number"},
         {R"({"vibrationEnabled":"yes"})", "/vibrationEnabled: expected a boolean, got a string"},
-        {R"({"purchasedSkins":"canon"})", "/purchasedSkins: expected an array, got a string"},
+        {R"({"purchasedSkins":"cannon"})", "/purchasedSkins: expected an array, got a string"},
         {R"({"purchasedSkins":["a",7]})", "/purchasedSkins/1: expected a string, got an integer"},
         {R"({"achievements":{"states":[{"id":"x","progress":true}]}})",
          "/achievements/states/0/progress: expected an integer, got a boolean"},

@@ -41,24 +41,24 @@ TEST_F(SavedDataControllerTest, AFirstLaunchWritesTheInitialRecordByteForByte) {
 
 TEST_F(SavedDataControllerTest, TheRecordIsLoadedOnceAndSharedUntilReplaced) {
     auto controller = MakeController();
-    controller->SavedData().canonSkin = "golden_canon";
-    EXPECT_EQ(controller->SavedData().canonSkin, "golden_canon");
+    controller->SavedData().cannonSkin = "golden_cannon";
+    EXPECT_EQ(controller->SavedData().cannonSkin, "golden_cannon");
     EXPECT_EQ(log.Messages(LogLevel::INFO).size(), 1u);
 
     SavedData other;
     other.lastLevelSeed = 12;
     controller->SetSavedData(other);
     EXPECT_EQ(controller->SavedData().lastLevelSeed, 12);
-    EXPECT_EQ(controller->SavedData().canonSkin, "");
+    EXPECT_EQ(controller->SavedData().cannonSkin, "");
 }
 
 TEST_F(SavedDataControllerTest, EveryFieldSurvivesASaveAndALoad) {
     SavedData saved;
     saved.inventory.AddReward(SavedDataTUType::LEVEL_IDX, 3);
     saved.inventory.AddReward(SavedDataTUType::CURRENCY, 40);
-    saved.inventory.AddReward(SavedDataTUType(SavedDataTUCategory::SKIN, "canon_é"), 1);
+    saved.inventory.AddReward(SavedDataTUType(SavedDataTUCategory::SKIN, "cannon_é"), 1);
     saved.achievements.states = {{"balls_100", 57}, {"days_7", 2}};
-    saved.canonSkin = "canon \"quoted\" \\ name";
+    saved.cannonSkin = "cannon \"quoted\" \\ name";
     saved.ambianceSkin = "neon";
     saved.purchasedSkins = {"neon", "sunset"};
     saved.consecutiveDays = {638'000'000'000'000'000, 6};

@@ -157,7 +157,7 @@ TEST(Aim, TheBallCrossesTheTouchedPointsDepthUnderTheFinger) {
                      ModeName(c.mode));
         AimGame game(*content, c.cohort, c.section);
         ASSERT_TRUE(game);
-        ASSERT_EQ(game.Core().IsRightCanon(), *c.cohort != 0);
+        ASSERT_EQ(game.Core().IsRightCannon(), *c.cohort != 0);
         for (std::size_t i = 0; i < grid.size(); ++i) {
             const Vec2 touch = grid[i];
             SCOPED_TRACE(::testing::Message() << "touch " << touch.x << ", " << touch.y);
@@ -170,9 +170,9 @@ TEST(Aim, TheBallCrossesTheTouchedPointsDepthUnderTheFinger) {
                 ASSERT_EQ(game.Launched().size(), 1u) << "the touch fires at once";
                 point = game.Touched(touch);
                 ball = game.Launched().back();
-                const Canon* canon = game.Core().CurrentCanon();
-                ASSERT_TRUE(canon && canon->rotationRoot);
-                EXPECT_GT(glm::dot(canon->rotationRoot->Forward(), game.LastLaunchDirection()), 0.9999f)
+                const Cannon* cannon = game.Core().CurrentCannon();
+                ASSERT_TRUE(cannon && cannon->rotationRoot);
+                EXPECT_GT(glm::dot(cannon->rotationRoot->Forward(), game.LastLaunchDirection()), 0.9999f)
                     << "the cannon turns along the launch";
                 in.PointerUp(touch);
             } else {

@@ -177,14 +177,14 @@ TEST_F(DebugMenuTest, CohortsListNoCohortFirstThenEveryFeaturesCohortInOrderAndT
 
 TEST_F(DebugMenuTest, AmbiancesListDefaultFirstAndEachAppliesWithItsCannon) {
     auto skin = [](const std::string& name) {
-        auto s = std::make_shared<CanonSkinDef>();
+        auto s = std::make_shared<CannonSkinDef>();
         s->SetName(name);
-        return AssetRef<CanonSkinDef>(s, "defs/skins/" + name);
+        return AssetRef<CannonSkinDef>(s, "defs/skins/" + name);
     };
     auto ambianceDef = [&](const std::string& name) {
         auto a = std::make_shared<AmbianceDef>();
         a->SetName(name);
-        a->defaultCanonSkin = skin(name + "_canon");
+        a->defaultCannonSkin = skin(name + "_cannon");
         return AssetRef<AmbianceDef>(a, "defs/ambiances/" + name);
     };
     const auto meadow = ambianceDef("meadow"), beach = ambianceDef("beach");
@@ -198,7 +198,7 @@ TEST_F(DebugMenuTest, AmbiancesListDefaultFirstAndEachAppliesWithItsCannon) {
     EXPECT_EQ(Labels(), (V{"DEFAULT", "meadow", "beach"}));
     Press("beach");
     EXPECT_EQ(ambiance->LastAmbiance(), beach.Get());
-    EXPECT_EQ(ambiance->ForcedCanonSkin().Get(), beach->defaultCanonSkin.Get());
+    EXPECT_EQ(ambiance->ForcedCannonSkin().Get(), beach->defaultCannonSkin.Get());
     ambiance->UpdateRandomAmbiancePool({meadow});
     Press("DEFAULT");
     EXPECT_EQ(ambiance->LastAmbiance(), meadow.Get()) << "the level's own ambiance comes back";
@@ -255,14 +255,14 @@ TEST_F(DebugMenuTest, CaptureListsAreEmptyWithoutTheModeAndUndoFirstWithIt) {
 
 TEST_F(DebugMenuTest, SwitchesShowHideObjectsSetCheatsAndHideTheBackground) {
     SceneObject *ui = Obj("Ui", nullptr), *bar = Obj("Bar", nullptr), *popping = Obj("Popping", nullptr),
-                *balls = Obj("Balls", nullptr), *canon = Obj("Canon", nullptr),
+                *balls = Obj("Balls", nullptr), *cannon = Obj("Cannon", nullptr),
                 *finger = Obj("Finger", nullptr), *chestA = Obj("ChestA", nullptr),
                 *chestB = Obj("ChestB", nullptr);
     debug->uiObject = Ref<SceneObject>(ui);
     debug->uiProgressionBar = Ref<SceneObject>(bar);
     debug->uiPopping = Ref<SceneObject>(popping);
     debug->uiBallCount = Ref<SceneObject>(balls);
-    debug->canon = Ref<SceneObject>(canon);
+    debug->cannon = Ref<SceneObject>(cannon);
     debug->fingerTrackingObject = Ref<SceneObject>(finger);
     debug->chests = {Ref<SceneObject>(chestA), Ref<SceneObject>(chestB)};
     auto* toggle = Obj("Toggle", nullptr)->AddComponent<UI::UIDebugToggle>();
@@ -276,7 +276,7 @@ TEST_F(DebugMenuTest, SwitchesShowHideObjectsSetCheatsAndHideTheBackground) {
                           {"ToggleUiProgression", {bar}},
                           {"ToggleuiPopping", {popping}},
                           {"ToggleuiBallCount", {balls}},
-                          {"ToggleCanon", {canon}},
+                          {"ToggleCannon", {cannon}},
                           {"ToggleFingerTracking", {finger}},
                           {"ToggleChest", {chestA, chestB}}};
     for (const Case& c : cases)
@@ -293,7 +293,7 @@ TEST_F(DebugMenuTest, SwitchesShowHideObjectsSetCheatsAndHideTheBackground) {
     EXPECT_TRUE(core->CheatInfiniteBalls);
     Methods::Call(*debug, "ToggleToggleVisible", MethodArg{false});
     EXPECT_TRUE(toggle->forceUnlockHideToggle) << "off hides the corner while the panel is closed";
-    Methods::Call(*debug, "ToggleCanonCharge", MethodArg{true}); // with or without a cannon: no harm
+    Methods::Call(*debug, "ToggleCannonCharge", MethodArg{true}); // with or without a cannon: no harm
 
     Methods::Call(*debug, "ToggleHideBg", MethodArg{true});
     EXPECT_FALSE(cam->IsLayerVisible("BG"));

@@ -171,14 +171,14 @@ TEST_F(MainMenuTest, TheSettingsSwitchesStartFromTheRecordAndTheirChangesAreSave
 TEST_F(MainMenuTest, TheSkinsButtonFillsWithTheShareOfSkinsUnlockedAndMarksANewCannon) {
     achievementDefs->achievements = {{"games_2", "p.games_2", KadoAchievementType::TOTAL_GAME_COUNT, 2}};
     auto skin = [](const std::string& name, const std::string& achievement, int cost) {
-        auto s = std::make_shared<CanonSkinDef>();
+        auto s = std::make_shared<CannonSkinDef>();
         s->SetName(name);
         s->unlockAchievementId = achievement;
         s->purchaseCost = cost;
-        return AssetRef<CanonSkinDef>(s, "defs/skins/" + name);
+        return AssetRef<CannonSkinDef>(s, "defs/skins/" + name);
     };
-    meta->canonSkins = {skin("free", "", 0), skin("games", "games_2", 0), skin("sale", "", 100),
-                        skin("other", "", 100)};
+    meta->cannonSkins = {skin("free", "", 0), skin("games", "games_2", 0), skin("sale", "", 100),
+                         skin("other", "", 100)};
     SceneObject* button = Obj("Skins", &menu->Owner());
     auto* gauge = Obj("Gauge", button)->AddComponent<Image>();
     SceneObject* mark = Obj("Mark", button);
@@ -191,7 +191,7 @@ TEST_F(MainMenuTest, TheSkinsButtonFillsWithTheShareOfSkinsUnlockedAndMarksANewC
     achievements->IncrementType(KadoAchievementType::TOTAL_GAME_COUNT, 2);
     EXPECT_FLOAT_EQ(gauge->FillAmount(), 0.5f) << "refreshed when the new skin arrived";
     EXPECT_TRUE(mark->ActiveSelf());
-    app->ClearNewCanonSkins();
+    app->ClearNewCannonSkins();
     EXPECT_FALSE(mark->ActiveSelf());
 }
 

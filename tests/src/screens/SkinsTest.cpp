@@ -45,11 +45,11 @@ protected:
         SetFlag(ABFeatures::FEAT_SKINS_PURCHASE, true);
         slotAnim = Controller("slot", {"Unlocked", "Current"});
         tabAnim = Controller("tab", {"On"});
-        canonFree = Skin<CanonSkinDef>("canon_free", "", 0);
-        canonGames = Skin<CanonSkinDef>("canon_games", "games_3", 0);
-        canonSale = Skin<CanonSkinDef>("canon_sale", "", 300);
-        canonBroken = Skin<CanonSkinDef>("canon_broken", "no_such_achievement", 0);
-        meta->canonSkins = {canonFree, canonGames, canonSale, canonBroken};
+        cannonFree = Skin<CannonSkinDef>("canon_free", "", 0);
+        cannonGames = Skin<CannonSkinDef>("canon_games", "games_3", 0);
+        cannonSale = Skin<CannonSkinDef>("canon_sale", "", 300);
+        cannonBroken = Skin<CannonSkinDef>("canon_broken", "no_such_achievement", 0);
+        meta->cannonSkins = {cannonFree, cannonGames, cannonSale, cannonBroken};
         ambFree = Skin<AmbianceSkinDef>("amb_free", "", 0);
         ambGames = Skin<AmbianceSkinDef>("amb_games", "games_3", 0);
         meta->ambiancesSkins = {ambFree, ambGames};
@@ -67,10 +67,10 @@ protected:
 
         selection = AddMenu<UISkinsSelection>("Skins");
         SceneObject* s = &selection->Owner();
-        canonTab = Tab("CanonTab", s);
+        cannonTab = Tab("CannonTab", s);
         ambianceTab = Tab("AmbianceTab", s);
         selection->ambianceSkinsButton = Ref<SceneObject>(&ambianceTab->Owner());
-        canons = Panel<UICanonSkinsPanel, UICanonSkinSlot>("Canons", s, canonTab, canonSlot);
+        cannons = Panel<UICannonSkinsPanel, UICannonSkinSlot>("Cannons", s, cannonTab, cannonSlot);
         ambiances =
             Panel<UIAmbiancesSkinsPanel, UIAmbiancesSkinSlot>("Ambiances", s, ambianceTab, ambianceSlot);
         ambiances->addRandomSlot = true;
@@ -142,13 +142,13 @@ protected:
     void PlayGames(int count) { achievements->IncrementType(Kind::TOTAL_GAME_COUNT, count); }
 
     AssetRef<AnimatorController> slotAnim, tabAnim;
-    AssetRef<CanonSkinDef> canonFree, canonGames, canonSale, canonBroken;
+    AssetRef<CannonSkinDef> cannonFree, cannonGames, cannonSale, cannonBroken;
     AssetRef<AmbianceSkinDef> ambFree, ambGames;
-    std::shared_ptr<SceneObject> canonSlot, ambianceSlot;
+    std::shared_ptr<SceneObject> cannonSlot, ambianceSlot;
     UILockedSkin* locked = nullptr;
     UISkinsSelection* selection = nullptr;
-    Animator *canonTab = nullptr, *ambianceTab = nullptr;
-    UICanonSkinsPanel* canons = nullptr;
+    Animator *cannonTab = nullptr, *ambianceTab = nullptr;
+    UICannonSkinsPanel* cannons = nullptr;
     UIAmbiancesSkinsPanel* ambiances = nullptr;
 };
 
@@ -156,7 +156,7 @@ TEST_F(SkinsScreenTest, SlotStatesFollowTheUnlockRulesAndTheSelection) {
     LogCapture log;
     Open();
     PlayGames(1);
-    app->SetCanonSkin(canonFree); // raises onSkinChanged: the panel refreshes
+    app->SetCannonSkin(cannonFree); // raises onSkinChanged: the panel refreshes
     struct Case {
         const char* name;
         const SkinBase* skin;
@@ -164,14 +164,14 @@ TEST_F(SkinsScreenTest, SlotStatesFollowTheUnlockRulesAndTheSelection) {
         float gauge; // top anchor of a locked slot's gauge
     };
     const Case cases[] = {
-        {"free and selected", canonFree.Get(), true, true, 0},
-        {"one game of three", canonGames.Get(), false, false, 1.0f / 3.0f},
-        {"for sale, not bought", canonSale.Get(), false, false, 0},
-        {"an achievement that does not exist", canonBroken.Get(), false, false, 0},
+        {"free and selected", cannonFree.Get(), true, true, 0},
+        {"one game of three", cannonGames.Get(), false, false, 1.0f / 3.0f},
+        {"for sale, not bought", cannonSale.Get(), false, false, 0},
+        {"an achievement that does not exist", cannonBroken.Get(), false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UICanonSkinSlot* slot = SlotOf(canons, c.skin);
+        UICannonSkinSlot* slot = SlotOf(cannons, c.skin);
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->animator->GetBool("Unlocked"), c.unlocked);
         EXPECT_EQ(slot->animator->GetBool("Current"), c.current);
@@ -195,13 +195,13 @@ TEST_F(SkinsScreenTest, SlotStatesFollowTheUnlockRulesAndTheSelection) {
 
 TEST_F(SkinsScreenTest, TappingSelectsAnUnlockedSkinAndOpensThePopupForALockedOne) {
     Open();
-    SlotOf(canons, canonFree.Get())->Owner().GetComponent<Button>()->Press();
-    EXPECT_EQ(Data().canonSkin, "canon_free");
-    EXPECT_TRUE(SlotOf(canons, canonFree.Get())->animator->GetBool("Current"));
-    SlotOf(canons, canonGames.Get())->Owner().GetComponent<Button>()->Press();
+    SlotOf(cannons, cannonFree.Get())->Owner().GetComponent<Button>()->Press();
+    EXPECT_EQ(Data().cannonSkin, "canon_free");
+    EXPECT_TRUE(SlotOf(cannons, cannonFree.Get())->animator->GetBool("Current"));
+    SlotOf(cannons, cannonGames.Get())->Owner().GetComponent<Button>()->Press();
     EXPECT_TRUE(locked->Owner().ActiveSelf());
-    EXPECT_EQ(locked->currentSkin.Get(), canonGames.Get());
-    EXPECT_EQ(Data().canonSkin, "canon_free") << "a locked skin is not selected";
+    EXPECT_EQ(locked->currentSkin.Get(), cannonGames.Get());
+    EXPECT_EQ(Data().cannonSkin, "canon_free") << "a locked skin is not selected";
     // The random ambiance slot picks random ambiances again.
     selection->OpenPanel(ambiances);
     app->SetAmbianceSkin(ambFree);
@@ -227,39 +227,39 @@ TEST_F(SkinsScreenTest, TheCountLabelCountsTheRandomSlotAmongAllSlots) {
 }
 
 TEST_F(SkinsScreenTest, AFeatureOnlySkinGetsItsSlotWhenACohortChangeTurnsItsFeatureOn) {
-    auto winter = Skin<CanonSkinDef>("canon_winter", "", 0);
+    auto winter = Skin<CannonSkinDef>("canon_winter", "", 0);
     winter->featureOnly = "Winter_Feature";
-    meta->canonSkins.push_back(winter);
+    meta->cannonSkins.push_back(winter);
     SetFlag("Winter_Feature", false);
     Open();
-    EXPECT_EQ(SlotOf(canons, winter.Get()), nullptr);
-    EXPECT_EQ(canons->slots.size(), 4u);
+    EXPECT_EQ(SlotOf(cannons, winter.Get()), nullptr);
+    EXPECT_EQ(cannons->slots.size(), 4u);
     SetFlag("Winter_Feature", true);
     app->onCohortChanged.Invoke();
-    EXPECT_NE(SlotOf(canons, winter.Get()), nullptr);
-    EXPECT_EQ(canons->slots.size(), 5u);
+    EXPECT_NE(SlotOf(cannons, winter.Get()), nullptr);
+    EXPECT_EQ(cannons->slots.size(), 5u);
     Step(); // copies without a pool are destroyed at the end of the frame
-    EXPECT_EQ(canons->cont->Owner().ChildCount(), 5u) << "the old slots went back";
+    EXPECT_EQ(cannons->cont->Owner().ChildCount(), 5u) << "the old slots went back";
 }
 
 TEST_F(SkinsScreenTest, ThePopupShowsWhatUnlocksTheSkinAndABuyPartOnlyWhenItIsForSale) {
-    auto saleAndGames = Skin<CanonSkinDef>("canon_both", "games_3", 800);
-    meta->canonSkins.push_back(saleAndGames);
+    auto saleAndGames = Skin<CannonSkinDef>("canon_both", "games_3", 800);
+    meta->cannonSkins.push_back(saleAndGames);
     Open();
     PlayGames(2);
     struct Case {
         const char* name;
-        AssetRef<CanonSkinDef> skin;
+        AssetRef<CannonSkinDef> skin;
         bool purchaseFlag;
         bool achievementShown, purchaseShown;
         const char *caption, *ratio;
     };
     const Case cases[] = {
-        {"for sale", canonSale, true, false, true, "", "0/1"},
-        {"for sale with buying switched off", canonSale, false, false, false, "", "0/1"},
-        {"an achievement", canonGames, true, true, false, "Play 3 games", "2/3"},
+        {"for sale", cannonSale, true, false, true, "", "0/1"},
+        {"for sale with buying switched off", cannonSale, false, false, false, "", "0/1"},
+        {"an achievement", cannonGames, true, true, false, "Play 3 games", "2/3"},
         {"both", saleAndGames, true, true, true, "Play 3 games", "2/3"},
-        {"an unknown achievement", canonBroken, true, true, false, "", "0/0"},
+        {"an unknown achievement", cannonBroken, true, true, false, "", "0/0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +282,7 @@ TEST_F(SkinsScreenTest, ThePopupShowsWhatUnlocksTheSkinAndABuyPartOnlyWhenItIsFo
 TEST_F(SkinsScreenTest, BuyingPaysOnceHowEverOftenTheButtonIsTapped) {
     Open();
     Data().inventory.SetCount(SavedDataTUType::CURRENCY, 200);
-    SlotOf(canons, canonSale.Get())->Owner().GetComponent<Button>()->Press();
+    SlotOf(cannons, cannonSale.Get())->Owner().GetComponent<Button>()->Press();
     locked->Purchase();
     EXPECT_TRUE(locked->Owner().ActiveSelf()) << "not enough currency: the popup stays";
     EXPECT_EQ(Data().inventory.GetCount(SavedDataTUType::CURRENCY), 200);
@@ -294,35 +294,35 @@ TEST_F(SkinsScreenTest, BuyingPaysOnceHowEverOftenTheButtonIsTapped) {
     EXPECT_FALSE(locked->Owner().ActiveSelf());
     EXPECT_EQ(Data().inventory.GetCount(SavedDataTUType::CURRENCY), 400);
     EXPECT_THAT(Data().purchasedSkins, ::testing::ElementsAre("canon_sale"));
-    auto* slot = SlotOf(canons, canonSale.Get());
+    auto* slot = SlotOf(cannons, cannonSale.Get());
     EXPECT_TRUE(slot->animator->GetBool("Unlocked")) << "the purchase refreshed the panel";
-    EXPECT_EQ(Data().canonSkin, "") << "buying does not select";
+    EXPECT_EQ(Data().cannonSkin, "") << "buying does not select";
 }
 
 TEST_F(SkinsScreenTest, OpeningATabClearsTheNewMarksOfItsKindOnly) {
     ActivateAll();
     PlayGames(3); // unlocks canon_games and amb_games
-    ASSERT_TRUE(app->HasNewCanonSkin());
+    ASSERT_TRUE(app->HasNewCannonSkin());
     ASSERT_TRUE(app->HasNewAmbianceSkin());
     selection->Show(); // the cannon tab is the first
     Step();
-    EXPECT_FALSE(app->HasNewCanonSkin());
+    EXPECT_FALSE(app->HasNewCannonSkin());
     EXPECT_TRUE(app->HasNewAmbianceSkin());
-    EXPECT_TRUE(canonTab->GetBool("On"));
+    EXPECT_TRUE(cannonTab->GetBool("On"));
     EXPECT_FALSE(ambianceTab->GetBool("On"));
     EXPECT_TRUE(ambiances->buttonNotif->ActiveSelf()) << "the ambiance tab keeps its mark";
-    EXPECT_TRUE(SlotOf(canons, canonGames.Get())->notif->ActiveSelf()) << "the slot shows what was new";
+    EXPECT_TRUE(SlotOf(cannons, cannonGames.Get())->notif->ActiveSelf()) << "the slot shows what was new";
     selection->OpenPanel(ambiances);
     EXPECT_FALSE(app->HasNewAmbianceSkin());
     EXPECT_TRUE(ambianceTab->GetBool("On"));
-    EXPECT_FALSE(canonTab->GetBool("On"));
-    EXPECT_FALSE(canons->buttonNotif->ActiveSelf());
-    EXPECT_FALSE(canons->Owner().ActiveSelf());
+    EXPECT_FALSE(cannonTab->GetBool("On"));
+    EXPECT_FALSE(cannons->buttonNotif->ActiveSelf());
+    EXPECT_FALSE(cannons->Owner().ActiveSelf());
     // The tab open last is the one shown next time.
     selection->Hide();
     selection->Show();
     EXPECT_TRUE(ambiances->Owner().ActiveSelf());
-    EXPECT_FALSE(canons->Owner().ActiveSelf());
+    EXPECT_FALSE(cannons->Owner().ActiveSelf());
 }
 
 TEST_F(SkinsScreenTest, WithTheSagaMapTheAmbianceTabIsHidden) {
@@ -342,21 +342,21 @@ TEST_F(SkinsScreenTest, TheToastAnnouncesEachNewSkinWithItsPictureAndKind) {
     anim->controller = slotAnim;
     notif->animator = Ref<Animator>(anim);
     notif->thumb = Ref<Image>(Obj("Thumb", toast)->AddComponent<Image>());
-    notif->canonTitle = Ref<SceneObject>(Obj("CanonTitle", toast));
+    notif->cannonTitle = Ref<SceneObject>(Obj("CannonTitle", toast));
     notif->ambianceTitle = Ref<SceneObject>(Obj("AmbianceTitle", toast));
     ActivateAll(); // the toast takes the menu root's controller
     app->onNewAmbianceSkinUnlocked.Invoke(ambGames);
     EXPECT_EQ(notif->thumb->texture.Get(), ambGames->thumbnail.Get());
     EXPECT_TRUE(notif->ambianceTitle->ActiveSelf());
-    EXPECT_FALSE(notif->canonTitle->ActiveSelf());
+    EXPECT_FALSE(notif->cannonTitle->ActiveSelf());
     EXPECT_TRUE(anim->GetTrigger("Show"));
     PlayGames(3);
     EXPECT_EQ(notif->thumb->texture.Get(), ambGames->thumbnail.Get())
         << "the cannon came first, then the ambiance";
     EXPECT_TRUE(notif->ambianceTitle->ActiveSelf());
-    app->onNewCanonSkinUnlocked.Invoke(canonSale);
-    EXPECT_EQ(notif->thumb->texture.Get(), canonSale->thumbnail.Get());
-    EXPECT_TRUE(notif->canonTitle->ActiveSelf());
+    app->onNewCannonSkinUnlocked.Invoke(cannonSale);
+    EXPECT_EQ(notif->thumb->texture.Get(), cannonSale->thumbnail.Get());
+    EXPECT_TRUE(notif->cannonTitle->ActiveSelf());
     EXPECT_FALSE(notif->ambianceTitle->ActiveSelf());
 }
 
@@ -394,10 +394,10 @@ TEST(SkinSwatches, AnAmbianceSwatchShowsEachThemesSkyAndGround) {
 }
 
 TEST(SkinSwatches, CannonSwatchesDifferByTheirColours) {
-    CanonSkinDef red, blue;
-    red.canonColor = red.ballsColor = {0.9f, 0.1f, 0.1f, 1};
-    blue.canonColor = blue.ballsColor = {0.1f, 0.1f, 0.9f, 1};
-    auto r = SkinSwatches::Canon(red), b = SkinSwatches::Canon(blue);
+    CannonSkinDef red, blue;
+    red.cannonColor = red.ballsColor = {0.9f, 0.1f, 0.1f, 1};
+    blue.cannonColor = blue.ballsColor = {0.1f, 0.1f, 0.9f, 1};
+    auto r = SkinSwatches::Cannon(red), b = SkinSwatches::Cannon(blue);
     EXPECT_TRUE(Near(Pixel(*r, 0.74f, 0.66f), red.ballsColor, 0.15f)) << "the ball";
     EXPECT_TRUE(Near(Pixel(*b, 0.74f, 0.66f), blue.ballsColor, 0.15f));
     EXPECT_NE(r->Pixels(), b->Pixels());
@@ -407,35 +407,35 @@ TEST(SkinSwatches, CannonSwatchesDifferByTheirColours) {
 // get their swatch filed for good; a cannon shows its swatch until its render arrives, which the
 // slot picks up on its next refresh; the definitions are never written.
 TEST_F(SkinsScreenTest, SkinPicturesComeFromTheBookAndTheDefinitionsStayAsAuthored) {
-    const AssetRef<Texture> authored = canonFree->thumbnail;
-    canonGames->thumbnail = {};
+    const AssetRef<Texture> authored = cannonFree->thumbnail;
+    cannonGames->thumbnail = {};
     ambGames->thumbnail = {};
     SkinPictures& pictures = SkinPictures::Of(*scene);
-    pictures.Register(canonFree, AssetRef<Texture>(Texture::Create(8, 8), "generated/renders/canon_free"));
+    pictures.Register(cannonFree, AssetRef<Texture>(Texture::Create(8, 8), "generated/renders/canon_free"));
     auto* thumbnails = Obj("Thumbnails", root)->AddComponent<UISkinThumbnails>();
     Open(); // the component takes the menu root's controller on its first frame
-    EXPECT_EQ(SlotOf(canons, canonFree.Get())->thumbnails[0]->texture, authored) << "the authored picture";
+    EXPECT_EQ(SlotOf(cannons, cannonFree.Get())->thumbnails[0]->texture, authored) << "the authored picture";
     const AssetRef<Texture> ambianceSwatch = pictures.Find(ambGames);
     ASSERT_TRUE(ambianceSwatch);
     EXPECT_EQ(ambianceSwatch->Width(), SkinSwatches::Size);
-    EXPECT_FALSE(pictures.Find(canonGames)) << "left for the render of the cannon";
-    Image* slotPicture = SlotOf(canons, canonGames.Get())->thumbnails[0].Get();
+    EXPECT_FALSE(pictures.Find(cannonGames)) << "left for the render of the cannon";
+    Image* slotPicture = SlotOf(cannons, cannonGames.Get())->thumbnails[0].Get();
     ASSERT_TRUE(slotPicture->texture) << "never a blank square";
     EXPECT_FALSE(slotPicture->texture->Drawn()) << "painted when first looked at, not at set-up";
-    EXPECT_TRUE(Near(Pixel(*slotPicture->texture, 0.74f, 0.66f), canonGames->ballsColor, 0.15f))
+    EXPECT_TRUE(Near(Pixel(*slotPicture->texture, 0.74f, 0.66f), cannonGames->ballsColor, 0.15f))
         << "the first look, a backend's upload on the screen's first frame, sees it painted";
-    EXPECT_EQ(slotPicture->texture, pictures.Swatch(canonGames)) << "made once";
-    locked->ShowSkin(AssetRef<SkinBase>(canonGames.Shared(), canonGames.Path()));
+    EXPECT_EQ(slotPicture->texture, pictures.Swatch(cannonGames)) << "made once";
+    locked->ShowSkin(AssetRef<SkinBase>(cannonGames.Shared(), cannonGames.Path()));
     EXPECT_EQ(locked->thumb->texture, slotPicture->texture) << "the popup shows the same picture";
 
     const AssetRef<Texture> render(Texture::Create(8, 8), "generated/renders/canon_games");
-    pictures.Register(canonGames, render);
+    pictures.Register(cannonGames, render);
     app->onSkinChanged.Invoke();
     EXPECT_EQ(slotPicture->texture, render);
     EXPECT_EQ(thumbnails->FillMissing(), 0) << "nothing left to make";
-    EXPECT_FALSE(canonGames->thumbnail);
+    EXPECT_FALSE(cannonGames->thumbnail);
     EXPECT_FALSE(ambGames->thumbnail);
-    EXPECT_EQ(canonFree->thumbnail, authored);
+    EXPECT_EQ(cannonFree->thumbnail, authored);
 }
 
 // --- the privacy screen of the local SDK

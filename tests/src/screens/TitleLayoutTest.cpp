@@ -112,7 +112,7 @@ protected:
             return {};
         }
         int meshes = 0;
-        for (const char* part : {"CanonCont", "BallCrate", "ExtraChest"}) {
+        for (const char* part : {"CannonCont", "BallCrate", "ExtraChest"}) {
             SceneObject* o = core->Find(part);
             if (!o)
                 continue;

@@ -89,7 +89,7 @@ protected:
     SceneObject* instanceCont = nullptr;
     SceneObject* throwOrigin = nullptr;
     SceneObject* rightOrigin = nullptr;
-    SceneObject* canonCont = nullptr;
+    SceneObject* cannonCont = nullptr;
     SceneObject* defaultPos = nullptr;
     SceneObject* rightPos = nullptr;
     std::shared_ptr<SceneObject> ballTemplate;

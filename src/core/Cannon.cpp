@@ -1,4 +1,4 @@
-#include "src/core/Canon.h"
+#include "src/core/Cannon.h"
 
 #include "engine/scene/SceneObject.h"
 
@@ -6,23 +6,23 @@
 
 namespace sb {
 
-void Canon::SetDir(const Vec3& dir) {
+void Cannon::SetDir(const Vec3& dir) {
     if (!rotationRoot || glm::length(dir) <= 1e-5f || !std::isfinite(glm::length(dir)))
         return;
     rotationRoot->SetRotation(math::LookRotation(glm::normalize(dir), math::Up));
 }
 
-void Canon::Shoot() {
+void Cannon::Shoot() {
     if (anim)
         anim->SetTrigger("Shoot");
 }
 
-void Canon::SetCharging(bool on) {
+void Cannon::SetCharging(bool on) {
     if (anim)
         anim->SetBool("Charge", on);
 }
 
-void Canon::Reflect(Reflector& r) {
+void Cannon::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("anim", anim);
     r.Field("rotationRoot", rotationRoot);

@@ -1,4 +1,4 @@
-#include "src/ambiance/CanonSkinThumbnails.h"
+#include "src/ambiance/CannonSkinThumbnails.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
@@ -68,18 +68,18 @@ const Color Wood{0.5f, 0.3f, 0.1f, 1};
 
 // Skins over a small cannon (a painted barrel on an unpainted base) and a ball template, listed by a
 // meta definition the component reads through its app controller.
-class CanonSkinThumbnailsTest : public SceneFixture {
+class CannonSkinThumbnailsTest : public SceneFixture {
 protected:
-    CanonSkinThumbnailsTest() {
+    CannonSkinThumbnailsTest() {
         SceneObject* workshop = scene->CreateObject("Workshop");
         workshop->SetActive(false);
-        SceneObject* canon = scene->CreateObject("Canon", workshop);
-        Part(*scene->CreateObject("Base", canon), PrimitiveType::CUBE, Wood);
-        SceneObject* barrel = scene->CreateObject("Barrel", canon);
+        SceneObject* cannon = scene->CreateObject("Cannon", workshop);
+        Part(*scene->CreateObject("Base", cannon), PrimitiveType::CUBE, Wood);
+        SceneObject* barrel = scene->CreateObject("Barrel", cannon);
         barrel->SetLocalPosition({0, 0.8f, 0.5f});
         Part(*barrel, PrimitiveType::CYLINDER, {1, 1, 1, 1});
-        barrel->AddComponent<AmbianceCanon>();
-        canonTemplate = std::shared_ptr<SceneObject>(CloneDetached(*canon));
+        barrel->AddComponent<AmbianceCannon>();
+        cannonTemplate = std::shared_ptr<SceneObject>(CloneDetached(*cannon));
         SceneObject* ball = scene->CreateObject("Ball", workshop);
         ball->SetLocalScale(Vec3(0.5f));
         Part(*ball, PrimitiveType::SPHERE, {1, 1, 1, 1});
@@ -87,9 +87,9 @@ protected:
         ballTemplate = std::shared_ptr<SceneObject>(CloneDetached(*ball));
 
         for (int i = 0; i < 3; ++i)
-            meta->canonSkins.push_back(
+            meta->cannonSkins.push_back(
                 Skin("canon_" + std::to_string(i), {0.1f * i, 0.2f, 0.9f, 1}, {0.9f, 0.1f * i, 0.3f, 1}));
-        meta->canonSkinsLess = {meta->canonSkins[1], Skin("canon_less", {0, 1, 0, 1}, {1, 1, 0, 1})};
+        meta->cannonSkinsLess = {meta->cannonSkins[1], Skin("canon_less", {0, 1, 0, 1}, {1, 1, 0, 1})};
 
         SceneObject* appObj = scene->CreateObject("App");
         appObj->SetActive(false); // only its meta definition is read
@@ -101,28 +101,28 @@ protected:
         r->SetMesh(Mesh::Primitive(mesh));
         r->SetSharedMaterial(Paint(c));
     }
-    AssetRef<CanonSkinDef> Skin(const std::string& name, const Color& canon, const Color& balls) {
-        auto skin = std::make_shared<CanonSkinDef>();
+    AssetRef<CannonSkinDef> Skin(const std::string& name, const Color& cannon, const Color& balls) {
+        auto skin = std::make_shared<CannonSkinDef>();
         skin->SetName(name);
-        skin->prefab = AssetRef<SceneObject>(canonTemplate, "templates/canon");
-        skin->canonColor = canon;
+        skin->prefab = AssetRef<SceneObject>(cannonTemplate, "templates/cannon");
+        skin->cannonColor = cannon;
         skin->ballsColor = balls;
-        return AssetRef<CanonSkinDef>(skin, "defs/skins/" + name);
+        return AssetRef<CannonSkinDef>(skin, "defs/skins/" + name);
     }
-    CanonSkinThumbnails* Thumbnails() {
-        auto* t = scene->CreateObject("Thumbnails")->AddComponent<CanonSkinThumbnails>();
+    CannonSkinThumbnails* Thumbnails() {
+        auto* t = scene->CreateObject("Thumbnails")->AddComponent<CannonSkinThumbnails>();
         t->app = Ref<AppController>(app);
         t->ballTemplate = AssetRef<SceneObject>(ballTemplate, "templates/ball");
         t->ballPositions = {{1, 0.25f, 0}, {-1, 0.25f, 0}};
         return t;
     }
-    std::vector<AssetRef<CanonSkinDef>> AllSkins() const {
-        return {meta->canonSkins[0], meta->canonSkins[1], meta->canonSkins[2], meta->canonSkinsLess[1]};
+    std::vector<AssetRef<CannonSkinDef>> AllSkins() const {
+        return {meta->cannonSkins[0], meta->cannonSkins[1], meta->cannonSkins[2], meta->cannonSkinsLess[1]};
     }
     RenderSystem& Renderer() { return scene->System<RenderSystem>(); }
     SkinPictures& Pictures() { return SkinPictures::Of(*scene); }
 
-    std::shared_ptr<SceneObject> canonTemplate, ballTemplate;
+    std::shared_ptr<SceneObject> cannonTemplate, ballTemplate;
     std::shared_ptr<MetaDef> meta = std::make_shared<MetaDef>();
     AppController* app = nullptr;
     std::shared_ptr<PictureDevice> device = std::make_shared<PictureDevice>();
@@ -131,10 +131,10 @@ protected:
 // Headless, nothing is drawn and nothing pretends to be: the book has no picture for the skins. Once a
 // device is there, one skin a frame gets its picture, from both skin lists, each skin once; the
 // pictures go to the scene's book and the definitions stay as authored.
-TEST_F(CanonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDraw) {
-    CanonSkinThumbnails* thumbnails = Thumbnails();
+TEST_F(CannonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDraw) {
+    CannonSkinThumbnails* thumbnails = Thumbnails();
     Step(5);
-    for (const AssetRef<CanonSkinDef>& skin : AllSkins())
+    for (const AssetRef<CannonSkinDef>& skin : AllSkins())
         EXPECT_FALSE(Pictures().Find(skin)) << skin->Name();
     EXPECT_EQ(thumbnails->PendingCount(), 4u);
     EXPECT_EQ(log.Count(LogLevel::WARNING), 0u);
@@ -147,7 +147,7 @@ TEST_F(CanonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDraw
     }
     Step(3);
     EXPECT_EQ(device->pictures.size(), 4u) << "each skin is drawn once";
-    for (const AssetRef<CanonSkinDef>& skin : AllSkins()) {
+    for (const AssetRef<CannonSkinDef>& skin : AllSkins()) {
         EXPECT_FALSE(skin->thumbnail) << skin->Name() << ": the definition is never written";
         const AssetRef<Texture> picture = Pictures().Find(skin);
         ASSERT_TRUE(picture) << skin->Name();
@@ -165,17 +165,17 @@ TEST_F(CanonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDraw
 // Each picture shows its own skin: the painted parts in the skin's cannon colour, its balls in its
 // ball colour, the other parts in their own material, the whole cannon in view; and the studio stays
 // out of the game's scene.
-TEST_F(CanonSkinThumbnailsTest, EachPictureShowsItsSkinsPaintsWholeAndApart) {
+TEST_F(CannonSkinThumbnailsTest, EachPictureShowsItsSkinsPaintsWholeAndApart) {
     Renderer().SetTextureBackend(device);
     Thumbnails()->skinsPerFrame = 4;
     const std::size_t renderersBefore = Renderer().RendererCount();
     Step();
     ASSERT_EQ(device->pictures.size(), 4u);
-    const std::vector<AssetRef<CanonSkinDef>> skins = AllSkins();
+    const std::vector<AssetRef<CannonSkinDef>> skins = AllSkins();
     for (std::size_t i = 0; i < skins.size(); ++i) {
         const PictureDevice::Picture& p = device->pictures[i];
         EXPECT_EQ(p.colours.size(), 4u) << "base, barrel and two balls";
-        EXPECT_TRUE(Has(p.colours, skins[i]->canonColor)) << skins[i]->Name();
+        EXPECT_TRUE(Has(p.colours, skins[i]->cannonColor)) << skins[i]->Name();
         EXPECT_TRUE(Has(p.colours, skins[i]->ballsColor)) << skins[i]->Name();
         EXPECT_TRUE(Has(p.colours, Wood)) << skins[i]->Name();
         EXPECT_EQ(p.culled, 0) << "the whole cannon is framed";
@@ -183,42 +183,42 @@ TEST_F(CanonSkinThumbnailsTest, EachPictureShowsItsSkinsPaintsWholeAndApart) {
         EXPECT_GE(p.width, 160);
         for (std::size_t j = 0; j < skins.size(); ++j) {
             if (j != i) {
-                EXPECT_FALSE(Has(p.colours, skins[j]->canonColor)) << "one skin a picture";
+                EXPECT_FALSE(Has(p.colours, skins[j]->cannonColor)) << "one skin a picture";
             }
         }
     }
     EXPECT_EQ(Renderer().RendererCount(), renderersBefore);
-    EXPECT_EQ(canonTemplate->Children().size(), 2u) << "the template is read, never changed";
+    EXPECT_EQ(cannonTemplate->Children().size(), 2u) << "the template is read, never changed";
 }
 
 // An authored picture is kept; a skin with nothing to draw is said so and keeps none.
-TEST_F(CanonSkinThumbnailsTest, AnAuthoredPictureIsKeptAndASkinWithoutACannonIsReported) {
+TEST_F(CannonSkinThumbnailsTest, AnAuthoredPictureIsKeptAndASkinWithoutACannonIsReported) {
     auto authored = Texture::Create(8, 8);
-    meta->canonSkins[0]->thumbnail = AssetRef<Texture>(authored, "textures/classic");
-    meta->canonSkins[2]->prefab = {};
+    meta->cannonSkins[0]->thumbnail = AssetRef<Texture>(authored, "textures/classic");
+    meta->cannonSkins[2]->prefab = {};
     Renderer().SetTextureBackend(device);
     Thumbnails()->skinsPerFrame = 4;
     Step();
-    EXPECT_EQ(meta->canonSkins[0]->thumbnail.Get(), authored.get());
-    EXPECT_EQ(Pictures().Find(meta->canonSkins[0]).Get(), authored.get());
-    EXPECT_FALSE(Pictures().Find(meta->canonSkins[2]));
-    EXPECT_TRUE(Pictures().PictureOf(meta->canonSkins[2])) << "its swatch stands in";
+    EXPECT_EQ(meta->cannonSkins[0]->thumbnail.Get(), authored.get());
+    EXPECT_EQ(Pictures().Find(meta->cannonSkins[0]).Get(), authored.get());
+    EXPECT_FALSE(Pictures().Find(meta->cannonSkins[2]));
+    EXPECT_TRUE(Pictures().PictureOf(meta->cannonSkins[2])) << "its swatch stands in";
     EXPECT_TRUE(
         log.Contains(LogLevel::WARNING,
                      "No thumbnail for the cannon skin canon_2: it has no cannon template with anything "
                      "to draw"));
-    EXPECT_TRUE(Pictures().Find(meta->canonSkins[1]));
-    EXPECT_FALSE(meta->canonSkins[1]->thumbnail);
+    EXPECT_TRUE(Pictures().Find(meta->cannonSkins[1]));
+    EXPECT_FALSE(meta->cannonSkins[1]->thumbnail);
     EXPECT_EQ(device->pictures.size(), 2u);
 }
 
 // The pictures belong to the scene's run: another scene over the same definitions starts with an
 // empty book and draws its own, and the first scene's pictures stay its own.
-TEST_F(CanonSkinThumbnailsTest, AnotherSceneOverTheSameSkinsSeesNoneOfThePictures) {
+TEST_F(CannonSkinThumbnailsTest, AnotherSceneOverTheSameSkinsSeesNoneOfThePictures) {
     Renderer().SetTextureBackend(device);
     Thumbnails()->skinsPerFrame = 4;
     Step();
-    const AssetRef<CanonSkinDef> skin = meta->canonSkins[0];
+    const AssetRef<CannonSkinDef> skin = meta->cannonSkins[0];
     const AssetRef<Texture> first = Pictures().Find(skin);
     ASSERT_TRUE(first);
 

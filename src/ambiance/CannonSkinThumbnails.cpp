@@ -1,4 +1,4 @@
-#include "src/ambiance/CanonSkinThumbnails.h"
+#include "src/ambiance/CannonSkinThumbnails.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/ambiance/AmbianceController.h"
-#include "src/ambiance/CanonSkinsSource.h"
+#include "src/ambiance/CannonSkinsSource.h"
 #include "src/ambiance/SkinPictures.h"
 
 #include <fmt/format.h>
@@ -32,17 +32,17 @@ constexpr int Supersample = 2;
 // The skin's paints, made on first use from the ambiance controller's reference materials (or, without
 // one, from the part's own material), as the controller paints its shared copies.
 struct Paints {
-    const CanonSkinDef& skin;
-    std::shared_ptr<Material> canon, balls;
+    const CannonSkinDef& skin;
+    std::shared_ptr<Material> cannon, balls;
 
     std::shared_ptr<Material> For(const SceneObject& part, const Material& own) {
         const AmbianceController* ambiance = AmbianceController::Instance();
-        if (part.GetComponent<AmbianceCanon>()) {
-            if (!canon) {
-                canon = Material::Copy(ambiance && ambiance->canonMatRef ? *ambiance->canonMatRef : own);
-                AmbianceController::PaintCanon(*canon, skin);
+        if (part.GetComponent<AmbianceCannon>()) {
+            if (!cannon) {
+                cannon = Material::Copy(ambiance && ambiance->cannonMatRef ? *ambiance->cannonMatRef : own);
+                AmbianceController::PaintCannon(*cannon, skin);
             }
-            return canon;
+            return cannon;
         }
         // Extra balls keep their own look in play too.
         if (const auto* ball = part.GetComponent<AmbianceBallMat>(); ball && !ball->extra) {
@@ -83,7 +83,7 @@ SceneObject* CopyLook(const SceneObject& from, SceneObject* parent, Scene& studi
 
 } // namespace
 
-void CanonSkinThumbnails::Reflect(Reflector& r) {
+void CannonSkinThumbnails::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("app", app);
     r.Field("ballTemplate", ballTemplate);
@@ -101,30 +101,30 @@ void CanonSkinThumbnails::Reflect(Reflector& r) {
     r.State("drawn", drawn_);
 }
 
-CanonSkinThumbnails::CanonSkinThumbnails() = default;
-CanonSkinThumbnails::~CanonSkinThumbnails() = default;
+CannonSkinThumbnails::CannonSkinThumbnails() = default;
+CannonSkinThumbnails::~CannonSkinThumbnails() = default;
 
-std::vector<AssetRef<CanonSkinDef>> CanonSkinThumbnails::Skins() const {
-    const auto* source = dynamic_cast<const CanonSkinsSource*>(app.Get());
-    return source ? source->CanonSkinsToDraw() : std::vector<AssetRef<CanonSkinDef>>{};
+std::vector<AssetRef<CannonSkinDef>> CannonSkinThumbnails::Skins() const {
+    const auto* source = dynamic_cast<const CannonSkinsSource*>(app.Get());
+    return source ? source->CannonSkinsToDraw() : std::vector<AssetRef<CannonSkinDef>>{};
 }
 
-void CanonSkinThumbnails::Start() {
+void CannonSkinThumbnails::Start() {
     pending_.clear();
     next_ = 0;
     SkinPictures& pictures = SkinPictures::Of(*GetScene());
-    for (const AssetRef<CanonSkinDef>& skin : Skins())
+    for (const AssetRef<CannonSkinDef>& skin : Skins())
         if (!pictures.Find(skin)) // an authored picture is kept
             pending_.push_back(skin);
 }
 
-void CanonSkinThumbnails::Update() {
+void CannonSkinThumbnails::Update() {
     if (next_ >= pending_.size() || !GetScene()->System<RenderSystem>().CanRenderToTexture())
         return;
     using Clock = std::chrono::steady_clock;
     SkinPictures& pictures = SkinPictures::Of(*GetScene());
     for (int i = 0; i < std::max(skinsPerFrame, 1) && next_ < pending_.size(); ++i) {
-        const AssetRef<CanonSkinDef> skin = pending_[next_++];
+        const AssetRef<CannonSkinDef> skin = pending_[next_++];
         if (pictures.Find(skin))
             continue;
         const auto start = Clock::now();
@@ -149,12 +149,12 @@ void CanonSkinThumbnails::Update() {
     studio_.reset();
 }
 
-void CanonSkinThumbnails::OnDestroy() {
+void CannonSkinThumbnails::OnDestroy() {
     camera_ = nullptr;
     studio_.reset();
 }
 
-Scene& CanonSkinThumbnails::Studio() {
+Scene& CannonSkinThumbnails::Studio() {
     if (studio_)
         return *studio_;
     studio_ = std::make_unique<Scene>(nullptr, "Thumbnails");
@@ -165,7 +165,7 @@ Scene& CanonSkinThumbnails::Studio() {
     return *studio_;
 }
 
-std::shared_ptr<Texture> CanonSkinThumbnails::Render(const CanonSkinDef& skin) {
+std::shared_ptr<Texture> CannonSkinThumbnails::Render(const CannonSkinDef& skin) {
     Scene* scene = GetScene();
     if (!scene || !skin.prefab || size <= 0)
         return nullptr;
@@ -185,11 +185,11 @@ std::shared_ptr<Texture> CanonSkinThumbnails::Render(const CanonSkinDef& skin) {
 
     Paints paints{skin, nullptr, nullptr};
     SceneObject* look = studio.CreateObject("Look");
-    SceneObject* canon = CopyLook(*skin.prefab, look, studio, paints);
+    SceneObject* cannon = CopyLook(*skin.prefab, look, studio, paints);
     // A few of the skin's balls lie by the cannon: they are part of its look.
-    if (canon && ballTemplate)
+    if (cannon && ballTemplate)
         for (const Vec3& at : ballPositions)
-            if (SceneObject* ball = CopyLook(*ballTemplate, canon, studio, paints))
+            if (SceneObject* ball = CopyLook(*ballTemplate, cannon, studio, paints))
                 ball->SetLocalPosition(at);
 
     std::vector<MeshRenderer*> parts;
@@ -231,7 +231,7 @@ std::shared_ptr<Texture> CanonSkinThumbnails::Render(const CanonSkinDef& skin) {
     return drawn ? picture : nullptr;
 }
 
-void CanonSkinThumbnails::WriteThumbnails() {
+void CannonSkinThumbnails::WriteThumbnails() {
     const std::filesystem::path folder = Application::DataFolder() / "thumbnails";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -244,7 +244,7 @@ void CanonSkinThumbnails::WriteThumbnails() {
         return;
     SkinPictures& pictures = SkinPictures::Of(*scene);
     int written = 0, skins = 0;
-    for (const AssetRef<CanonSkinDef>& skin : Skins()) {
+    for (const AssetRef<CannonSkinDef>& skin : Skins()) {
         ++skins;
         const AssetRef<Texture> picture = pictures.Find(skin);
         const Texture* t = picture.Get();

@@ -9,13 +9,13 @@ namespace sb {
 
 // Who lists the cannon skins the game may show (the app controller, from its meta definition). The
 // thumbnails ask through this rather than knowing the meta game.
-class CanonSkinsSource {
+class CannonSkinsSource {
 public:
     // Every cannon skin of every list, each once, in list order.
-    virtual std::vector<AssetRef<CanonSkinDef>> CanonSkinsToDraw() const = 0;
+    virtual std::vector<AssetRef<CannonSkinDef>> CannonSkinsToDraw() const = 0;
 
 protected:
-    ~CanonSkinsSource() = default;
+    ~CannonSkinsSource() = default;
 };
 
 } // namespace sb

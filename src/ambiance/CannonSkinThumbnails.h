@@ -22,10 +22,10 @@ class Scene;
 // a small studio of its own (a scene apart, with its camera and key light), drawn offscreen. One
 // skin a frame from the first frame on, so start-up stays quick; nothing is drawn while no device
 // can give pixels back (headless runs), and the picture book then answers with swatches.
-class CanonSkinThumbnails : public Component {
-    SB_OBJECT(CanonSkinThumbnails, Component)
+class CannonSkinThumbnails : public Component {
+    SB_OBJECT(CannonSkinThumbnails, Component)
 public:
-    Ref<Component> app; // the app controller (a CanonSkinsSource): its meta definition lists the skins
+    Ref<Component> app; // the app controller (a CannonSkinsSource): its meta definition lists the skins
     AssetRef<SceneObject> ballTemplate;
     // Where the skin's balls lie, from the cannon's origin: a small pile behind the breech.
     std::vector<Vec3> ballPositions{{0.55f, 0.25f, -1.05f}, {0, 0.25f, -1.12f}, {0.28f, 0.66f, -1.08f}};
@@ -40,15 +40,15 @@ public:
     float keyLightIntensity = 1.05f;
     Color ambientColor{0.45f, 0.47f, 0.52f, 1};
 
-    CanonSkinThumbnails();
-    ~CanonSkinThumbnails() override;
+    CannonSkinThumbnails();
+    ~CannonSkinThumbnails() override;
     void Reflect(Reflector& r) override;
 
     // Skins still waiting for their picture; none once every skin has one (or when not started).
     std::size_t PendingCount() const { return pending_.size() - next_; }
     // Draws one skin's thumbnail now, into a new texture of `size` x `size`; null when no device can
     // draw pixels, the skin has no cannon template, or the template shows nothing.
-    std::shared_ptr<Texture> Render(const CanonSkinDef& skin);
+    std::shared_ptr<Texture> Render(const CannonSkinDef& skin);
     // Writes every cannon skin's picture (authored or drawn, not a swatch) to "thumbnails/<skin>.png"
     // in the data folder (to look at them).
     void WriteThumbnails();
@@ -60,11 +60,11 @@ protected:
 
 private:
     Scene& Studio();
-    std::vector<AssetRef<CanonSkinDef>> Skins() const;
+    std::vector<AssetRef<CannonSkinDef>> Skins() const;
 
     std::unique_ptr<Scene> studio_;
     Camera* camera_ = nullptr;
-    std::vector<AssetRef<CanonSkinDef>> pending_;
+    std::vector<AssetRef<CannonSkinDef>> pending_;
     std::size_t next_ = 0;
     double spentSeconds_ = 0;
     int drawn_ = 0;

@@ -7,8 +7,8 @@
 namespace sb {
 
 // The cannon: a root that turns to aim and an animator for the recoil and the charge pose.
-class Canon : public Component {
-    SB_OBJECT(Canon, Component)
+class Cannon : public Component {
+    SB_OBJECT(Cannon, Component)
 public:
     Ref<Animator> anim;
     Ref<SceneObject> rotationRoot;
