@@ -24,7 +24,7 @@ void AmbianceBallMat::Reflect(Reflector& r) {
 void AmbianceBallMat::Awake() {
     renderer_ = Ref<MeshRenderer>(GetComponent<MeshRenderer>());
     // A pooled ball is set up again before each throw; the first set-up came before this Awake.
-    if (ThrowedObject* ball = GetComponentInParent<ThrowedObject>(true)) {
+    if (ThrownObject* ball = GetComponentInParent<ThrownObject>(true)) {
         Ref<AmbianceBallMat> self(this);
         ball->onSetup.AddListener([self](bool isExtra) {
             if (AmbianceBallMat* mat = self.Get())

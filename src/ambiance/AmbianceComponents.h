@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@ namespace sb {
 class CreativeAppDef : public Asset {
     SB_OBJECT(CreativeAppDef, Asset)
 public:
-    std::vector<AssetRef<SceneObject>> ballsPrefabs; // ball templates (ThrowedObject)
+    std::vector<AssetRef<SceneObject>> ballsPrefabs; // ball templates (ThrownObject)
     std::vector<ForcedBallSkin> ballSkins;
     std::vector<ForcedTargetSkin> targetsSkins;
     std::vector<AssetRef<AudioClip>> sfxList;

@@ -7,7 +7,7 @@
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
 #include "src/core/NorvikConstants.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/core/Trajectory.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/PublisherSdk.h"
@@ -94,7 +94,7 @@ void CoreController::FireBall(const Vec3& dir, bool withExtra, bool explosing, b
 
 void CoreController::ThrowBall(const Vec3& dir, bool extra, bool explosing, bool fire) {
     const AssetRef<SceneObject>& ballTemplate = OverrideBall ? OverrideBall
-                                                : coreDef    ? coreDef->throwedObjPrefab
+                                                : coreDef    ? coreDef->thrownObjPrefab
                                                              : OverrideBall;
     if (!ballTemplate) {
         Log::Error("Cannot throw a ball: no ball template", this);
@@ -106,9 +106,9 @@ void CoreController::ThrowBall(const Vec3& dir, bool extra, bool explosing, bool
         return;
     if (SceneObject* origin = GetThrowOrigin())
         ball->SetPosition(origin->Position());
-    ThrowedObject* thrown = ball->GetComponent<ThrowedObject>();
+    ThrownObject* thrown = ball->GetComponent<ThrownObject>();
     if (!thrown) {
-        Log::Error("The ball template " + ballTemplate.Path() + " has no ThrowedObject", ball);
+        Log::Error("The ball template " + ballTemplate.Path() + " has no ThrownObject", ball);
         Pooling::PoolsManager::ReleaseObject(ball);
         return;
     }
@@ -153,7 +153,7 @@ Vec3 CoreController::TouchedPoint(const Vec3& rayOrigin, const Vec3& rayDirectio
         for (const RaycastHit& hit :
              Physics::RaycastAll(*scene, rayOrigin, rayDirection, reach, QueryTriggers::IGNORE)) {
             const SceneObject* object = hit.object.Get();
-            if (!object || object->GetComponentInParent<ThrowedObject>() || hit.point.z <= mouth)
+            if (!object || object->GetComponentInParent<ThrownObject>() || hit.point.z <= mouth)
                 continue;
             if (glm::dot(hit.point, hit.point) > NorvikConstants::projMaxDistSqr)
                 break; // nearest first: the rest lie beyond the play area too

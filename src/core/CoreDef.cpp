@@ -59,7 +59,7 @@ void CoreDef::Reflect(Reflector& r) {
     r.Field("delayPostSection", delayPostSection);
     r.Field("delayPostLevel", delayPostLevel);
     r.Field("delayPostBoss", delayPostBoss);
-    r.Field("throwedObjPrefab", throwedObjPrefab);
+    r.Field("thrownObjPrefab", thrownObjPrefab);
     r.Field("bombBallSpawnChanceDefault", bombBallSpawnChanceDefault);
     r.Field("bombBallPickup", bombBallPickup);
     r.Field("machineGunPickup", machineGunPickup);

@@ -97,7 +97,7 @@ public:
     float delayPostSection = 0;
     float delayPostLevel = 0;
     float delayPostBoss = 0;
-    AssetRef<SceneObject> throwedObjPrefab;
+    AssetRef<SceneObject> thrownObjPrefab;
     float bombBallSpawnChanceDefault = 0;
     AssetRef<SceneObject> bombBallPickup;
     AssetRef<SceneObject> machineGunPickup;

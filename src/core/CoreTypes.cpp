@@ -27,7 +27,7 @@
 #include "src/core/Randomizer.h"
 #include "src/core/Section.h"
 #include "src/core/TargetsGroup.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/core/UIBossHp.h"
 #include "src/core/Wall.h"
 
@@ -74,7 +74,7 @@ void RegisterCoreTypes() {
     Types::Register<ChestLook>();
     Types::Register<UIBossHp>();
     Types::Register<ParticlesTarget>();
-    Types::Register<ThrowedObject>();
+    Types::Register<ThrownObject>();
     Types::Register<ExplosionDef>();
     Types::Register<MovingPickup>();
     Types::Register<MovingPlatforme>();

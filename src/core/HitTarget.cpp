@@ -7,7 +7,7 @@
 #include "src/core/FallZone.h"
 #include "src/core/NorvikConstants.h"
 #include "src/core/TargetsGroup.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/core/WorldFx.h"
 
 #include <cmath>
@@ -181,7 +181,7 @@ void HitTarget::FixedUpdate() {
 
 void HitTarget::OnCollisionEnter(const Collision& collision) {
     const SceneObject* other = collision.object.Get();
-    if (!other || other->GetComponent<ThrowedObject>())
+    if (!other || other->GetComponent<ThrownObject>())
         return;
     if (glm::length(collision.relativeVelocity) > hitMinMag)
         PlayHitFx();

@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "src/core/HitTarget.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 
 #include <glm/geometric.hpp>
 
@@ -42,7 +42,7 @@ bool FlightReaches(Scene& scene, const Vec3& origin, const Vec3& velocity, const
                     continue;
                 if (Related(hitObject, goal))
                     return true;
-                if (hitObject->GetComponent<ThrowedObject>())
+                if (hitObject->GetComponent<ThrownObject>())
                     continue;
                 const HitTarget* target = hitObject->GetComponentInParent<HitTarget>();
                 if (target && target->breakable && !target->Dead())

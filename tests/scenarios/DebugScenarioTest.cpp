@@ -145,7 +145,7 @@ TEST(DebugCaptureScenario, TheCaptureRowsListTheCaptureChoicesAndTheRunShowsTheC
     EXPECT_TRUE(IsColour(after["TargetColor"], 0xFF2BD6)) << after["TargetColor"];
 
     // The shot fires the chosen ball template, and its flash plays the chosen sound.
-    const Json& ball = run.Dump("Core/InstanceCont/HeavyBall_0", "ThrowedObject", 0);
+    const Json& ball = run.Dump("Core/InstanceCont/HeavyBall_0", "ThrownObject", 0);
     EXPECT_EQ(ball["active"], true) << "the heavy ball is in flight";
     EXPECT_GT(ball["fields"]["lastVelocity"][2].get<float>(), 1.0f) << "towards the targets";
     EXPECT_EQ(run.Dump("Core/InstanceCont/ShotFlash_0", "FX", 0)["fields"]["SfxInstance"],

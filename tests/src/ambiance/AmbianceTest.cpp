@@ -8,7 +8,7 @@
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "src/core/TargetsGroup.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/core/Wall.h"
 #include "tests/support/SceneFixture.h"
 
@@ -306,7 +306,7 @@ TEST_F(AmbianceTest, ThemedObjectsBindToTheSharedCopies) {
     ballObj->SetActive(false);
     ballObj->AddComponent<MeshRenderer>();
     ballObj->AddComponent<AmbianceBallMat>();
-    auto* ball = ballObj->AddComponent<ThrowedObject>();
+    auto* ball = ballObj->AddComponent<ThrownObject>();
     ball->Setup(true, false, false);
     ballObj->SetActive(true);
     Step(1);

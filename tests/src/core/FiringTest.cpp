@@ -6,7 +6,7 @@
 #include "src/core/BombBallPickup.h"
 #include "src/core/HitTarget.h"
 #include "src/core/InputController.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/core/Trajectory.h"
 #include "src/services/ABFeatures.h"
 #include "src/toolkit/pooling/PoolsManager.h"
@@ -73,9 +73,9 @@ TEST_F(Firing, ABombPickupGivesOneFreeExplosiveBallAndItsExtraBallExplodesToo) {
     core->Throw({0, 0, 1});
     std::vector<SceneObject*> balls = Balls();
     ASSERT_EQ(balls.size(), 3u);
-    EXPECT_TRUE(balls[1]->GetComponent<ThrowedObject>()->Explosing());
-    EXPECT_TRUE(balls[2]->GetComponent<ThrowedObject>()->Explosing()) << "the extra ball is explosive too";
-    EXPECT_FALSE(balls[0]->GetComponent<ThrowedObject>()->Explosing());
+    EXPECT_TRUE(balls[1]->GetComponent<ThrownObject>()->Explosing());
+    EXPECT_TRUE(balls[2]->GetComponent<ThrownObject>()->Explosing()) << "the extra ball is explosive too";
+    EXPECT_FALSE(balls[0]->GetComponent<ThrownObject>()->Explosing());
     EXPECT_FALSE(core->NextIsExplosing());
 }
 
@@ -253,7 +253,7 @@ TEST_F(Firing, ATouchMeansTheFirstSolidThingAheadOfTheCannonElseTheSectionsDepth
     box("Ledge", {0, -2, 0.5f}); // under the mouth (throw origin at z 1)
     box("FarRock", {5, 1, 60});  // past the play area
     SceneObject* flying = box("Ball", {0, 1, 4});
-    flying->AddComponent<ThrowedObject>();
+    flying->AddComponent<ThrownObject>();
     const Vec3 eye{0, 1, -5};
     auto atDepth = [&](const Vec3& dir, float depth) { return eye + dir * ((depth - eye.z) / dir.z); };
     const Vec3 down = glm::normalize(Vec3(0, -3, 5.5f));
@@ -360,7 +360,7 @@ TEST_F(Firing, TemplatesWithoutTheirComponentsAreLoggedAndSkipped) {
              core->Throw({0, 0, 1});
              core->OverrideBall = {};
          },
-         "The ball template templates/test/not_a_ball has no ThrowedObject"},
+         "The ball template templates/test/not_a_ball has no ThrownObject"},
         {"cannon",
          [&] { core->SetCannonPrefab(AssetRef<SceneObject>(cannonLess, "templates/test/not_a_cannon")); },
          "The cannon template templates/test/not_a_cannon has no Cannon"},

@@ -28,9 +28,9 @@ TEST_F(ProjectileTest, PlainBallFliesOnThroughTheGlassItBreaks) {
         glass->onHit.AddListener([&hits] { ++hits; });
         glass->Activate();
         const Vec3 launch(0.5f, 1.0f, 20);
-        ThrowedObject* ball = Ball({0, 0, 0}, launch);
+        ThrownObject* ball = Ball({0, 0, 0}, launch);
         // Its twin flies the same way where there is no glass.
-        ThrowedObject* twin = Ball({-5, 0, 0}, launch);
+        ThrownObject* twin = Ball({-5, 0, 0}, launch);
         StepSeconds(0.5);
         EXPECT_TRUE(glass->Dead());
         EXPECT_EQ(hits, 1);
@@ -54,7 +54,7 @@ TEST_F(ProjectileTest, ThinGlassCountsTheBallThatFliesThroughItAtEveryPhase) {
         auto* glass = Target("Glass", {0, 0, 4}, true, 1, section);
         glass->Owner().SetLocalScale({1, 1, 0.2f});
         glass->Activate();
-        ThrowedObject* ball = Ball({0, 0, speed * 0.02f * static_cast<float>(phase) / 12.0f}, {0, 0, speed});
+        ThrownObject* ball = Ball({0, 0, speed * 0.02f * static_cast<float>(phase) / 12.0f}, {0, 0, speed});
         StepSeconds(0.3);
         EXPECT_TRUE(glass->Dead());
         EXPECT_EQ(ball->body->Velocity(), Vec3(0, 0, speed));
@@ -68,13 +68,13 @@ TEST_F(ProjectileTest, GlassThatTakesTwoHitsBouncesTheFirstBallAndLetsTheSecondT
     auto* glass = Target("Glass", {0, 0, 4}, true, 2, section);
     glass->canMove = false;
     glass->Activate();
-    ThrowedObject* first = Ball({0, 0, 0}, {0, 0, 20});
+    ThrownObject* first = Ball({0, 0, 0}, {0, 0, 20});
     StepSeconds(0.5);
     EXPECT_FALSE(glass->Dead());
     EXPECT_EQ(glass->RemainingHitCount(), 1);
     EXPECT_LT(first->body->Velocity().z, 1.0f) << "an ordinary contact";
     DestroyImmediate(&first->Owner());
-    ThrowedObject* second = Ball({0, 0, 0}, {0, 0, 20});
+    ThrownObject* second = Ball({0, 0, 0}, {0, 0, 20});
     StepSeconds(0.5);
     EXPECT_TRUE(glass->Dead());
     EXPECT_EQ(second->body->Velocity(), Vec3(0, 0, 20));
@@ -84,7 +84,7 @@ TEST_F(ProjectileTest, BallThatDoesNotBreakItsTargetBounces) {
     auto* crate = Target("Crate", {0, 0, 4}, false, 1, section);
     crate->canMove = false;
     crate->Activate();
-    ThrowedObject* ball = Ball({0, 0, 0}, {0, 0, 20});
+    ThrownObject* ball = Ball({0, 0, 0}, {0, 0, 20});
     StepSeconds(0.5);
     EXPECT_FALSE(crate->Dead());
     EXPECT_EQ(crate->RemainingHitCount(), 0);
@@ -101,7 +101,7 @@ TEST_F(ProjectileTest, ExplosiveBallIgnoresTheGroundAndExplodesOnItsFirstLiveTar
     crate->Activate();
 
     // Down onto the ground first, bouncing on towards the crate.
-    ThrowedObject* ball = Ball({0, 0.5f, 0}, {0, -3, 14}, true);
+    ThrownObject* ball = Ball({0, 0.5f, 0}, {0, -3, 14}, true);
     Ref<SceneObject> alive(&ball->Owner());
     Step(4);
     ASSERT_TRUE(alive) << "the ground does not set it off";
@@ -148,7 +148,7 @@ TEST_F(ProjectileTest, EveryHitOnALiveTargetSparksBesideItAndExplosionsPlayAtThe
     auto* glass = Target("Glass", {0, 0, 6}, true, 2, section);
     glass->canMove = false;
     glass->Activate();
-    ThrowedObject* ball = Ball({0, 0.5f, 0}, {0, -3, 14});
+    ThrownObject* ball = Ball({0, 0.5f, 0}, {0, -3, 14});
     ball->hitFx = Effect("Spark");
     StepSeconds(1.0);
     EXPECT_EQ(glass->RemainingHitCount(), 1);
@@ -271,7 +271,7 @@ TEST_F(ProjectileTest, PickupWithTooFewWaypointsStaysPut) {
 }
 
 TEST_F(ProjectileTest, BallThatLeavesThePlayAreaIsReclaimed) {
-    ThrowedObject* ball = Ball({0, 0, 45}, {0, 0, 30});
+    ThrownObject* ball = Ball({0, 0, 45}, {0, 0, 30});
     Ref<SceneObject> alive(&ball->Owner());
     StepSeconds(0.1);
     ASSERT_TRUE(alive);
@@ -282,7 +282,7 @@ TEST_F(ProjectileTest, BallThatLeavesThePlayAreaIsReclaimed) {
 TEST_F(ProjectileTest, ExplosiveBallWithoutExplosionStillGoesAway) {
     auto* crate = Target("Crate", {0, 0, 3}, false, 1, section);
     crate->Activate();
-    ThrowedObject* ball = Ball({0, 0, 0}, {0, 0, 15}, true);
+    ThrownObject* ball = Ball({0, 0, 0}, {0, 0, 15}, true);
     ball->explosionDef = {};
     Ref<SceneObject> alive(&ball->Owner());
     StepSeconds(0.5);

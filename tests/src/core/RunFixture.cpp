@@ -4,7 +4,7 @@
 #include "src/core/Currency.h"
 #include "src/core/HitTarget.h"
 #include "src/core/TargetsGroup.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 
 namespace sb::testing {
 
@@ -28,8 +28,8 @@ RunTest::RunTest() {
     core->rightCannonPos = Ref<SceneObject>(rightPos);
 
     ballTemplate = std::make_shared<SceneObject>("Ball");
-    ballTemplate->AddComponent<ThrowedObject>();
-    def->throwedObjPrefab = AssetRef<SceneObject>(ballTemplate, "templates/test/ball");
+    ballTemplate->AddComponent<ThrownObject>();
+    def->thrownObjPrefab = AssetRef<SceneObject>(ballTemplate, "templates/test/ball");
     def->throwSpeed = 30;
     def->lastBallDelay = 2;
     def->delayPreSection = 1;
@@ -126,7 +126,7 @@ void RunTest::ClearSection() {
 std::vector<SceneObject*> RunTest::Balls() const {
     std::vector<SceneObject*> out;
     for (const auto& child : instanceCont->Children())
-        if (child->ActiveInHierarchy() && child->GetComponent<ThrowedObject>())
+        if (child->ActiveInHierarchy() && child->GetComponent<ThrownObject>())
             out.push_back(child.get());
     return out;
 }

@@ -155,7 +155,7 @@ TEST_F(TargetLifeTest, OnlyContactsFasterThanTheThresholdPlayTheHitEffect) {
     EXPECT_EQ(CountChildren(*section, "Clink"), 1);
 
     // A ball's contact is the ball's business, whatever its speed.
-    ThrowedObject* ball = Ball({0, 10, 0}, {0, 0, 0});
+    ThrownObject* ball = Ball({0, 10, 0}, {0, 0, 0});
     contact.object = Ref<SceneObject>(&ball->Owner());
     contact.relativeVelocity = {30, 0, 0};
     glass->OnCollisionEnter(contact);

@@ -11,7 +11,7 @@
 #include "src/core/CoreDef.h"
 #include "src/core/ExplosionDef.h"
 #include "src/core/HitTarget.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/toolkit/effects/FX.h"
 #include "tests/support/SceneFixture.h"
 
@@ -69,7 +69,7 @@ protected:
     }
 
     // A ball flying with a velocity, as the cannon launches it.
-    ThrowedObject* Ball(const Vec3& pos, const Vec3& velocity, bool explosive = false) {
+    ThrownObject* Ball(const Vec3& pos, const Vec3& velocity, bool explosive = false) {
         SceneObject* o = scene->CreateObject("Ball");
         o->SetActive(false);
         o->SetPosition(pos);
@@ -77,7 +77,7 @@ protected:
         auto* body = o->AddComponent<RigidBody>();
         // Swept, as the ball templates are.
         body->SetCollisionDetection(detection);
-        auto* ball = o->AddComponent<ThrowedObject>();
+        auto* ball = o->AddComponent<ThrownObject>();
         ball->body = Ref<RigidBody>(body);
         ball->explosionDef = AssetRef<ExplosionDef>(explosion, "defs/explosion");
         ball->Setup(false, explosive, false);

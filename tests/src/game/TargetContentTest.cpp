@@ -13,7 +13,7 @@
 #include "src/core/HitTarget.h"
 #include "src/core/MovingPickup.h"
 #include "src/core/Section.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/game/GameTypes.h"
 #include "tests/support/SceneFixture.h"
 
@@ -128,7 +128,7 @@ TEST_F(TargetContent, BallsFiredAtAWallBounceOffItAtEveryPhaseOfTheirSteps) {
                 const float front = wall->Position().z - wall->LossyScale().z * 0.5f;
                 const float start = 2.0f + stepLength * static_cast<float>(phase) / 12.0f;
                 SceneObject* ball = scene->Instantiate(*Template(ballPath), {nullptr, Vec3(0, 1.5f, start)});
-                ball->GetComponent<ThrowedObject>()->Throw({0, 0, def->throwSpeed});
+                ball->GetComponent<ThrownObject>()->Throw({0, 0, def->throwSpeed});
                 float deepest = start;
                 for (int i = 0; i < 60; ++i) {
                     Step(1, 0.02);
@@ -188,7 +188,7 @@ TEST_F(TargetContent, ToughGlassIsWornDownByBallsNotKnockedIntoTheFallZone) {
         for (int shot = 0; shot < 12 && !target->Dead(); ++shot) {
             SceneObject* ball =
                 scene->Instantiate(*Template("templates/balls/ball"), {nullptr, Vec3(0, 0.6f, 8)});
-            ball->GetComponent<ThrowedObject>()->Throw({0, 0.4f, def->throwSpeed});
+            ball->GetComponent<ThrownObject>()->Throw({0, 0.4f, def->throwSpeed});
             StepSeconds(0.5);
             DestroyImmediate(ball);
         }
@@ -205,12 +205,12 @@ TEST_F(TargetContent, ToughGlassIsWornDownByBallsNotKnockedIntoTheFallZone) {
 TEST_F(TargetContent, BallsPickupsAndExplosionsAreWired) {
     AssetRef<SceneObject> ball = Template("templates/balls/ball");
     ASSERT_TRUE(ball);
-    auto* thrown = ball->GetComponent<ThrowedObject>();
+    auto* thrown = ball->GetComponent<ThrownObject>();
     ASSERT_NE(thrown, nullptr);
     EXPECT_TRUE(thrown->body);
     EXPECT_TRUE(thrown->extraTrail);
     EXPECT_TRUE(thrown->explosionDef);
-    EXPECT_EQ(def->throwedObjPrefab.Get(), ball.Get());
+    EXPECT_EQ(def->thrownObjPrefab.Get(), ball.Get());
     for (const AssetRef<SceneObject>* p : {&def->bombBallPickup, &def->machineGunPickup}) {
         ASSERT_TRUE(*p);
         auto* pickup = (*p)->GetComponent<BombBallPickup>();

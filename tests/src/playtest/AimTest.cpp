@@ -8,7 +8,7 @@
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/services/ChallengeDef.h"
 
@@ -99,12 +99,12 @@ private:
         if (!cont || cont->ChildCount() == 0)
             return;
         SceneObject* ball = cont->Child(cont->ChildCount() - 1);
-        if (!ball->GetComponent<ThrowedObject>())
+        if (!ball->GetComponent<ThrownObject>())
             return;
         for (Collider* c : ball->GetComponentsInChildren<Collider>())
             c->SetTrigger(true);
         launched_.emplace_back(ball);
-        if (const RigidBody* body = ball->GetComponent<ThrowedObject>()->body.Get())
+        if (const RigidBody* body = ball->GetComponent<ThrownObject>()->body.Get())
             launchDir_ = glm::normalize(body->Velocity());
     }
 

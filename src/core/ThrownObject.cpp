@@ -1,4 +1,4 @@
-#include "src/core/ThrowedObject.h"
+#include "src/core/ThrownObject.h"
 #include "src/core/WorldFx.h"
 
 #include "engine/base/Log.h"
@@ -16,7 +16,7 @@ namespace sb {
 using Vibration::VibrationManager;
 using Vibration::VibrationType;
 
-void ThrowedObject::Reflect(Reflector& r) {
+void ThrownObject::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("body", body);
     r.Field("extraTrail", extraTrail);
@@ -28,7 +28,7 @@ void ThrowedObject::Reflect(Reflector& r) {
     r.State("lastVelocity", lastVelocity_);
 }
 
-void ThrowedObject::Setup(bool extra, bool explosing, bool fire) {
+void ThrownObject::Setup(bool extra, bool explosing, bool fire) {
     extra_ = extra;
     explosing_ = explosing;
     if (SceneObject* trail = extraTrail.Get())
@@ -36,7 +36,7 @@ void ThrowedObject::Setup(bool extra, bool explosing, bool fire) {
     onSetup.Invoke(extra);
 }
 
-void ThrowedObject::Throw(const Vec3& force) {
+void ThrownObject::Throw(const Vec3& force) {
     RigidBody* b = body.Get();
     FlyThroughWhatBreaks();
     if (b)
@@ -52,19 +52,19 @@ void ThrowedObject::Throw(const Vec3& force) {
         b->SetAngularVelocity(spin);
 }
 
-void ThrowedObject::FlyThroughWhatBreaks() {
+void ThrownObject::FlyThroughWhatBreaks() {
     RigidBody* b = body.Get();
     if (!b)
         return;
     // Decided before the solver, so the ball keeps its velocity exactly instead of bouncing and
     // being set back; the contact is still reported, and OnCollisionEnter counts the hit.
-    b->SetContactFilter([self = Ref<ThrowedObject>(this)](const SceneObject& other) {
+    b->SetContactFilter([self = Ref<ThrownObject>(this)](const SceneObject& other) {
         const HitTarget* target = other.GetComponent<HitTarget>();
         return !(self && target && target->BreaksOnNextHit());
     });
 }
 
-void ThrowedObject::FixedUpdate() {
+void ThrownObject::FixedUpdate() {
     if (RigidBody* b = body.Get())
         lastVelocity_ = b->Velocity();
     // A ball that has left the play area can hit nothing any more: back to the pool, so sections
@@ -75,7 +75,7 @@ void ThrowedObject::FixedUpdate() {
         Pooling::PoolsManager::ReleaseObject(&Owner());
 }
 
-void ThrowedObject::OnCollisionEnter(const Collision& collision) {
+void ThrownObject::OnCollisionEnter(const Collision& collision) {
     SceneObject* other = collision.object.Get();
     HitTarget* target = other ? other->GetComponent<HitTarget>() : nullptr;
     if (!target)

@@ -11,8 +11,8 @@ namespace sb {
 
 // The ball the cannon fires. It hits the targets it touches, flies on through the ones it breaks,
 // and, fired as explosive, explodes on its first live target.
-class ThrowedObject : public Component {
-    SB_OBJECT(ThrowedObject, Component)
+class ThrownObject : public Component {
+    SB_OBJECT(ThrownObject, Component)
 public:
     Ref<RigidBody> body;
     Ref<SceneObject> extraTrail; // shown for balls fired in a fire mode
