@@ -8,7 +8,7 @@
 #include "src/meta/KadoAchievementsController.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/SocialController.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/services/PublisherSdk.h"
@@ -655,7 +655,7 @@ void AppController::ResetData() {
     // A reset is a debug operation, but progress is never thrown away: the old record is copied aside.
     if (savedDataController) {
         namespace fs = std::filesystem;
-        const fs::path file = PersitantDataUtils::GetFullPersitantPath(savedDataController->dataPath);
+        const fs::path file = PersistentDataUtils::GetFullPersistentPath(savedDataController->dataPath);
         std::error_code ec;
         if (fs::is_regular_file(file, ec)) {
             const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

@@ -3,7 +3,7 @@
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +35,7 @@ void DesktopSocialService::Load() {
         Log::Error("The social file " + file_.string() + " is broken (" + why + "), starting empty");
         leaderboards_.clear();
         achievements_.clear();
-        const fs::path kept = PersitantDataUtils::KeepAside(file_);
+        const fs::path kept = PersistentDataUtils::KeepAside(file_);
         if (!kept.empty())
             Log::Warning("The broken social file was kept as " + kept.string());
     };

@@ -3,7 +3,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/persistence/RecordStorage.h"
 #include "src/persistence/RecordWriter.h"
 
@@ -137,7 +137,7 @@ protected:
 private:
     TData& LoadData() {
         auto loaded = std::make_unique<TData>();
-        if (!inMemory_ && PersitantDataUtils::LoadData(dataPath, *loaded)) {
+        if (!inMemory_ && PersistentDataUtils::LoadData(dataPath, *loaded)) {
             data_ = std::move(loaded);
             // What the file already holds needs no write until something changes.
             try {
@@ -182,14 +182,15 @@ private:
         try {
             text = RecordJson::ToText(data);
         } catch (const std::exception& e) {
-            Log::Error("Cannot save " + PersitantDataUtils::GetFullPersitantPath(dataPath) + ": " + e.what(),
+            Log::Error("Cannot save " + PersistentDataUtils::GetFullPersistentPath(dataPath) + ": " +
+                           e.what(),
                        this);
             retry_ = true;
             return;
         }
         if (skipUnchanged && !retry_ && text == lastText_)
             return;
-        const std::optional<std::filesystem::path> file = PersitantDataUtils::FileToSave(dataPath);
+        const std::optional<std::filesystem::path> file = PersistentDataUtils::FileToSave(dataPath);
         if (!file) {
             retry_ = true;
             return;

@@ -1,6 +1,6 @@
 // The saved record comes from a file anyone can edit: whatever it holds, loading either gives a record
 // that saves and loads back unchanged, or leaves the initial record in place. Never a crash.
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/persistence/RecordJson.h"
 #include "src/persistence/SavedData.h"
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SavedData record;
     std::string error;
-    if (!PersitantDataUtils::ParseData(text, record, error)) {
+    if (!PersistentDataUtils::ParseData(text, record, error)) {
         if (!(record == SavedData{}) || error.empty())
             __builtin_trap();
         return 0;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string saved = RecordJson::ToText(record);
     SavedData reloaded;
-    if (!PersitantDataUtils::ParseData(saved, reloaded, error) || !(reloaded == record) ||
+    if (!PersistentDataUtils::ParseData(saved, reloaded, error) || !(reloaded == record) ||
         RecordJson::ToText(reloaded) != saved)
         __builtin_trap();
     return 0;

@@ -1,6 +1,6 @@
 #include "engine/platform/Preferences.h"
 #include "src/meta/LocalPublisherSdk.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/services/ABFeatures.h"
 #include "tests/support/AppFixture.h"
 
@@ -104,7 +104,7 @@ TEST_F(AppControllerTest, LevelWonAndLost) {
         // Every change of progress reached the file.
         SavedData onDisk;
         std::string error;
-        ASSERT_TRUE(PersitantDataUtils::ParseData(RecordText(), onDisk, error)) << error;
+        ASSERT_TRUE(PersistentDataUtils::ParseData(RecordText(), onDisk, error)) << error;
         EXPECT_EQ(onDisk, Data());
         if (c.challenge && c.win) {
             EXPECT_TRUE(events->CurrentEventDone());

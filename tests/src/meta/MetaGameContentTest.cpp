@@ -7,7 +7,7 @@
 #include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/MetaDef.h"
 #include "src/meta/SocialPlatformConf.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/persistence/SavedDataController.h"
 #include "src/services/SceneService.h"
 #include "src/toolkit/localization/LocaleDef.h"
@@ -147,7 +147,7 @@ TEST_F(MetaGameContent, AFreshDataFolderGetsTheFirstLaunchRecordThenTheFirstFram
     ASSERT_TRUE(saved->Flush());
     EXPECT_EQ(saved->HandedOverCount(), 2u) << "nothing was left for the flush";
     SavedData onDisk;
-    ASSERT_TRUE(PersitantDataUtils::ParseData(ReadWholeFile(record, error).value_or(""), onDisk, error))
+    ASSERT_TRUE(PersistentDataUtils::ParseData(ReadWholeFile(record, error).value_or(""), onDisk, error))
         << error;
     EXPECT_EQ(onDisk.consecutiveDays.daysInRow, 1);
     EXPECT_FALSE(onDisk.challengeEvent.currentChallengeId.empty());

@@ -1,4 +1,4 @@
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>
@@ -39,7 +39,7 @@ protected:
         SavedData data;
         std::string error;
         const std::string text = ReadWholeFile(temp / "saved_data.json", error).value_or("");
-        EXPECT_TRUE(PersitantDataUtils::ParseData(text, data, error)) << error;
+        EXPECT_TRUE(PersistentDataUtils::ParseData(text, data, error)) << error;
         return data;
     }
     int SaveErrors() const {

@@ -1,4 +1,4 @@
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/persistence/SavedData.h"
 #include "tests/src/persistence/DataFolderFixture.h"
 
@@ -31,7 +31,7 @@ SavedData BigRecord(std::int32_t generation) {
     prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive a failed test
     for (std::int32_t generation = 1; generation < 1'000'000; ++generation) {
         SavedData data = BigRecord(generation);
-        PersitantDataUtils::SaveData(RecordName, data);
+        PersistentDataUtils::SaveData(RecordName, data);
         const char done = 1;
         if (write(notify, &done, 1) != 1)
             break;
@@ -75,7 +75,8 @@ TEST_F(AtomicSaveTest, KillingTheGameWhileItSavesNeverLeavesABrokenRecord) {
             ++killedMidWrite;
 
         SavedData loaded;
-        ASSERT_TRUE(PersitantDataUtils::LoadData(RecordName, loaded)) << log.Messages(LogLevel::ERROR).back();
+        ASSERT_TRUE(PersistentDataUtils::LoadData(RecordName, loaded))
+            << log.Messages(LogLevel::ERROR).back();
         EXPECT_GE(loaded.lastLevelSeed, saves);
         EXPECT_EQ(loaded, BigRecord(loaded.lastLevelSeed));
         EXPECT_TRUE(FilesStartingWith(temporary).empty()) << "a killed write's temporary is cleaned at load";

@@ -1,5 +1,5 @@
 #include "engine/scene/Scene.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/persistence/SavedDataController.h"
 #include "tests/src/persistence/DataFolderFixture.h"
 
@@ -111,7 +111,7 @@ protected:
         std::string error;
         const std::optional<std::string> text = ReadWholeFile(PathOf(RecordName), error);
         SavedData data;
-        if (!text || !PersitantDataUtils::ParseData(*text, data, error))
+        if (!text || !PersistentDataUtils::ParseData(*text, data, error))
             return std::nullopt;
         return data;
     }

@@ -1,5 +1,5 @@
 #include "engine/platform/AtomicFile.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "src/persistence/RecordJson.h"
 #include "src/persistence/SavedData.h"
 #include "tests/src/persistence/Golden.h"

@@ -2,7 +2,7 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/base/Event.h"
 #include "src/persistence/PersistenceTypes.h"
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 #include "tests/src/persistence/DataFolderFixture.h"
 #include "tests/src/persistence/Golden.h"
 
@@ -287,16 +287,16 @@ TEST_F(SavedDataControllerTest, ResetGoesBackToTheInitialRecordAndWritesIt) {
 }
 
 TEST_F(SavedDataControllerTest, PathsAndRemoval) {
-    EXPECT_EQ(PersitantDataUtils::GetFullPersitantPath("a.json"), temp.Path().string() + "/a.json");
+    EXPECT_EQ(PersistentDataUtils::GetFullPersistentPath("a.json"), temp.Path().string() + "/a.json");
     WriteText("a.json", "{}");
-    PersitantDataUtils::RemoveData("a.json");
+    PersistentDataUtils::RemoveData("a.json");
     EXPECT_FALSE(std::filesystem::exists(PathOf("a.json")));
-    PersitantDataUtils::RemoveData("a.json");
+    PersistentDataUtils::RemoveData("a.json");
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
 
     SavedData out;
     out.lastLevelSeed = 42;
-    EXPECT_FALSE(PersitantDataUtils::LoadData("a.json", out));
+    EXPECT_FALSE(PersistentDataUtils::LoadData("a.json", out));
     EXPECT_EQ(out.lastLevelSeed, 42);
     EXPECT_EQ(log.Messages(LogLevel::INFO), std::vector<std::string>{"Loading " + PathOf("a.json").string()});
 }
@@ -340,10 +340,10 @@ TEST_F(SavedDataControllerTest, ADataPathThatLeavesTheDataFolderIsRefused) {
         controller->SavedData().lastLevelSeed = 9;
         controller->SaveData();
         EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot load " +
-                                                      PersitantDataUtils::GetFullPersitantPath(dataPath) +
+                                                      PersistentDataUtils::GetFullPersistentPath(dataPath) +
                                                       ": the path leaves the data folder"));
         EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Cannot save " +
-                                                      PersitantDataUtils::GetFullPersitantPath(dataPath) +
+                                                      PersistentDataUtils::GetFullPersistentPath(dataPath) +
                                                       ": the path leaves the data folder"));
     }
     std::string error;

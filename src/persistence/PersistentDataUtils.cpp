@@ -1,4 +1,4 @@
-#include "src/persistence/PersitantDataUtils.h"
+#include "src/persistence/PersistentDataUtils.h"
 
 #include "engine/base/Clock.h"
 #include "engine/platform/Application.h"
@@ -10,27 +10,27 @@ namespace sb {
 
 namespace fs = std::filesystem;
 
-std::string PersitantDataUtils::GetFullPersitantPath(std::string_view subPath) {
+std::string PersistentDataUtils::GetFullPersistentPath(std::string_view subPath) {
     return Application::DataFolder().string() + "/" + std::string(subPath);
 }
 
-std::string_view PersitantDataUtils::StripByteOrderMark(std::string_view text) {
+std::string_view PersistentDataUtils::StripByteOrderMark(std::string_view text) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (text.starts_with(bom))
         text.remove_prefix(bom.size());
     return text;
 }
 
-bool PersitantDataUtils::InsideDataFolder(std::string_view subPath, const char* verb) {
+bool PersistentDataUtils::InsideDataFolder(std::string_view subPath, const char* verb) {
     if (Application::DataFile(subPath))
         return true;
     Log::Error(
-        fmt::format("Cannot {} {}: the path leaves the data folder", verb, GetFullPersitantPath(subPath)));
+        fmt::format("Cannot {} {}: the path leaves the data folder", verb, GetFullPersistentPath(subPath)));
     return false;
 }
 
-bool PersitantDataUtils::ReadRecordText(std::string_view subPath, std::string& text) {
-    const std::string full = GetFullPersitantPath(subPath);
+bool PersistentDataUtils::ReadRecordText(std::string_view subPath, std::string& text) {
+    const std::string full = GetFullPersistentPath(subPath);
     Log::Info("Loading " + full);
     if (!InsideDataFolder(subPath, "load"))
         return false;
@@ -55,15 +55,15 @@ bool PersitantDataUtils::ReadRecordText(std::string_view subPath, std::string& t
     return true;
 }
 
-void PersitantDataUtils::LoadFailed(std::string_view subPath, const std::string& error) {
-    const std::string full = GetFullPersitantPath(subPath);
+void PersistentDataUtils::LoadFailed(std::string_view subPath, const std::string& error) {
+    const std::string full = GetFullPersistentPath(subPath);
     Log::Error("Cannot load " + full + ": " + error);
     const fs::path kept = KeepAside(full);
     if (!kept.empty())
         Log::Warning("The unreadable record was kept as " + kept.string());
 }
 
-fs::path PersitantDataUtils::KeepAside(const fs::path& file) {
+fs::path PersistentDataUtils::KeepAside(const fs::path& file) {
     const DateTime utc = Clock::Current().UtcNow();
     const std::string base = fmt::format("{}.unreadable-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(),
                                          utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second);
@@ -86,10 +86,10 @@ fs::path PersitantDataUtils::KeepAside(const fs::path& file) {
     return {};
 }
 
-bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& text) {
+bool PersistentDataUtils::WriteText(std::string_view subPath, const std::string& text) {
     if (!InsideDataFolder(subPath, "save"))
         return false;
-    const std::string full = GetFullPersitantPath(subPath);
+    const std::string full = GetFullPersistentPath(subPath);
     std::string error;
     if (!ReplaceFileAtomically(full, text, error)) {
         Log::Error("Cannot save " + full + ": " + error);
@@ -98,16 +98,16 @@ bool PersitantDataUtils::WriteText(std::string_view subPath, const std::string& 
     return true;
 }
 
-std::optional<fs::path> PersitantDataUtils::FileToSave(std::string_view subPath) {
+std::optional<fs::path> PersistentDataUtils::FileToSave(std::string_view subPath) {
     if (!InsideDataFolder(subPath, "save"))
         return std::nullopt;
-    return fs::path(GetFullPersitantPath(subPath));
+    return fs::path(GetFullPersistentPath(subPath));
 }
 
-void PersitantDataUtils::RemoveData(std::string_view subPath) {
+void PersistentDataUtils::RemoveData(std::string_view subPath) {
     if (!InsideDataFolder(subPath, "remove"))
         return;
-    const std::string full = GetFullPersitantPath(subPath);
+    const std::string full = GetFullPersistentPath(subPath);
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(full, ec);
     if (!fs::exists(status) || fs::is_directory(status))

@@ -12,10 +12,10 @@
 namespace sb {
 
 // Reads and writes whole records as JSON files in the persistent data folder.
-class PersitantDataUtils {
+class PersistentDataUtils {
 public:
     // <data folder>/<subPath>, for messages; loads and saves refuse a subPath that leaves the folder.
-    static std::string GetFullPersitantPath(std::string_view subPath);
+    static std::string GetFullPersistentPath(std::string_view subPath);
 
     // True and the parsed record; false and `obj` untouched. Logs "Loading <path>" first. A missing
     // file says nothing more. A file that exists but cannot be read or parsed is logged with the
@@ -41,7 +41,7 @@ public:
         try {
             text = RecordJson::ToText(obj);
         } catch (const std::exception& e) {
-            Log::Error("Cannot save " + GetFullPersitantPath(subPath) + ": " + e.what());
+            Log::Error("Cannot save " + GetFullPersistentPath(subPath) + ": " + e.what());
             return false;
         }
         return WriteText(subPath, text);
