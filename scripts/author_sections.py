@@ -48,7 +48,7 @@ def mover(name, pos, deck, delta=(0, 0, 0), duration=0.0, spin=0.0, curve="linea
         keys = [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
                 {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]
     return {"template": "templates/structures/moving_platform", "name": name, "position": pos,
-            "overrides": [{"components": {"MovingPlatforme": {"moveDelta": list(delta), "moveDuration": duration,
+            "overrides": [{"components": {"MovingPlatform": {"moveDelta": list(delta), "moveDuration": duration,
                                                               "rotationSpeed": spin, "moveCurve": {"keys": keys}}}},
                           {"path": "Deck", "scale": deck}]}
 

@@ -8,7 +8,7 @@
 #include "src/core/FireMode.h"
 #include "src/core/HitCountOverride.h"
 #include "src/core/HitTarget.h"
-#include "src/core/MovingPlatforme.h"
+#include "src/core/MovingPlatform.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/PublisherSdk.h"
 #include "src/services/WorldFxPlayer.h"
@@ -192,7 +192,7 @@ void CoreController::GrowSection(Section& section) {
         return;
     const LevelGrowthDef& growth = coreDef->levelGrowth;
     const float pace = growth.MotionPace(currentLevelIdx);
-    for (MovingPlatforme* platform : section.Owner().GetComponentsInChildren<MovingPlatforme>(true))
+    for (MovingPlatform* platform : section.Owner().GetComponentsInChildren<MovingPlatform>(true))
         platform->SetPace(pace);
     if (Boss* boss = section.GetBoss()) {
         // Bosses grow tougher heads, not a shorter supply. A head whose count is overridden when it

@@ -21,7 +21,7 @@
 #include "src/core/IdleMotion.h"
 #include "src/core/InputController.h"
 #include "src/core/MovingPickup.h"
-#include "src/core/MovingPlatforme.h"
+#include "src/core/MovingPlatform.h"
 #include "src/core/PartialBreakable.h"
 #include "src/core/ParticlesTarget.h"
 #include "src/core/Randomizer.h"
@@ -77,7 +77,7 @@ void RegisterCoreTypes() {
     Types::Register<ThrownObject>();
     Types::Register<ExplosionDef>();
     Types::Register<MovingPickup>();
-    Types::Register<MovingPlatforme>();
+    Types::Register<MovingPlatform>();
     Types::Register<Platform>();
     Types::Register<FallZone>();
     Types::Register<Randomizer>();

@@ -3,7 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "src/core/Boss.h"
 #include "src/core/CoreController.h"
-#include "src/core/MovingPlatforme.h"
+#include "src/core/MovingPlatform.h"
 #include "src/core/TargetsGroup.h"
 
 namespace sb {
@@ -39,7 +39,7 @@ void Section::Warmup() {
 }
 
 void Section::Activate() {
-    for (MovingPlatforme* platform : Owner().GetComponentsInChildren<MovingPlatforme>(true))
+    for (MovingPlatform* platform : Owner().GetComponentsInChildren<MovingPlatform>(true))
         platform->Activate();
     for (const Ref<TargetsGroup>& group : targetsGroup_)
         if (TargetsGroup* g = group.Get())

@@ -1,4 +1,4 @@
-#include "src/core/MovingPlatforme.h"
+#include "src/core/MovingPlatform.h"
 #include "src/services/ABFeatures.h"
 #include "tests/support/core/RunFixture.h"
 
@@ -149,7 +149,7 @@ TEST_F(CoreRun, LaterLevelsMakeEachSectionMeanerExceptChallengesAndBonuses) {
     def->levelGrowth.levelsPerBossHit = 5;
     def->levelGrowth.maxBossExtraHits = 3;
     const auto ordinary = MakeSection("templates/test/ordinary", SectionSpec{.ballCount = 10});
-    ordinary->AttachChild(std::make_unique<SceneObject>("Mover"))->AddComponent<MovingPlatforme>();
+    ordinary->AttachChild(std::make_unique<SceneObject>("Mover"))->AddComponent<MovingPlatform>();
     const auto boss =
         MakeSection("templates/test/boss", SectionSpec{.ballCount = 10, .targets = 2, .boss = true});
     struct Case {
@@ -168,7 +168,7 @@ TEST_F(CoreRun, LaterLevelsMakeEachSectionMeanerExceptChallengesAndBonuses) {
         core->CreateCurrentSection();
         ASSERT_NE(core->CurrentSection(), nullptr);
         EXPECT_EQ(core->CurrentSection()->ballCount, c.balls);
-        const auto* mover = core->CurrentSection()->Owner().GetComponentInChildren<MovingPlatforme>(true);
+        const auto* mover = core->CurrentSection()->Owner().GetComponentInChildren<MovingPlatform>(true);
         ASSERT_NE(mover, nullptr);
         EXPECT_NEAR(mover->Pace(), c.pace, 1e-4);
         core->SetCurrentSectionIdx(1);

@@ -3,7 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "src/core/Boss.h"
 #include "src/core/HitCountOverride.h"
-#include "src/core/MovingPlatforme.h"
+#include "src/core/MovingPlatform.h"
 #include "src/core/Randomizer.h"
 #include "src/core/TargetsGroup.h"
 #include "src/core/UIBossHp.h"
@@ -149,7 +149,7 @@ TEST_F(SectionTest, ActivationStartsPlatformsThenTurnsTargetsDynamic) {
     SceneObject* g = Group("G", {0, 0, 0});
     auto* t = Target("T", {0, 0, 0}, false, 1, g);
     SceneObject* mover = scene->CreateObject("Mover", root);
-    auto* platform = mover->AddComponent<MovingPlatforme>();
+    auto* platform = mover->AddComponent<MovingPlatform>();
     Live();
     EXPECT_FALSE(platform->Started());
     EXPECT_TRUE(t->body->IsKinematic());
@@ -165,7 +165,7 @@ TEST_F(PlatformTest, MovesBackAndForthAndHoldsAnOvershootingCurveAtTheEnd) {
     for (bool overshoot : {false, true}) {
         SceneObject* o = scene->CreateObject(overshoot ? "Overshoot" : "Linear");
         o->SetPosition({0, overshoot ? 10.0f : 0.0f, 0});
-        auto* p = o->AddComponent<MovingPlatforme>();
+        auto* p = o->AddComponent<MovingPlatform>();
         p->moveDelta = {4, 0, 0};
         p->moveDuration = 2;
         p->moveCurve = overshoot ? AnimationCurve::Linear(0, 0, 1, 1.5f) : AnimationCurve::Linear(0, 0, 1, 1);
@@ -187,7 +187,7 @@ TEST_F(PlatformTest, SpinsAQuarterTurnPerSecondAboutItsOwnUp) {
     auto* body = o->AddComponent<RigidBody>();
     body->SetKinematic(true);
     o->AddComponent<Platform>();
-    auto* p = o->AddComponent<MovingPlatforme>();
+    auto* p = o->AddComponent<MovingPlatform>();
     p->rotationSpeed = 90;
     p->Activate();
     EXPECT_EQ(p->bodyToMove.Get(), body);

@@ -6,15 +6,15 @@
 
 namespace sb {
 
-// Marks the object whose body a MovingPlatforme moves.
+// Marks the object whose body a MovingPlatform moves.
 class Platform : public Component {
     SB_OBJECT(Platform, Component)
 };
 
 // Once its section is live, moves back and forth along moveDelta and spins about its own up axis,
 // for as long as it exists.
-class MovingPlatforme : public Component {
-    SB_OBJECT(MovingPlatforme, Component)
+class MovingPlatform : public Component {
+    SB_OBJECT(MovingPlatform, Component)
 public:
     Vec3 moveDelta{0, 0, 0}; // the far end of the back-and-forth
     AnimationCurve moveCurve = AnimationCurve::Linear(0, 0, 1, 1);

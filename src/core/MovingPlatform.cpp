@@ -1,4 +1,4 @@
-#include "src/core/MovingPlatforme.h"
+#include "src/core/MovingPlatform.h"
 
 #include "engine/scene/SceneObject.h"
 
@@ -6,7 +6,7 @@
 
 namespace sb {
 
-void MovingPlatforme::Reflect(Reflector& r) {
+void MovingPlatform::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("moveDelta", moveDelta);
     r.Field("moveCurve", moveCurve);
@@ -21,7 +21,7 @@ void MovingPlatforme::Reflect(Reflector& r) {
     r.State("Started", started_);
 }
 
-void MovingPlatforme::Activate() {
+void MovingPlatform::Activate() {
     started_ = true;
     if (autoFindBody) {
         const Platform* platform = Owner().GetComponentInChildren<Platform>();
@@ -36,7 +36,7 @@ void MovingPlatforme::Activate() {
     p2_ = p1_ + moveDelta;
 }
 
-void MovingPlatforme::FixedUpdate() {
+void MovingPlatform::FixedUpdate() {
     if (!started_)
         return;
     RigidBody* b = bodyToMove.Get();
