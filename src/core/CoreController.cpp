@@ -99,7 +99,7 @@ void CoreController::StartChallenge(std::shared_ptr<ChallengeDef> challenge) {
 void CoreController::Quit() {
     currentState = GameState::WARMUP;
     currentSectionIdx = 0;
-    nextIsExplosing = false;
+    nextIsExploding = false;
     machineGunBallCount = 0;
     nextAutofireTime = 0;
     currentSectionPrefab = {};
@@ -488,7 +488,7 @@ void CoreController::Reflect(Reflector& r) {
     r.State("RemainingBallCount", remainingBallCount);
     r.State("ExtraBallCount", extraBallCount);
     r.State("MachineGunBallCount", machineGunBallCount);
-    r.State("NextIsExplosing", nextIsExplosing);
+    r.State("NextIsExploding", nextIsExploding);
     r.State("Score", score);
     r.State("LastBonusScore", lastBonusScore);
     r.State("FireModeScore", fireModeScore);

@@ -131,7 +131,7 @@ public:
     std::int32_t RemainingBallCount() const { return remainingBallCount; }
     std::int32_t ExtraBallCount() const { return extraBallCount; }
     std::int32_t MachineGunBallCount() const { return machineGunBallCount; }
-    bool NextIsExplosing() const { return nextIsExplosing; }
+    bool NextIsExploding() const { return nextIsExploding; }
     double LastBallThrowTime() const { return lastBallThrowTime; }
     double FirstBallTime() const { return firstBallTime; }
     std::int32_t Score() const { return score; }
@@ -158,8 +158,8 @@ public:
     void FireDefault(const Vec3& dir);
     void FireAuto(const Vec3& dir);
     void FireMachineGun(const Vec3& dir);
-    void FireBall(const Vec3& dir, bool withExtra, bool explosing, bool fire);
-    void ThrowBall(const Vec3& dir, bool extra, bool explosing, bool fire);
+    void FireBall(const Vec3& dir, bool withExtra, bool exploding, bool fire);
+    void ThrowBall(const Vec3& dir, bool extra, bool exploding, bool fire);
     SceneObject* GetThrowOrigin() const;
     // Where a touch sends the ball. The point a touch along this camera ray means: the first solid
     // thing the ray meets in the play area ahead of the cannon's mouth, else the ray's point at the
@@ -173,13 +173,13 @@ public:
     bool IsRightCannon() const;
     void InitCannonPos();
     void SetCannonRotation(Vec3 dir);
-    bool OnFire() const { return nextIsExplosing || machineGunBallCount > 0 || ForceFireMode; }
+    bool OnFire() const { return nextIsExploding || machineGunBallCount > 0 || ForceFireMode; }
     const FireModeDef& CurrentFireModeDef() const;
     bool FireModeReady() const;
     // The fire-mode button.
     void StartFireMode();
     void StartMachineGun();
-    void TestNextExploding() { nextIsExplosing = true; }
+    void TestNextExploding() { nextIsExploding = true; }
     void TestMachineGun() { StartMachineGun(); }
     double NextMachineGunBallTime() const { return nextMachineGunBallTime; }
     double NextAutofireTime() const { return nextAutofireTime; }
@@ -284,7 +284,7 @@ private:
     std::int32_t remainingBallCount = 0;
     std::int32_t extraBallCount = 0;
     std::int32_t machineGunBallCount = 0;
-    bool nextIsExplosing = false;
+    bool nextIsExploding = false;
     double lastBallThrowTime = 0;
     double firstBallTime = -1;
     std::int32_t score = 0;

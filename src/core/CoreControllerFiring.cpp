@@ -46,7 +46,7 @@ void CoreController::Throw(const Vec3& dir) {
 }
 
 void CoreController::FireDefault(const Vec3& dir) {
-    FireBall(dir, true, nextIsExplosing, nextIsExplosing);
+    FireBall(dir, true, nextIsExploding, nextIsExploding);
     // Automatic fire goes on past the supply; its free shots leave the count at zero, where a
     // negative count would be taken from the next section's extra balls.
     const Section* section = currentSection.Get();
@@ -55,7 +55,7 @@ void CoreController::FireDefault(const Vec3& dir) {
         remainingBallCount -= 1;
     if (remainingBallCount <= 0)
         lastBallThrowTime = Now();
-    nextIsExplosing = false;
+    nextIsExploding = false;
 }
 
 void CoreController::FireAuto(const Vec3& dir) {
@@ -74,9 +74,9 @@ void CoreController::FireMachineGun(const Vec3& dir) {
     }
 }
 
-void CoreController::FireBall(const Vec3& dir, bool withExtra, bool explosing, bool fire) {
+void CoreController::FireBall(const Vec3& dir, bool withExtra, bool exploding, bool fire) {
     const Vec3 d = coreDef ? Rotated(dir, coreDef->ballDeltaRot) : dir;
-    ThrowBall(d, false, explosing, fire);
+    ThrowBall(d, false, exploding, fire);
     onThrowBall.Invoke();
     if (Cannon* cannon = currentCannon.Get())
         cannon->Shoot();
@@ -85,14 +85,14 @@ void CoreController::FireBall(const Vec3& dir, bool withExtra, bool explosing, b
     if (withExtra && extraBallCount > 0) {
         extraBallCount -= 1;
         const Vec3 e = coreDef ? Rotated(d, coreDef->extraBallDeltaRot) : d;
-        ThrowBall(e, true, explosing, explosing);
+        ThrowBall(e, true, exploding, exploding);
         onThrowExtraBall.Invoke();
     }
     if (firstBallTime == -1)
         firstBallTime = Now();
 }
 
-void CoreController::ThrowBall(const Vec3& dir, bool extra, bool explosing, bool fire) {
+void CoreController::ThrowBall(const Vec3& dir, bool extra, bool exploding, bool fire) {
     const AssetRef<SceneObject>& ballTemplate = OverrideBall ? OverrideBall
                                                 : coreDef    ? coreDef->thrownObjPrefab
                                                              : OverrideBall;
@@ -112,7 +112,7 @@ void CoreController::ThrowBall(const Vec3& dir, bool extra, bool explosing, bool
         Pooling::PoolsManager::ReleaseObject(ball);
         return;
     }
-    thrown->Setup(extra, explosing, fire);
+    thrown->Setup(extra, exploding, fire);
     ball->SetActive(true);
     const float len = glm::length(dir);
     const Vec3 unit = (len > 1e-5f && std::isfinite(len)) ? dir / len : Vec3(0);
@@ -292,7 +292,7 @@ void CoreController::TrySpawnPickup(bool bomb) {
 }
 
 void CoreController::OnPickupBomb(BombBallPickup* pickup) {
-    nextIsExplosing = true;
+    nextIsExploding = true;
     remainingBallCount += 1;
     if (coreDef)
         IncScore(coreDef->pickupScoreBase + coreDef->pickupScoreLevelMul * GetScoreMultiplier(),

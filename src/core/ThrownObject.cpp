@@ -24,13 +24,13 @@ void ThrownObject::Reflect(Reflector& r) {
     r.Field("anglularVeolcityMax", anglularVeolcityMax);
     r.Field("explosionDef", explosionDef);
     r.Field("hitFx", hitFx);
-    r.State("explosing", explosing_);
+    r.State("exploding", exploding_);
     r.State("lastVelocity", lastVelocity_);
 }
 
-void ThrownObject::Setup(bool extra, bool explosing, bool fire) {
+void ThrownObject::Setup(bool extra, bool exploding, bool fire) {
     extra_ = extra;
-    explosing_ = explosing;
+    exploding_ = exploding;
     if (SceneObject* trail = extraTrail.Get())
         trail->SetActive(fire);
     onSetup.Invoke(extra);
@@ -83,7 +83,7 @@ void ThrownObject::OnCollisionEnter(const Collision& collision) {
     // A hit that breaks the target had no response (FlyThroughWhatBreaks): the ball flies on.
     if (!target->HandleHit(this))
         return;
-    if (!explosing_) {
+    if (!exploding_) {
         VibrationManager::Vibrate(VibrationType::SMALL);
         // Left where the hit was, beside the target, not carried on by the ball.
         PlayWorldFx(hitFx, &Owner(), target->Owner().Parent());

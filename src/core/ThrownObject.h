@@ -26,11 +26,11 @@ public:
     void Reflect(Reflector& r) override;
 
     // Right after the ball is taken from the pool, before it is activated.
-    void Setup(bool extra, bool explosing, bool fire);
+    void Setup(bool extra, bool exploding, bool fire);
     // Launch velocity (mass ignored) and a random spin.
     void Throw(const Vec3& force);
 
-    bool Explosing() const { return explosing_; }
+    bool Exploding() const { return exploding_; }
     // Whether the last set-up made it an extra ball; none before the first.
     std::optional<bool> Extra() const { return extra_; }
     Vec3 LastVelocity() const { return lastVelocity_; }
@@ -43,7 +43,7 @@ private:
     // The body's contact filter: the solver ignores the contact with a target this ball breaks.
     void FlyThroughWhatBreaks();
 
-    bool explosing_ = false;
+    bool exploding_ = false;
     std::optional<bool> extra_;
     Vec3 lastVelocity_{0, 0, 0};
 };

@@ -201,7 +201,7 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     PlaytestBot bot(request.botSeed, request.style);
     const auto playStart = std::chrono::steady_clock::now();
     std::size_t next = 0;
-    bool wasExplosing = false;
+    bool wasExploding = false;
     std::int32_t lastMachineGun = 0;
     while (!ended) {
         if (request.stop && *request.stop) {
@@ -222,11 +222,11 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
             }
         }
         game->Step();
-        if (core.NextIsExplosing() && !wasExplosing)
+        if (core.NextIsExploding() && !wasExploding)
             result.explosiveFireModes += 1;
         if (core.MachineGunBallCount() > lastMachineGun)
             result.machineGunFireModes += 1;
-        wasExplosing = core.NextIsExplosing();
+        wasExploding = core.NextIsExploding();
         lastMachineGun = core.MachineGunBallCount();
         if (!ended && game->GameTime() - sectionStart > request.sectionTimeLimit) {
             result.reason = "stuck in section " + std::to_string(core.CurrentSectionIdx()) +

@@ -67,16 +67,16 @@ TEST_F(Firing, ABombPickupGivesOneFreeExplosiveBallAndItsExtraBallExplodesToo) {
     ASSERT_EQ(core->RemainingBallCount(), 0);
     core->SetExtraBallCount(1);
     core->OnPickupBomb(nullptr);
-    EXPECT_TRUE(core->NextIsExplosing());
+    EXPECT_TRUE(core->NextIsExploding());
     EXPECT_EQ(core->RemainingBallCount(), 1);
     EXPECT_EQ(core->Score(), 5 + 1 * 1) << "pickupScoreBase + pickupScoreLevelMul x multiplier";
     core->Throw({0, 0, 1});
     std::vector<SceneObject*> balls = Balls();
     ASSERT_EQ(balls.size(), 3u);
-    EXPECT_TRUE(balls[1]->GetComponent<ThrownObject>()->Explosing());
-    EXPECT_TRUE(balls[2]->GetComponent<ThrownObject>()->Explosing()) << "the extra ball is explosive too";
-    EXPECT_FALSE(balls[0]->GetComponent<ThrownObject>()->Explosing());
-    EXPECT_FALSE(core->NextIsExplosing());
+    EXPECT_TRUE(balls[1]->GetComponent<ThrownObject>()->Exploding());
+    EXPECT_TRUE(balls[2]->GetComponent<ThrownObject>()->Exploding()) << "the extra ball is explosive too";
+    EXPECT_FALSE(balls[0]->GetComponent<ThrownObject>()->Exploding());
+    EXPECT_FALSE(core->NextIsExploding());
 }
 
 TEST_F(Firing, AMachineGunBurstWaitsForATouchThenFiresOnItsDelay) {
