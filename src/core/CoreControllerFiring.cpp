@@ -33,7 +33,7 @@ void CoreController::Throw(const Vec3& dir) {
         return;
     if (machineGunBallCount > 0) {
         FireMachineGun(dir);
-        nextMachineGunBallTime = Now() + (coreDef ? coreDef->machingGunBallDelay : 0.0f);
+        nextMachineGunBallTime = Now() + (coreDef ? coreDef->machineGunBallDelay : 0.0f);
         return;
     }
     const Section* section = currentSection.Get();
@@ -60,16 +60,16 @@ void CoreController::FireDefault(const Vec3& dir) {
 
 void CoreController::FireAuto(const Vec3& dir) {
     FireDefault(dir);
-    nextAutofireTime = Now() + (coreDef ? coreDef->machingGunBallDelay : 0.0f);
+    nextAutofireTime = Now() + (coreDef ? coreDef->machineGunBallDelay : 0.0f);
 }
 
 void CoreController::FireMachineGun(const Vec3& dir) {
     FireBall(dir, false, false, false);
     machineGunBallCount -= 1;
-    nextMachineGunBallTime = Now() + (coreDef ? coreDef->machingGunBallDelay : 0.0f);
+    nextMachineGunBallTime = Now() + (coreDef ? coreDef->machineGunBallDelay : 0.0f);
     if (coreDef) {
-        const float rx = Random::Range(coreDef->machingGunRandMin.x, coreDef->machingGunRandMax.x);
-        const float ry = Random::Range(coreDef->machingGunRandMin.y, coreDef->machingGunRandMax.y);
+        const float rx = Random::Range(coreDef->machineGunRandMin.x, coreDef->machineGunRandMax.x);
+        const float ry = Random::Range(coreDef->machineGunRandMin.y, coreDef->machineGunRandMax.y);
         currentAimDir += Vec3(rx, ry, 0);
     }
 }

@@ -64,9 +64,9 @@ void CoreDef::Reflect(Reflector& r) {
     r.Field("bombBallPickup", bombBallPickup);
     r.Field("machineGunPickup", machineGunPickup);
     r.Field("machineGunBallCount", machineGunBallCount);
-    r.Field("machingGunBallDelay", machingGunBallDelay);
-    r.Field("machingGunRandMin", machingGunRandMin);
-    r.Field("machingGunRandMax", machingGunRandMax);
+    r.Field("machineGunBallDelay", machineGunBallDelay);
+    r.Field("machineGunRandMin", machineGunRandMin);
+    r.Field("machineGunRandMax", machineGunRandMax);
     r.Field("fireModeDefault", fireModeDefault);
     r.Field("fireModeHarder", fireModeHarder);
     r.Field("throwSpeed", throwSpeed);

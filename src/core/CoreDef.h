@@ -102,9 +102,9 @@ public:
     AssetRef<SceneObject> bombBallPickup;
     AssetRef<SceneObject> machineGunPickup;
     std::int32_t machineGunBallCount = 5;
-    float machingGunBallDelay = 0.1f;
-    Vec2 machingGunRandMin{0, 0};
-    Vec2 machingGunRandMax{0, 0};
+    float machineGunBallDelay = 0.1f;
+    Vec2 machineGunRandMin{0, 0};
+    Vec2 machineGunRandMax{0, 0};
     FireModeDef fireModeDefault;
     FireModeDef fireModeHarder;
     float throwSpeed = 0;

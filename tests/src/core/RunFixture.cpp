@@ -37,7 +37,7 @@ RunTest::RunTest() {
     def->delayPostBoss = 3;
     def->delayPostLevel = 2;
     def->machineGunBallCount = 5;
-    def->machingGunBallDelay = 0.1f;
+    def->machineGunBallDelay = 0.1f;
     def->fireModeDefault = {100, 10, 5};
     def->fireModeHarder = {150, 8, 4};
     def->continueBallCount = 3;
