@@ -20,8 +20,8 @@ void ThrownObject::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("body", body);
     r.Field("extraTrail", extraTrail);
-    r.Field("anglularVeolcityMin", anglularVeolcityMin);
-    r.Field("anglularVeolcityMax", anglularVeolcityMax);
+    r.Field("angularVelocityMin", angularVelocityMin);
+    r.Field("angularVelocityMax", angularVelocityMax);
     r.Field("explosionDef", explosionDef);
     r.Field("hitFx", hitFx);
     r.State("exploding", exploding_);
@@ -44,9 +44,9 @@ void ThrownObject::Throw(const Vec3& force) {
     VibrationManager::Vibrate(VibrationType::SMALL);
     // One draw a statement: the order of a call's arguments is the compiler's choice. Last axis
     // first, as the desktop build has always drawn them, so seeded runs play as before.
-    const float spinZ = Random::Range(anglularVeolcityMin.z, anglularVeolcityMax.z);
-    const float spinY = Random::Range(anglularVeolcityMin.y, anglularVeolcityMax.y);
-    const float spinX = Random::Range(anglularVeolcityMin.x, anglularVeolcityMax.x);
+    const float spinZ = Random::Range(angularVelocityMin.z, angularVelocityMax.z);
+    const float spinY = Random::Range(angularVelocityMin.y, angularVelocityMax.y);
+    const float spinX = Random::Range(angularVelocityMin.x, angularVelocityMax.x);
     const Vec3 spin(spinX, spinY, spinZ);
     if (b)
         b->SetAngularVelocity(spin);

@@ -16,8 +16,8 @@ class ThrownObject : public Component {
 public:
     Ref<RigidBody> body;
     Ref<SceneObject> extraTrail; // shown for balls fired in a fire mode
-    Vec3 anglularVeolcityMin{0, 0, 0};
-    Vec3 anglularVeolcityMax{0, 0, 0};
+    Vec3 angularVelocityMin{0, 0, 0};
+    Vec3 angularVelocityMax{0, 0, 0};
     AssetRef<ExplosionDef> explosionDef; // used when the ball is explosive
     AssetRef<SceneObject> hitFx;         // the spark of every hit on a live target (plain balls)
     // Raised by Setup with whether the ball is an extra one, so its look can follow.
