@@ -6,7 +6,7 @@
 #include "src/core/BombBallPickup.h"
 #include "src/core/CoreController.h"
 #include "src/core/HitTarget.h"
-#include "src/core/NorvikConstants.h"
+#include "src/core/PlayAreaConstants.h"
 #include "src/core/ThrownObject.h"
 #include "src/core/Trajectory.h"
 #include "src/services/ABFeatures.h"
@@ -149,13 +149,13 @@ Vec3 CoreController::TouchedPoint(const Vec3& rayOrigin, const Vec3& rayDirectio
     // Nothing at or behind the mouth is a place to shoot at: the cannon, its ledge, its crates.
     const float mouth = origin ? origin->Position().z : 0.0f;
     if (Scene* scene = GetScene()) {
-        const float reach = glm::length(rayOrigin) + NorvikConstants::projMaxDist;
+        const float reach = glm::length(rayOrigin) + PlayAreaConstants::projMaxDist;
         for (const RaycastHit& hit :
              Physics::RaycastAll(*scene, rayOrigin, rayDirection, reach, QueryTriggers::IGNORE)) {
             const SceneObject* object = hit.object.Get();
             if (!object || object->GetComponentInParent<ThrownObject>() || hit.point.z <= mouth)
                 continue;
-            if (glm::dot(hit.point, hit.point) > NorvikConstants::projMaxDistSqr)
+            if (glm::dot(hit.point, hit.point) > PlayAreaConstants::projMaxDistSqr)
                 break; // nearest first: the rest lie beyond the play area too
             return hit.point;
         }

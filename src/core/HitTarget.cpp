@@ -5,7 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "src/core/BrokenElem.h"
 #include "src/core/FallZone.h"
-#include "src/core/NorvikConstants.h"
+#include "src/core/PlayAreaConstants.h"
 #include "src/core/TargetsGroup.h"
 #include "src/core/ThrownObject.h"
 #include "src/core/WorldFx.h"
@@ -175,7 +175,7 @@ void HitTarget::FixedUpdate() {
         return;
     const Vec3 p = Owner().Position();
     const float d2 = p.x * p.x + p.y * p.y + p.z * p.z;
-    if (std::isnan(d2) || d2 > NorvikConstants::projMaxDistSqr)
+    if (std::isnan(d2) || d2 > PlayAreaConstants::projMaxDistSqr)
         Explode(false);
 }
 

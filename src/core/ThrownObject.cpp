@@ -6,7 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/scene/Scene.h"
 #include "src/core/HitTarget.h"
-#include "src/core/NorvikConstants.h"
+#include "src/core/PlayAreaConstants.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
 #include <cmath>
@@ -71,7 +71,7 @@ void ThrownObject::FixedUpdate() {
     // with unlimited balls keep a bounded number of them.
     const Vec3 p = Owner().Position();
     const float d2 = glm::dot(p, p);
-    if (std::isnan(d2) || d2 > NorvikConstants::projMaxDistSqr)
+    if (std::isnan(d2) || d2 > PlayAreaConstants::projMaxDistSqr)
         Pooling::PoolsManager::ReleaseObject(&Owner());
 }
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 #include "src/core/FallZone.h"
-#include "src/core/NorvikConstants.h"
+#include "src/core/PlayAreaConstants.h"
 #include "tests/src/core/TargetsFixture.h"
 
 #include <cmath>
@@ -128,7 +128,7 @@ TEST_P(PlayAreaTest, LeavingThePlayAreaKills) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limit, PlayAreaTest,
-                         ::testing::Values(AreaCase{{NorvikConstants::projMaxDist, 0, 0}, false},
+                         ::testing::Values(AreaCase{{PlayAreaConstants::projMaxDist, 0, 0}, false},
                                            AreaCase{{0, 0, -50.0f}, false}, AreaCase{{50.01f, 0, 0}, true},
                                            AreaCase{{0, -50.01f, 0}, true},
                                            AreaCase{{std::numeric_limits<float>::quiet_NaN(), 0, 0}, true}));

@@ -3,7 +3,7 @@
 namespace sb {
 
 // The play area: anything farther than projMaxDist from the world origin has left it.
-struct NorvikConstants {
+struct PlayAreaConstants {
     static constexpr float projMaxDist = 50.0f;
     static constexpr float projMaxDistSqr = projMaxDist * projMaxDist;
 };
