@@ -4,8 +4,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "src/ambiance/AmbianceController.h"
+#include "src/meta/AchievementsController.h"
 #include "src/meta/ChallengeEventsController.h"
-#include "src/meta/KadoAchievementsController.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/SocialController.h"
 #include "src/persistence/PersistentDataUtils.h"
@@ -76,7 +76,7 @@ void AppController::Subscribe() {
         });
     }
     if (achievementsController)
-        achievementsController->onAchievementDone.AddListener([self](const KadoAchievementDef& achievement) {
+        achievementsController->onAchievementDone.AddListener([self](const AchievementDef& achievement) {
             if (self)
                 self->OnAchievementDone(achievement);
         });
@@ -358,7 +358,7 @@ void AppController::DoublePendingCurrency(std::function<void(bool)> result) {
 
 // --- skins
 
-const KadoAchievementDef* AppController::FindAchievement(const SkinBase& skin) const {
+const AchievementDef* AppController::FindAchievement(const SkinBase& skin) const {
     return achievementsController ? achievementsController->GetAchievementDef(skin.unlockAchievementId)
                                   : nullptr;
 }
@@ -384,9 +384,9 @@ bool AppController::IsSkinUnlocked(const SkinBase* skin) {
         return true;
     if (skin->unlockAchievementId.empty())
         return skin->purchaseCost == 0;
-    if (const KadoAchievementDef* achievement = FindAchievement(*skin)) {
+    if (const AchievementDef* achievement = FindAchievement(*skin)) {
         const AchievementState* state = achievementsController->GetState(*achievement, false);
-        return state && KadoAchievementsController::IsDone(*achievement, *state);
+        return state && AchievementsController::IsDone(*achievement, *state);
     }
     Log::Error(fmt::format("Skin {} is linked to undefined achievement id {}. Will never be unlocked.",
                            skin->Name(), skin->unlockAchievementId),
@@ -404,7 +404,7 @@ void AppController::GetSkinUnlockCompletionData(const SkinBase* skin, std::int32
         currentValue = WasSkinPurchased(skin) ? 1 : 0;
         return;
     }
-    if (const KadoAchievementDef* achievement = FindAchievement(*skin)) {
+    if (const AchievementDef* achievement = FindAchievement(*skin)) {
         targetValue = achievement->targetCount;
         const AchievementState* state = achievementsController->GetState(*achievement, false);
         currentValue = state ? state->progress : 0;
@@ -591,7 +591,7 @@ void AppController::InitAmbianceSkin() {
     SetRandomAmbiance();
 }
 
-void AppController::OnAchievementDone(const KadoAchievementDef& achievement) {
+void AppController::OnAchievementDone(const AchievementDef& achievement) {
     for (const AssetRef<CannonSkinDef>& skin : GetCannonsSkinsList())
         if (skin && skin->unlockAchievementId == achievement.id) {
             newCannonsSkin.push_back(skin);

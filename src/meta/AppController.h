@@ -22,9 +22,9 @@ namespace sb {
 
 class AmbianceController;
 class ChallengeEventsController;
-class KadoAchievementsController;
+class AchievementsController;
 class SocialController;
-struct KadoAchievementDef;
+struct AchievementDef;
 
 // Turns single runs of the core game into a career: tells the core controller which level to
 // prepare and with which seed, starts, restarts and abandons runs, records what the runs earn
@@ -39,7 +39,7 @@ public:
     Ref<CoreController> coreGame;
     Ref<SavedDataController> savedDataController;
     Ref<SocialController> socialController;
-    Ref<KadoAchievementsController> achievementsController;
+    Ref<AchievementsController> achievementsController;
     AssetRef<MetaDef> metaDef;
     Ref<ChallengeEventsController> challengeEventsController;
 
@@ -158,14 +158,14 @@ private:
     void OnGameOver();
     void OnGameStarted();
     void OnWinCurrency(std::int32_t count);
-    void OnAchievementDone(const KadoAchievementDef& achievement);
+    void OnAchievementDone(const AchievementDef& achievement);
     void OnScore();
 
     std::int32_t GetCurrentLevelSeed();
     void GenerateNewLevelSeed();
     std::int32_t DrawSeed();
     void WinCurrencies(std::int64_t count);
-    const KadoAchievementDef* FindAchievement(const SkinBase& skin) const;
+    const AchievementDef* FindAchievement(const SkinBase& skin) const;
     AmbianceController* Ambiance() const;
     void Subscribe();
     void SanitizeRecord();

@@ -3,6 +3,8 @@
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
 #include "src/meta/ABCohortsDef.h"
+#include "src/meta/AchievementsController.h"
+#include "src/meta/AchievementsDef.h"
 #include "src/meta/AdsController.h"
 #include "src/meta/AnalyticsController.h"
 #include "src/meta/AppController.h"
@@ -11,8 +13,6 @@
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/ConsecutiveDaysOfPlayController.h"
 #include "src/meta/FakeAdsProvider.h"
-#include "src/meta/KadoAchievementsController.h"
-#include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/LocalPublisherSdkDef.h"
 #include "src/meta/LocalSdkAdsPresenter.h"
 #include "src/meta/MetaDef.h"
@@ -63,8 +63,8 @@ void RegisterMetaTypes() {
     Types::Register<MetaDef>();
     Types::Register<ChallengeDef>();
     Types::Register<ChallengeEventsController>();
-    Types::Register<KadoAchievementsDef>();
-    Types::Register<KadoAchievementsController>();
+    Types::Register<AchievementsDef>();
+    Types::Register<AchievementsController>();
     Types::Register<ConsecutiveDaysOfPlayController>();
     Types::Register<SocialPlatformConf>();
     Types::Register<SocialController>();

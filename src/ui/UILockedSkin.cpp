@@ -1,8 +1,8 @@
 #include "src/ui/UILockedSkin.h"
 
 #include "src/ambiance/SkinPictures.h"
+#include "src/meta/AchievementsController.h"
 #include "src/meta/AppController.h"
-#include "src/meta/KadoAchievementsController.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/ui/SkinsText.h"
@@ -23,8 +23,8 @@ void UILockedSkin::Reflect(Reflector& r) {
 
 std::optional<std::string> UILockedSkin::GetDescription(const SkinBase& skin) const {
     AppController* app = appController.Get();
-    KadoAchievementsController* achievements = app ? app->achievementsController.Get() : nullptr;
-    const KadoAchievementDef* def =
+    AchievementsController* achievements = app ? app->achievementsController.Get() : nullptr;
+    const AchievementDef* def =
         achievements ? achievements->GetAchievementDef(skin.unlockAchievementId) : nullptr;
     if (!def)
         return std::nullopt;

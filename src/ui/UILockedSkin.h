@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "src/ambiance/SkinBase.h"
-#include "src/meta/KadoAchievementsDef.h"
+#include "src/meta/AchievementsDef.h"
 #include "src/toolkit/localization/TextWrapper.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenu.h"
@@ -15,7 +15,7 @@ namespace sb {
 
 // The text that describes an achievement of one kind, with {0} for its target.
 struct UILockedSkinDescription {
-    KadoAchievementType type = KadoAchievementType::TOTAL_GAME_COUNT;
+    AchievementType type = AchievementType::TOTAL_GAME_COUNT;
     std::string locKey;
 
     void Reflect(Reflector& r) {

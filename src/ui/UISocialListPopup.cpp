@@ -132,10 +132,10 @@ void UIAchievementsPopup::Forget(DesktopSocialService& service) {
 
 void UIAchievementsPopup::ShowAchievements() {
     std::vector<Row> unlocked, locked;
-    if (const KadoAchievementsDef* def = achievementsDef.Get()) {
+    if (const AchievementsDef* def = achievementsDef.Get()) {
         const std::map<std::string, double> none;
         const std::map<std::string, double>& progress = service_ ? service_->AchievementProgress() : none;
-        for (const KadoAchievementDef& a : def->achievements) {
+        for (const AchievementDef& a : def->achievements) {
             if (a.platformId.empty())
                 continue; // not a platform achievement
             const auto it = progress.find(a.platformId);

@@ -2,8 +2,8 @@
 
 #include "engine/base/Event.h"
 #include "engine/ui/ScrollRect.h"
+#include "src/meta/AchievementsDef.h"
 #include "src/meta/DesktopSocialService.h"
-#include "src/meta/KadoAchievementsDef.h"
 #include "src/ui/UIMenu.h"
 
 #include <string>
@@ -70,7 +70,7 @@ private:
 class UIAchievementsPopup : public UISocialListPopup {
     SB_OBJECT(UIAchievementsPopup, UISocialListPopup)
 public:
-    AssetRef<KadoAchievementsDef> achievementsDef;
+    AssetRef<AchievementsDef> achievementsDef;
     std::string nameKeyPrefix = "achievement_"; // + the achievement's id
     std::string unlockedKey = "achievement_done";
     std::string lockedKey = "social_locked";

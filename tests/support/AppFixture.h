@@ -2,10 +2,10 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
+#include "src/meta/AchievementsController.h"
 #include "src/meta/AppController.h"
 #include "src/meta/ChallengeEventsController.h"
 #include "src/meta/DesktopSocialService.h"
-#include "src/meta/KadoAchievementsController.h"
 #include "src/meta/MetaTypes.h"
 #include "src/meta/SocialController.h"
 #include "src/services/SceneService.h"
@@ -27,7 +27,7 @@ protected:
         Application::SetDataFolder(temp.Path());
         SceneService<SocialService>::Provide(*scene, &social);
         meta = std::make_shared<MetaDef>();
-        achievementDefs = std::make_shared<KadoAchievementsDef>();
+        achievementDefs = std::make_shared<AchievementsDef>();
         controllers = scene->CreateObject("Controllers");
         controllers->SetActive(false);
         saved = controllers->AddComponent<SavedDataController>();
@@ -36,15 +36,15 @@ protected:
         auto conf = std::make_shared<SocialPlatformConf>();
         conf->leaderboards.push_back({LeaderboardAppId::DEFAULT, "best"});
         socialController->desktopConf = AssetRef<SocialPlatformConf>(conf, "defs/social_desktop");
-        achievements = controllers->AddComponent<KadoAchievementsController>();
-        achievements->definition = AssetRef<KadoAchievementsDef>(achievementDefs, "defs/achievements");
+        achievements = controllers->AddComponent<AchievementsController>();
+        achievements->definition = AssetRef<AchievementsDef>(achievementDefs, "defs/achievements");
         events = controllers->AddComponent<ChallengeEventsController>();
         events->savedDataController = Ref<SavedDataController>(saved);
         app = controllers->AddComponent<AppController>();
         app->coreGame = Ref<CoreController>(core);
         app->savedDataController = Ref<SavedDataController>(saved);
         app->socialController = Ref<SocialController>(socialController);
-        app->achievementsController = Ref<KadoAchievementsController>(achievements);
+        app->achievementsController = Ref<AchievementsController>(achievements);
         app->challengeEventsController = Ref<ChallengeEventsController>(events);
         achievements->appController = Ref<AppController>(app);
         UseLevel(0, 1, SectionSpec{});
@@ -87,11 +87,11 @@ protected:
     TempFolder temp;
     DesktopSocialService social;
     std::shared_ptr<MetaDef> meta;
-    std::shared_ptr<KadoAchievementsDef> achievementDefs;
+    std::shared_ptr<AchievementsDef> achievementDefs;
     SceneObject* controllers = nullptr;
     SavedDataController* saved = nullptr;
     SocialController* socialController = nullptr;
-    KadoAchievementsController* achievements = nullptr;
+    AchievementsController* achievements = nullptr;
     ChallengeEventsController* events = nullptr;
     AppController* app = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "src/meta/KadoAchievementsController.h"
+#include "src/meta/AchievementsController.h"
 #include "src/persistence/DateTicks.h"
 #include "tests/src/meta/MetaFixture.h"
 
@@ -7,23 +7,23 @@
 namespace sb {
 namespace {
 
-using Kind = KadoAchievementType;
+using Kind = AchievementType;
 
 class AchievementsTest : public testing::MetaFixture {
 protected:
     AchievementsTest() {
         days = controllers->AddComponent<ConsecutiveDaysOfPlayController>();
         days->savedDataController = Ref<SavedDataController>(saved);
-        achievements = controllers->AddComponent<KadoAchievementsController>();
+        achievements = controllers->AddComponent<AchievementsController>();
         achievements->appController = Ref<AppController>(app);
         achievements->daysOfPlayController = Ref<ConsecutiveDaysOfPlayController>(days);
         achievements->onAchievementDone.AddListener(
-            [this](const KadoAchievementDef& def) { done.push_back(def.id); });
+            [this](const AchievementDef& def) { done.push_back(def.id); });
     }
-    void Define(std::vector<KadoAchievementDef> list) {
-        auto def = std::make_shared<KadoAchievementsDef>();
+    void Define(std::vector<AchievementDef> list) {
+        auto def = std::make_shared<AchievementsDef>();
         def->achievements = std::move(list);
-        achievements->definition = AssetRef<KadoAchievementsDef>(def, "defs/achievements");
+        achievements->definition = AssetRef<AchievementsDef>(def, "defs/achievements");
     }
     std::int32_t Progress(const std::string& id) {
         for (const AchievementState& s : Data().achievements.states)
@@ -33,7 +33,7 @@ protected:
     }
 
     ConsecutiveDaysOfPlayController* days = nullptr;
-    KadoAchievementsController* achievements = nullptr;
+    AchievementsController* achievements = nullptr;
     std::vector<std::string> done;
 };
 
@@ -117,7 +117,7 @@ TEST_F(AchievementsTest, UnlockAllCompletesWhatIsLeftAndSavesOnce) {
 }
 
 TEST_F(AchievementsTest, DefinitionsWithDuplicateIdsOrNoTargetAreRefused) {
-    KadoAchievementsDef def;
+    AchievementsDef def;
     std::string error;
     def.achievements = {{"a", "", Kind::BEST_SCORE, 1}, {"a", "", Kind::BEST_LEVEL, 2}};
     EXPECT_FALSE(def.OnLoaded(error));

@@ -2,9 +2,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
 #include "src/game/GameTypes.h"
+#include "src/meta/AchievementsDef.h"
 #include "src/meta/AppController.h"
 #include "src/meta/ChallengeEventsController.h"
-#include "src/meta/KadoAchievementsDef.h"
 #include "src/meta/MetaDef.h"
 #include "src/meta/SocialPlatformConf.h"
 #include "src/persistence/PersistentDataUtils.h"
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
     auto meta = content.Load<MetaDef>("defs/meta");
-    auto achievements = content.Load<KadoAchievementsDef>("defs/achievements");
+    auto achievements = content.Load<AchievementsDef>("defs/achievements");
     ASSERT_NE(meta, nullptr);
     ASSERT_NE(achievements, nullptr);
     EXPECT_GE(meta->cannonSkins.size(), 10u);
@@ -43,14 +43,13 @@ TEST_F(MetaGameContent, SkinsAchievementsAndZonesHoldTogether) {
     EXPECT_GE(achievements->achievements.size(), 20u);
 
     std::set<std::string> ids, platformIds, kinds;
-    for (const KadoAchievementDef& a : achievements->achievements) {
+    for (const AchievementDef& a : achievements->achievements) {
         ids.insert(a.id);
         EXPECT_FALSE(a.platformId.empty()) << a.id;
         EXPECT_TRUE(platformIds.insert(a.platformId).second) << a.platformId;
-        kinds.insert(*EnumInfoOf<KadoAchievementType>().NameOf(static_cast<std::int64_t>(a.conditionType)));
+        kinds.insert(*EnumInfoOf<AchievementType>().NameOf(static_cast<std::int64_t>(a.conditionType)));
     }
-    EXPECT_EQ(kinds.size(), EnumInfoOf<KadoAchievementType>().values.size())
-        << "every counter has achievements";
+    EXPECT_EQ(kinds.size(), EnumInfoOf<AchievementType>().values.size()) << "every counter has achievements";
 
     std::vector<const SkinBase*> skins;
     for (const auto& s : meta->cannonSkins)
@@ -95,7 +94,7 @@ TEST_F(MetaGameContent, EveryPlatformHasItsLeaderboard) {
 
 TEST_F(MetaGameContent, EveryMetaTextHasEnglishAndFrench) {
     auto meta = content.Load<MetaDef>("defs/meta");
-    auto achievements = content.Load<KadoAchievementsDef>("defs/achievements");
+    auto achievements = content.Load<AchievementsDef>("defs/achievements");
     ASSERT_TRUE(meta && achievements);
     std::vector<std::string> keys = {"event_time_left", "leaderboard_title", "achievements_title",
                                      "fake_video_skip", "fake_video_finish", "skin_random_ambiance"};

@@ -8,7 +8,7 @@
 namespace sb {
 namespace {
 
-using Kind = KadoAchievementType;
+using Kind = AchievementType;
 using testing::SectionSpec;
 
 // A career whose counters all move while it plays, with every write of the record counted as it

@@ -7,7 +7,7 @@
 namespace sb {
 namespace {
 
-using Kind = KadoAchievementType;
+using Kind = AchievementType;
 
 class SkinsTest : public testing::AppTest {
 protected:

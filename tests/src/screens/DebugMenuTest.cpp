@@ -426,8 +426,8 @@ protected:
             debug->app = Ref<AppController>(app);
         AddChallenge("sniper", ChallengeType::SNIPER);
         AddChallenge("gun", ChallengeType::MACHINE_GUN);
-        achievementDefs->achievements = {{"ten_games", "p_ten", KadoAchievementType::TOTAL_GAME_COUNT, 10},
-                                         {"score", "p_score", KadoAchievementType::BEST_SCORE, 500}};
+        achievementDefs->achievements = {{"ten_games", "p_ten", AchievementType::TOTAL_GAME_COUNT, 10},
+                                         {"score", "p_score", AchievementType::BEST_SCORE, 500}};
     }
     ~DebugPanelTest() override { Input::Get().Reset(); }
 
@@ -493,7 +493,7 @@ TEST_F(DebugPanelTest, EveryProgressButtonDoesItsOperation) {
          }},
         {"Achievements", [] {},
          [&] {
-             for (const KadoAchievementDef& def : achievementDefs->achievements) {
+             for (const AchievementDef& def : achievementDefs->achievements) {
                  const AchievementState* state = achievements->GetState(def, false);
                  ASSERT_NE(state, nullptr) << def.id;
                  EXPECT_EQ(state->progress, def.targetCount) << def.id;

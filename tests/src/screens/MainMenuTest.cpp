@@ -169,7 +169,7 @@ TEST_F(MainMenuTest, TheSettingsSwitchesStartFromTheRecordAndTheirChangesAreSave
 }
 
 TEST_F(MainMenuTest, TheSkinsButtonFillsWithTheShareOfSkinsUnlockedAndMarksANewCannon) {
-    achievementDefs->achievements = {{"games_2", "p.games_2", KadoAchievementType::TOTAL_GAME_COUNT, 2}};
+    achievementDefs->achievements = {{"games_2", "p.games_2", AchievementType::TOTAL_GAME_COUNT, 2}};
     auto skin = [](const std::string& name, const std::string& achievement, int cost) {
         auto s = std::make_shared<CannonSkinDef>();
         s->SetName(name);
@@ -188,7 +188,7 @@ TEST_F(MainMenuTest, TheSkinsButtonFillsWithTheShareOfSkinsUnlockedAndMarksANewC
     Step();
     EXPECT_FLOAT_EQ(gauge->FillAmount(), 0.25f);
     EXPECT_FALSE(mark->ActiveSelf());
-    achievements->IncrementType(KadoAchievementType::TOTAL_GAME_COUNT, 2);
+    achievements->IncrementType(AchievementType::TOTAL_GAME_COUNT, 2);
     EXPECT_FLOAT_EQ(gauge->FillAmount(), 0.5f) << "refreshed when the new skin arrived";
     EXPECT_TRUE(mark->ActiveSelf());
     app->ClearNewCannonSkins();

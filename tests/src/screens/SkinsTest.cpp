@@ -23,7 +23,7 @@
 namespace sb::testing {
 namespace {
 
-using Kind = KadoAchievementType;
+using Kind = AchievementType;
 
 AssetRef<AnimatorController> Controller(const std::string& name, std::vector<std::string> bools) {
     auto c = std::make_shared<AnimatorController>();

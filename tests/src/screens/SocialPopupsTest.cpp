@@ -179,8 +179,7 @@ TEST_F(SocialPopupsTest, TheTitlesAchievementsButtonOpensThePopup) {
 
 TEST_F(SocialPopupsTest, WithoutAchievementsTheListSaysSo) {
     ASSERT_NE(achievements, nullptr);
-    achievements->achievementsDef =
-        AssetRef<KadoAchievementsDef>(std::make_shared<KadoAchievementsDef>(), "");
+    achievements->achievementsDef = AssetRef<AchievementsDef>(std::make_shared<AchievementsDef>(), "");
     service.ShowAchievements();
     EXPECT_TRUE(Empty(achievements));
     EXPECT_EQ(Drawn(achievements), V{});

@@ -10,7 +10,7 @@
 namespace sb {
 
 // The game's achievement counters.
-enum class KadoAchievementType : std::int32_t {
+enum class AchievementType : std::int32_t {
     TOTAL_GAME_COUNT = 0,
     TOTAL_BALLS_LAUNCHED = 1,
     TOTAL_EXTRA_BALLS_LAUNCHED = 2,
@@ -22,12 +22,12 @@ enum class KadoAchievementType : std::int32_t {
 };
 
 template <>
-const EnumInfo& EnumInfoOf<KadoAchievementType>();
+const EnumInfo& EnumInfoOf<AchievementType>();
 
-struct KadoAchievementDef {
+struct AchievementDef {
     std::string id;         // the game's own id; skins unlock by it
     std::string platformId; // the same achievement on the platform's service
-    KadoAchievementType conditionType = KadoAchievementType::TOTAL_GAME_COUNT;
+    AchievementType conditionType = AchievementType::TOTAL_GAME_COUNT;
     std::int32_t targetCount = 1;
 
     void Reflect(Reflector& r) {
@@ -38,10 +38,10 @@ struct KadoAchievementDef {
     }
 };
 
-class KadoAchievementsDef : public Asset {
-    SB_OBJECT(KadoAchievementsDef, Asset)
+class AchievementsDef : public Asset {
+    SB_OBJECT(AchievementsDef, Asset)
 public:
-    std::vector<KadoAchievementDef> achievements;
+    std::vector<AchievementDef> achievements;
 
     void Reflect(Reflector& r) override { r.Field("achievements", achievements); }
     // Ids must be unique (skins and saved states find achievements by id), and a target below 1 would

@@ -1,20 +1,20 @@
 #pragma once
 
 #include "src/meta/AchievementsControllerBase.h"
+#include "src/meta/AchievementsDef.h"
 #include "src/meta/ConsecutiveDaysOfPlayController.h"
-#include "src/meta/KadoAchievementsDef.h"
 
 namespace sb {
 
 class AppController;
 
-using KadoAchievementsControllerBase =
-    Achievements::AchievementsControllerBase<KadoAchievementsDef, KadoAchievementDef, KadoAchievementType>;
+using AchievementsBase =
+    Achievements::AchievementsControllerBase<AchievementsDef, AchievementDef, AchievementType>;
 
 // The game's achievements: the core and app controllers' events feed the counters, and the
 // progress lives in the saved record.
-class KadoAchievementsController : public KadoAchievementsControllerBase {
-    SB_OBJECT(KadoAchievementsController, KadoAchievementsControllerBase)
+class AchievementsController : public AchievementsBase {
+    SB_OBJECT(AchievementsController, AchievementsBase)
 public:
     Ref<AppController> appController;
     Ref<ConsecutiveDaysOfPlayController> daysOfPlayController;

@@ -1,12 +1,12 @@
-#include "src/meta/KadoAchievementsDef.h"
+#include "src/meta/AchievementsDef.h"
 
 #include <set>
 
 namespace sb {
 
 template <>
-const EnumInfo& EnumInfoOf<KadoAchievementType>() {
-    static const EnumInfo info{"KadoAchievementType",
+const EnumInfo& EnumInfoOf<AchievementType>() {
+    static const EnumInfo info{"AchievementType",
                                {{"TOTAL_GAME_COUNT", 0},
                                 {"TOTAL_BALLS_LAUNCHED", 1},
                                 {"TOTAL_EXTRA_BALLS_LAUNCHED", 2},
@@ -18,9 +18,9 @@ const EnumInfo& EnumInfoOf<KadoAchievementType>() {
     return info;
 }
 
-bool KadoAchievementsDef::OnLoaded(std::string& error) {
+bool AchievementsDef::OnLoaded(std::string& error) {
     std::set<std::string> ids;
-    for (const KadoAchievementDef& def : achievements) {
+    for (const AchievementDef& def : achievements) {
         if (def.id.empty()) {
             error = "an achievement has no id";
             return false;
