@@ -3,7 +3,7 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/scene/Scene.h"
 #include "src/meta/LocalPublisherSdk.h"
-#include "src/meta/QuenzaABCohortProvider.h"
+#include "src/meta/PublisherSdkABCohortProvider.h"
 #include "src/services/ABFeaturesController.h"
 
 namespace sb {
@@ -86,7 +86,7 @@ std::optional<LevelPreview> PreviewLevel(ContentDatabase& content, const LevelPr
     Scene scene(nullptr, "LevelPreview");
     SceneObject* root = scene.CreateObject("Preview");
     root->SetActive(false); // wired before anything wakes up
-    auto* provider = root->AddComponent<QuenzaABCohortProvider>();
+    auto* provider = root->AddComponent<PublisherSdkABCohortProvider>();
     auto* features = root->AddComponent<ABTests::ABFeaturesController>();
     features->def = AssetRef<ABTests::ABFeaturesDef>(featuresDef, request.featuresDefPath);
     features->cohortProvider = Ref<ABTests::IABCohortProvider>(provider);

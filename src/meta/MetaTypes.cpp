@@ -16,7 +16,7 @@
 #include "src/meta/LocalPublisherSdkDef.h"
 #include "src/meta/LocalSdkAdsPresenter.h"
 #include "src/meta/MetaDef.h"
-#include "src/meta/QuenzaABCohortProvider.h"
+#include "src/meta/PublisherSdkABCohortProvider.h"
 #include "src/meta/SocialController.h"
 #include "src/meta/SocialPlatformConf.h"
 #include "src/meta/ToolkitABCohortProvider.h"
@@ -32,7 +32,7 @@ void RegisterMetaTypes() {
     Types::Register<ABTests::ABCohortsDef>();
     Types::Register<ABTests::ABFeaturesController>();
     Types::Register<ABTests::ToolkitABCohortProvider>();
-    Types::Register<QuenzaABCohortProvider>();
+    Types::Register<PublisherSdkABCohortProvider>();
     Types::Register<LocalPublisherSdkDef>();
     Types::Register<AppController>();
     Types::Register<AppSettings>();

@@ -1,7 +1,7 @@
 #include "src/meta/LocalPublisherSdk.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "src/meta/QuenzaABCohortProvider.h"
+#include "src/meta/PublisherSdkABCohortProvider.h"
 
 #include <gmock/gmock.h>
 
@@ -173,8 +173,8 @@ TEST(LocalPublisherSdk, CommandLineOverridesReplaceOnlyWhatTheyName) {
     EXPECT_EQ(settings.cohort, "cli");
 }
 
-TEST(QuenzaABCohortProvider, ReportsTheCohortTheSdkAssigns) {
-    QuenzaABCohortProvider provider;
+TEST(PublisherSdkABCohortProvider, ReportsTheCohortTheSdkAssigns) {
+    PublisherSdkABCohortProvider provider;
     PublisherSdk::SetCurrent(nullptr);
     EXPECT_EQ(provider.GetPlayerCohort(), "");
     LocalPublisherSdkSettings settings;

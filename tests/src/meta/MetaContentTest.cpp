@@ -2,7 +2,7 @@
 #include "src/meta/ABCohortsDef.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/MetaTypes.h"
-#include "src/meta/QuenzaABCohortProvider.h"
+#include "src/meta/PublisherSdkABCohortProvider.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "tests/support/SceneFixture.h"
@@ -30,7 +30,7 @@ protected:
         PublisherSdk::SetCurrent(&sdk);
         SceneObject* object = scene->CreateObject("Features");
         object->SetActive(false);
-        auto* provider = object->AddComponent<QuenzaABCohortProvider>();
+        auto* provider = object->AddComponent<PublisherSdkABCohortProvider>();
         auto* controller = object->AddComponent<ABTests::ABFeaturesController>();
         controller->cohortProvider = Ref<ABTests::IABCohortProvider>(provider);
         controller->def = AssetRef<ABTests::ABFeaturesDef>(features, "defs/ab_features");

@@ -5,8 +5,8 @@
 namespace sb {
 
 // The game's cohort provider: the cohort is whatever the publisher SDK assigns to the player.
-class QuenzaABCohortProvider : public ABTests::IABCohortProvider {
-    SB_OBJECT(QuenzaABCohortProvider, ABTests::IABCohortProvider)
+class PublisherSdkABCohortProvider : public ABTests::IABCohortProvider {
+    SB_OBJECT(PublisherSdkABCohortProvider, ABTests::IABCohortProvider)
 public:
     // Empty when no SDK is installed.
     std::string GetPlayerCohort() override;

@@ -1,10 +1,10 @@
-#include "src/meta/QuenzaABCohortProvider.h"
+#include "src/meta/PublisherSdkABCohortProvider.h"
 
 #include "src/services/PublisherSdk.h"
 
 namespace sb {
 
-std::string QuenzaABCohortProvider::GetPlayerCohort() {
+std::string PublisherSdkABCohortProvider::GetPlayerCohort() {
     PublisherSdk* sdk = PublisherSdk::Current();
     return sdk ? sdk->GetPlayerCohortName() : std::string();
 }
