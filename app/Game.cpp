@@ -3,10 +3,16 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/DeviceBridge.h"
+#include "src/core/CoreController.h"
+
+#include <cstdint>
 
 namespace sb {
 
 namespace {
+// What the core's own draws (pickups) start from in a headless run.
+constexpr std::uint32_t HeadlessCoreSeed = 0x5eed;
+
 GameAssemblySettings SettingsOf(const Options& options, Clock* clock) {
     GameAssemblySettings settings;
     settings.contentDir =
@@ -32,6 +38,11 @@ bool Game::Load() {
         Log::Error(error_);
         return false;
     }
+    // A player's pickups fall where the system's entropy says; a headless run draws them from one
+    // fixed seed, so that the same script plays the same game every run (and tests can rely on it).
+    if (options_.headless)
+        if (CoreController* core = assembly_.GetScene().FindComponent<CoreController>())
+            core->SeedRandom(HeadlessCoreSeed);
     return true;
 }
 
