@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/DeviceBridge.h"
 #include "src/meta/BackgroundPause.h"
+#include "src/persistence/SavedDataController.h"
 #include "tests/app/AppFixture.h"
 
 #include <filesystem>
@@ -27,6 +28,10 @@ TEST_F(Background, GoingAwayPausesSavesAndMutesAndComingBackUndoesIt) {
     Play(R"({"at": 0.5, "do": "tap", "path": "UI/Menus/MainMenu/PlayArea"})"
          "\n",
          1);
+    // The record is written on a thread of its own: what is under way lands before the file goes.
+    auto* saved = game->GetScene().FindComponent<SavedDataController>();
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved->Flush());
     ASSERT_TRUE(std::filesystem::exists(Record()));
     std::filesystem::remove(Record()); // whatever is on disk, going away writes the record
     Play(R"({"do": "background"})"
