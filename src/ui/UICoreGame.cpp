@@ -59,14 +59,17 @@ std::string Seconds(double s) {
 class TutorialLink final : public IFireModeTutorial {
 public:
     explicit TutorialLink(AppController* app) : app_(app) {}
-    bool WasFireModeTutoSeen() const override { return app_ && app_->WasFireModeTutoSeen(); }
+    bool WasFireModeTutoSeen() const override {
+        AppController* app = app_.Get();
+        return app && app->WasFireModeTutoSeen();
+    }
     void SetFireModeTutoSeen() override {
-        if (app_)
-            app_->SetFireModeTutoSeen();
+        if (AppController* app = app_.Get())
+            app->SetFireModeTutoSeen();
     }
 
 private:
-    AppController* app_;
+    Ref<AppController> app_;
 };
 
 } // namespace
@@ -167,13 +170,13 @@ void UICoreGame::OnSetup() {
         handles_.emplace_back(5, app->onLevelCleared.AddListener([this] { OnLevelCleared(); }));
         handles_.emplace_back(6, app->onNewSkinsListChanged.AddListener([this] { UpdateBackNotif(); }));
     }
-    TutorialLink link(app);
+    tutorialLink_ = std::make_unique<TutorialLink>(app);
     for (const Ref<FireModeButton>& b : {fireModeButtonA, fireModeButtonNoExtra})
         if (FireModeButton* button = b.Get()) {
             // The screen's template cannot name the scene's core controller; the screen knows it.
             if (!button->core)
                 button->core = Ref<CoreController>(Core());
-            button->Setup(&link);
+            button->Setup(tutorialLink_.get());
         }
     SetShown(machineGunTuto, false);
 }
@@ -220,6 +223,10 @@ void UICoreGame::Unsubscribe() {
 
 void UICoreGame::OnDestroy() {
     Unsubscribe();
+    // The buttons may outlive the screen: they must not keep its link.
+    for (const Ref<FireModeButton>& b : {fireModeButtonA, fireModeButtonNoExtra})
+        if (FireModeButton* button = b.Get())
+            button->Setup(nullptr);
 }
 
 SceneObject* UICoreGame::Spawn(const AssetRef<SceneObject>& prefab, SceneObject* parent) {

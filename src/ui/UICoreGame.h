@@ -11,6 +11,7 @@
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenu.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,8 @@ private:
     Ref<CoreController> subscribedCore_;
     Ref<AppController> subscribedApp_;
     std::vector<std::pair<int, std::uint64_t>> handles_;
+    // What the fire-mode buttons tell when pressed: kept here, as the buttons hold on to it.
+    std::unique_ptr<IFireModeTutorial> tutorialLink_;
 };
 
 } // namespace sb
