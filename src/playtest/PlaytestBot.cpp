@@ -290,8 +290,12 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
     const bool machineGunRunning = core.MachineGunBallCount() > 0 && core.NextMachineGunBallTime() > now;
     if (now < nextShotTime_ || machineGunRunning)
         return actions;
-    if (core.FireModeReady() && !core.OnFire() && random_.NextDouble() < style_.fireModeChance)
+    // The fire-mode button takes this look's finger: the aimed shot waits for the next one.
+    if (core.FireModeReady() && !core.OnFire() && random_.NextDouble() < style_.fireModeChance) {
         actions.push_back({BotAction::Kind::FIRE_MODE, {0, 0}});
+        fingerDown_ = true;
+        return actions;
+    }
     std::optional<Vec2> aim;
     if (ChooseTarget(scene, core, aim) && aim) {
         actions.push_back({BotAction::Kind::POINTER_DOWN, *aim});

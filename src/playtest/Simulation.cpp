@@ -5,7 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "src/core/CoreController.h"
+#include "src/core/FireModeButton.h"
 #include "src/core/Section.h"
 #include "src/game/LevelPreview.h"
 #include "src/playtest/PlaytestGame.h"
@@ -52,6 +54,18 @@ std::uint32_t RunSeed(std::int32_t seed) {
     return static_cast<std::uint32_t>(seed) * 2654435761u + 12345u;
 }
 
+// Where a finger presses the fire-mode button on screen: the centre of the shown button's rectangle.
+std::optional<Vec2> FireModeButtonCentre(Scene& scene) {
+    for (FireModeButton* button : scene.FindComponents<FireModeButton>()) {
+        auto* rect = button->Owner().GetComponent<RectTransform>();
+        if (!rect)
+            continue;
+        const auto corners = rect->WorldCorners();
+        return Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    return std::nullopt;
+}
+
 void Apply(const BotAction& a, PlaytestGame& game) {
     Input& input = Input::Get();
     switch (a.kind) {
@@ -65,7 +79,11 @@ void Apply(const BotAction& a, PlaytestGame& game) {
         input.PointerUp(input.MousePosition());
         break;
     case BotAction::Kind::FIRE_MODE:
-        game.Core().StartFireMode(); // the fire-mode button's own operation
+        // Pressed as a player presses it: the finger goes down on the button, and the bot lifts it on
+        // its next look; the button's click starts the fire mode, and the interface keeps the touch
+        // from firing a ball.
+        if (const std::optional<Vec2> centre = FireModeButtonCentre(game.GetScene()))
+            input.PointerDown(*centre);
         break;
     }
 }
