@@ -109,11 +109,13 @@ TEST_F(AchievementsTest, UnlockAllCompletesWhatIsLeftAndSavesOnce) {
     achievements->OnGameOver();
     done.clear();
     int saves = 0;
-    saved->onStoredPlayerDataUpdated.AddListener([&] { ++saves; });
+    // Removed before the count goes out of scope: the teardown's flush may raise the event again.
+    const auto listener = saved->onStoredPlayerDataUpdated.AddListener([&] { ++saves; });
     achievements->UnlockAll();
     EXPECT_THAT(done, ::testing::ElementsAre("b", "c"));
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(Progress("c"), 9);
+    saved->onStoredPlayerDataUpdated.RemoveListener(listener);
 }
 
 TEST_F(AchievementsTest, DefinitionsWithDuplicateIdsOrNoTargetAreRefused) {
