@@ -4,10 +4,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "src/core/Bomb.h"
 #include "src/core/BombBallPickup.h"
 #include "src/core/Boss.h"
 #include "src/core/CoreController.h"
+#include "src/core/FireModeButton.h"
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "src/playtest/Ballistics.h"
@@ -252,6 +254,17 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
     return nullptr;
 }
 
+std::optional<Vec2> FireModeButtonCentre(Scene& scene) {
+    for (FireModeButton* button : scene.FindComponents<FireModeButton>()) {
+        auto* rect = button->Owner().GetComponent<RectTransform>();
+        if (!rect)
+            continue;
+        const auto corners = rect->WorldCorners();
+        return Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    return std::nullopt;
+}
+
 std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, double now) {
     std::vector<BotAction> actions;
     Section* section = core.CurrentSection();
@@ -291,7 +304,8 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
     if (now < nextShotTime_ || machineGunRunning)
         return actions;
     // The fire-mode button takes this look's finger: the aimed shot waits for the next one.
-    if (core.FireModeReady() && !core.OnFire() && random_.NextDouble() < style_.fireModeChance) {
+    if (core.FireModeReady() && !core.OnFire() && FireModeButtonCentre(scene) &&
+        random_.NextDouble() < style_.fireModeChance) {
         actions.push_back({BotAction::Kind::FIRE_MODE, {0, 0}});
         fingerDown_ = true;
         return actions;

@@ -27,6 +27,10 @@ struct BotAction {
 const char* BotActionName(BotAction::Kind kind);
 std::optional<BotAction::Kind> ParseBotAction(const std::string& name);
 
+// Where a finger presses the fire-mode button: the centre of the shown button's rectangle, in the
+// input's pixels; nothing while no button is shown.
+std::optional<Vec2> FireModeButtonCentre(Scene& scene);
+
 // How eagerly the bot plays. The defaults are a steady, careful player.
 struct BotStyle {
     float shotIntervalMin = 0.55f; // seconds between taps

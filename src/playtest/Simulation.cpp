@@ -5,9 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/RectTransform.h"
 #include "src/core/CoreController.h"
-#include "src/core/FireModeButton.h"
 #include "src/core/Section.h"
 #include "src/game/LevelPreview.h"
 #include "src/playtest/PlaytestGame.h"
@@ -52,18 +50,6 @@ namespace {
 // the level seed, so a seed and the same taps give the same run.
 std::uint32_t RunSeed(std::int32_t seed) {
     return static_cast<std::uint32_t>(seed) * 2654435761u + 12345u;
-}
-
-// Where a finger presses the fire-mode button on screen: the centre of the shown button's rectangle.
-std::optional<Vec2> FireModeButtonCentre(Scene& scene) {
-    for (FireModeButton* button : scene.FindComponents<FireModeButton>()) {
-        auto* rect = button->Owner().GetComponent<RectTransform>();
-        if (!rect)
-            continue;
-        const auto corners = rect->WorldCorners();
-        return Vec2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    }
-    return std::nullopt;
 }
 
 void Apply(const BotAction& a, PlaytestGame& game) {
