@@ -1,13 +1,10 @@
 #include "app/FrameCapture.h"
+#include "app/FramePicture.h"
 
 #include "app/Game.h"
 #include "engine/backends/gles3/GlBackend.h"
 #include "engine/backends/sdl/GlWindow.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Screen.h"
-
-#include <fmt/format.h>
 
 namespace sb {
 
@@ -50,22 +47,7 @@ bool FrameCapture::Write(Game& game, const std::string& file, std::string& error
         window = ownWindow_.get();
         backend = ownBackend_.get();
     }
-    RenderFrame frame;
-    game.GetScene().System<RenderSystem>().BuildFrame(frame);
-    backend->Execute(frame);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    if (!window->ReadPixels(pixels, w, h)) {
-        error = "cannot read the rendered frame back";
-        return false;
-    }
-    for (std::size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 255; // opaque, whatever blending left in the alpha channel
-    if (!WritePng(file, w, h, pixels)) {
-        error = fmt::format("cannot write {}", file);
-        return false;
-    }
-    return true;
+    return DrawAndWriteFrame(game, *window, *backend, file, error);
 }
 
 } // namespace sb

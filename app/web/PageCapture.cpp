@@ -1,13 +1,10 @@
 // Pictures in the page: the canvas's own WebGL 2 context draws them, as the window's does on the
 // desktop.
 #include "app/FrameCapture.h"
+#include "app/FramePicture.h"
 #include "app/Game.h"
 #include "engine/backends/gles3/GlBackend.h"
 #include "engine/backends/web/GlWindow.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Texture.h"
-
-#include <fmt/format.h>
 
 namespace sb {
 
@@ -30,22 +27,7 @@ bool FrameCapture::Write(Game& game, const std::string& file, std::string& error
         error = "no canvas to draw the picture on";
         return false;
     }
-    RenderFrame frame;
-    game.GetScene().System<RenderSystem>().BuildFrame(frame);
-    backend_->Execute(frame);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    if (!window_->ReadPixels(pixels, w, h)) {
-        error = "cannot read the rendered frame back";
-        return false;
-    }
-    for (std::size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 255; // opaque, whatever blending left in the alpha channel
-    if (!WritePng(file, w, h, pixels)) {
-        error = fmt::format("cannot write {}", file);
-        return false;
-    }
-    return true;
+    return DrawAndWriteFrame(game, *window_, *backend_, file, error);
 }
 
 } // namespace sb
