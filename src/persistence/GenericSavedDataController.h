@@ -79,9 +79,10 @@ public:
     }
 
     // Writes what has not reached the file yet and waits for it. True when the file holds the record
-    // (or the record lives in memory only).
+    // (or the record lives in memory only). Writes under way land first, so a failed one is retried
+    // here once whether or not it had finished when the flush began.
     bool Flush() {
-        CollectOutcomes();
+        WaitForWrites();
         if (dirty_ || retry_)
             HandOver(true, true);
         WaitForWrites();

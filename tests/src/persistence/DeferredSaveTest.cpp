@@ -100,6 +100,14 @@ protected:
             scene->Frame(1.0 / 60.0);
         }
     }
+    // Outcomes reach the main thread at its frames, whenever the writer's thread gets to them.
+    void StepUntilErrors(std::size_t count) {
+        for (int i = 0; i < 2000 && log.Count(LogLevel::ERROR) < count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Step();
+        }
+        ASSERT_EQ(log.Count(LogLevel::ERROR), count);
+    }
     static std::string TextOf(SavedData data) { return RecordJson::ToText(data); }
     SavedData Seeded(std::int32_t seed) {
         SavedData data;
@@ -183,7 +191,7 @@ TEST_F(DeferredSaveTest, AFailedWriteIsToldAndRetriedByTheNextSave) {
     controller->SetSavedData(Seeded(5));
     disk.FailNext(1);
     controller->RequestSave();
-    EXPECT_FALSE(controller->Flush());
+    StepUntilErrors(1);
     EXPECT_EQ(
         log.Messages(LogLevel::ERROR),
         std::vector<std::string>{"Cannot save " + PathOf(RecordName).string() + ": no space left on device"});
@@ -208,6 +216,32 @@ TEST_F(DeferredSaveTest, AFailedWriteIsToldAndRetriedByTheNextSave) {
     EXPECT_EQ(OnDisk(), Seeded(5)) << "the old record stays whole";
     EXPECT_TRUE(controller->Flush());
     EXPECT_EQ(OnDisk(), Seeded(6));
+
+    // A failed write still under way when a flush begins is retried by that flush, as one that
+    // had already finished is: the result does not depend on the writer's pace.
+    for (bool heldUntilFlush : {false, true}) {
+        SCOPED_TRACE(heldUntilFlush ? "under way" : "finished");
+        controller->SavedData().lastLevelSeed = heldUntilFlush ? 8 : 7;
+        disk.FailNext(1);
+        if (heldUntilFlush)
+            disk.Hold();
+        const int started = disk.Started();
+        controller->RequestSave();
+        if (heldUntilFlush) {
+            disk.WaitUntilStarted(started + 1);
+            std::thread opener([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                disk.Open();
+            });
+            EXPECT_TRUE(controller->Flush());
+            opener.join();
+        } else {
+            StepUntilErrors(log.Count(LogLevel::ERROR) + 1);
+            EXPECT_TRUE(controller->HasUnsavedChanges());
+            EXPECT_TRUE(controller->Flush());
+        }
+        EXPECT_EQ(OnDisk(), Seeded(heldUntilFlush ? 8 : 7));
+    }
 }
 
 // The writer's thread logs nothing: its outcomes wait for the thread that submitted.
