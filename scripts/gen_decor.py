@@ -64,8 +64,9 @@ AMBIANCES = {
     ],
     "temple": [
         field("column", 61, 12, MID, minScale=2.0, maxScale=2.6, maxYaw=10),
-        landmark("pyramid", (-62, -14, 240), 1.6),
-        landmark("pyramid", (75, -14, 290), 1.3),
+        field("broadleaf", 62, 10, FAR, minScale=3.5, maxScale=4.5),
+        landmark("pyramid", (-54, -14, 240), 1.6),
+        landmark("pyramid", (66, -14, 290), 1.3),
     ],
     "candy": [
         field("lollipop", 71, 8, MID, minScale=2.2, maxScale=2.9, maxYaw=15),

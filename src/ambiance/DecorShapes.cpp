@@ -223,7 +223,7 @@ const std::map<std::string, ShapeFn>& Shapes() {
                  const float w = 30 - i * 5.5f;
                  b.Add("rock", Cube, {0, 1.6f + i * 3.2f, 0}, {w, 3.2f, w});
              }
-             b.Add("trunk", Cube, {0, 8, -9}, {5, 0.6f, 21}, {0, 1, 0.85f});
+             b.Add("trunk", Cube, {0, 8, -9}, {5, 0.6f, 21}, {0, 1, -0.85f});
              b.Add("trunk", Cube, {0, 17.6f, 0}, {4, 3.2f, 4});
              b.Add("glow", Cone, {0, 20.4f, 0}, {2.4f, 3.0f, 2.4f});
          }},
