@@ -23,7 +23,7 @@ PARTS = {
 # The middle band (beside and behind the targets, above the walls) and the far band.
 MID = {"nearZ": 50, "farZ": 105, "minSlope": 0.19, "maxSlope": 0.42, "y": -10}
 # Low things keep further out: near the middle they would show in the gap below the targets.
-LOW = dict(MID, nearZ=50, farZ=85, minSlope=0.27, maxSlope=0.45)
+LOW = dict(MID, nearZ=50, farZ=85, minSlope=0.26, maxSlope=0.38)
 FAR = {"nearZ": 120, "farZ": 200, "minSlope": 0.2, "maxSlope": 0.5, "y": -12}
 
 
@@ -58,8 +58,8 @@ AMBIANCES = {
     ],
     "swamp": [
         field("dead_tree", 51, 8, MID, minScale=2.4, maxScale=3.2),
-        field("glow_mushroom", 52, 8, LOW, minScale=2.4, maxScale=3.4),
-        field("reeds", 53, 10, LOW, minScale=2.5, maxScale=3.5),
+        field("glow_mushroom", 52, 8, MID, nearZ=75, farZ=110, maxSlope=0.34, minScale=4.0, maxScale=5.0),
+        field("reeds", 53, 10, LOW, minScale=4.0, maxScale=5.0),
         field("dead_tree", 54, 8, FAR, minScale=4.0, maxScale=5.5),
     ],
     "temple": [
