@@ -104,7 +104,8 @@ def children(entries):
             comp = {"type": "AmbianceDecorField", "shape": e["shape"], "part": part,
                     "seed": e.get("seed", 0), "count": e["count"]}
             comp.update(e.get("area", {}))
-            child = {"name": f"{e['shape']}_{i}_{part}"}
+            # Background only: the debug panel's plain background hides it with the horizon.
+            child = {"name": f"{e['shape']}_{i}_{part}", "layer": "BG"}
             if "position" in e:
                 child["position"] = e["position"]
                 child["rotation"] = e["rotation"]
