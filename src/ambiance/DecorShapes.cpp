@@ -25,14 +25,17 @@ struct DecorRandom {
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
 
-// Decor is seen from afar: round primitives at a fraction of their full slices and stacks.
-std::shared_ptr<Mesh> LowPrimitive(PrimitiveType type) {
-    static std::map<PrimitiveType, std::shared_ptr<Mesh>> cache;
-    auto& slot = cache[type];
+// Decor is seen from afar: round primitives at a fraction of their full slices and stacks, unless
+// a piece is big on screen (a moon).
+constexpr float FarDetail = 0.3f;
+
+std::shared_ptr<Mesh> LowPrimitive(PrimitiveType type, float detail) {
+    static std::map<std::pair<PrimitiveType, float>, std::shared_ptr<Mesh>> cache;
+    auto& slot = cache[{type, detail}];
     if (!slot) {
         slot = std::make_shared<Mesh>();
         slot->primitive = type;
-        slot->detail = 0.3f;
+        slot->detail = detail;
         std::string error;
         slot->OnLoaded(error);
     }
@@ -55,6 +58,7 @@ struct Piece {
     std::string part;
     PrimitiveType primitive;
     Mat4 local;
+    float detail = FarDetail;
 };
 
 // Builds the pieces of one copy; `v` is the copy's variant in [0, 1).
@@ -65,9 +69,9 @@ public:
     std::vector<Piece> pieces;
 
     void Add(const std::string& part, PrimitiveType type, const Vec3& pos, const Vec3& size,
-             const Vec3& up = {0, 1, 0}) {
+             const Vec3& up = {0, 1, 0}, float detail = FarDetail) {
         Mat4 m = glm::translate(Mat4(1.0f), pos) * Aim(up) * glm::scale(Mat4(1.0f), size);
-        pieces.push_back({part, type, m});
+        pieces.push_back({part, type, m, detail});
     }
     // A cylinder from a to b, `width` across.
     void Rod(const std::string& part, const Vec3& a, const Vec3& b, float width) {
@@ -273,12 +277,12 @@ const std::map<std::string, ShapeFn>& Shapes() {
          }},
         {"ringed_planet",
          [](ShapeBuilder& b) {
-             b.Add("leaf", Sphere, {0, 0, 0}, {1, 1, 1});
-             b.Add("glow", PrimitiveType::CYLINDER, {0, 0, 0}, {1.9f, 0.01f, 1.9f}, {0.35f, 1, -0.25f});
+             b.Add("leaf", Sphere, {0, 0, 0}, {1, 1, 1}, {0, 1, 0}, 1);
+             b.Add("glow", PrimitiveType::CYLINDER, {0, 0, 0}, {1.9f, 0.01f, 1.9f}, {0.35f, 1, -0.25f}, 1);
          }},
         {"moon",
          [](ShapeBuilder& b) {
-             b.Add("glow", Sphere, {0, 0, 0}, {1, 1, 1});
+             b.Add("glow", Sphere, {0, 0, 0}, {1, 1, 1}, {0, 1, 0}, 1);
          }},
         {"star",
          [](ShapeBuilder& b) {
@@ -395,7 +399,7 @@ std::shared_ptr<Mesh> BuildDecorMesh(const std::string& shape, const std::string
         for (const Piece& p : b.pieces) {
             if (p.part != part)
                 continue;
-            AppendPiece(*LowPrimitive(p.primitive), place * p.local, vertices, indices);
+            AppendPiece(*LowPrimitive(p.primitive, p.detail), place * p.local, vertices, indices);
         }
     }
     auto mesh = std::make_shared<Mesh>();
