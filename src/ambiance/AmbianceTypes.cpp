@@ -4,6 +4,7 @@
 #include "engine/base/Types.h"
 #include "src/ambiance/AmbianceComponents.h"
 #include "src/ambiance/AmbianceController.h"
+#include "src/ambiance/AmbianceDecorField.h"
 #include "src/ambiance/AmbianceDef.h"
 #include "src/ambiance/CannonSkinThumbnails.h"
 #include "src/ambiance/SkinBase.h"
@@ -22,6 +23,7 @@ void RegisterAmbianceTypes() {
     Types::Register<AmbianceGround>();
     Types::Register<AmbianceHorizon>();
     Types::Register<AmbianceSpecialColor>();
+    Types::Register<AmbianceDecorField>();
     Types::Register<CannonSkinThumbnails>();
     Methods::Register<AmbianceController>("OnLevelChanged", &AmbianceController::OnLevelChanged);
     Methods::Register<AmbianceController>("OnSectionStarted", &AmbianceController::OnSectionStarted);

@@ -291,6 +291,8 @@ void CoreController::SectionEnded() {
     onSectionEnded.Invoke();
     // Parented to the controller so that the next clean-up leaves it playing.
     PlayFx(endSectionFx, instanceCont.Get(), &Owner());
+    if (WinOnSectionCleared())
+        PlayFx(levelClearedFx, instanceCont.Get(), &Owner());
     if (IsLastSection() && currentChallenge)
         onChallengeSucceed.Invoke(currentChallenge);
     if (!IsLastSection() && IsFeatureOn(ABFeatures::FEAT_ADS_AFTER_SECTION))
@@ -458,6 +460,7 @@ void CoreController::Reflect(Reflector& r) {
     r.Field("camAnimator", camAnimator);
     r.Field("cannonCont", cannonCont);
     r.Field("endSectionFx", endSectionFx);
+    r.Field("levelClearedFx", levelClearedFx);
     r.Field("shootFx", shootFx);
     r.Field("fxShootCont", fxShootCont);
     r.Field("ballsInCrate", ballsInCrate);

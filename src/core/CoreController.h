@@ -65,6 +65,8 @@ public:
     Ref<Animator> camAnimator;
     Ref<SceneObject> cannonCont;
     AssetRef<SceneObject> endSectionFx;
+    // Played with the section's own when the section that wins the run ends.
+    AssetRef<SceneObject> levelClearedFx;
     AssetRef<SceneObject> shootFx;
     Ref<SceneObject> fxShootCont;
     Ref<SceneObject> ballsInCrate;

@@ -22,6 +22,8 @@ void FX::Reflect(Reflector& r) {
     r.Field("scalable", scalable);
     r.Field("hitStop", hitStop);
     r.Field("hitStopTimeScale", hitStopTimeScale);
+    r.Field("shakeAmplitude", shakeAmplitude);
+    r.Field("shakeDuration", shakeDuration);
     r.State("SfxInstance", sfxInstance_);
 }
 
@@ -30,7 +32,10 @@ void FX::Awake() {
 }
 
 void FX::SetSize(float size) {
-    if (scalable && size > 0 && std::isfinite(size))
+    if (!(size > 0) || !std::isfinite(size))
+        return;
+    playedSize_ = size;
+    if (scalable)
         Owner().SetLocalScale(authoredScale_ * size);
 }
 
@@ -56,6 +61,7 @@ FX* FX::Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound
         return nullptr;
     }
     copy->SetLocalScale(played->authoredScale_); // a sized play before must not stay
+    played->playedSize_ = 1;
 
     if (Animator* a = played->animator.Get())
         a->SetTrigger("Play");
@@ -67,6 +73,10 @@ FX* FX::Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound
         if (Camera* camera = copy->GetScene() ? Camera::Main(*copy->GetScene()) : nullptr)
             if (auto* shake = camera->GetComponent<FXCamAnimator>())
                 shake->Trigger(played->cameraTrigger);
+    if (played->shakeAmplitude > 0)
+        if (Camera* camera = copy->GetScene() ? Camera::Main(*copy->GetScene()) : nullptr)
+            if (auto* shake = camera->GetComponent<FXCamAnimator>())
+                shake->ShakeFor(*played);
     if (played->hitStop > 0)
         if (Camera* camera = copy->GetScene() ? Camera::Main(*copy->GetScene()) : nullptr)
             if (auto* stop = camera->GetComponent<FXCamAnimator>())
@@ -110,6 +120,55 @@ void FX::StopParticles() {
 void FXCamAnimator::Reflect(Reflector& r) {
     Super::Reflect(r);
     r.Field("animator", animator);
+    r.Field("maxShakeAmplitude", maxShakeAmplitude);
+}
+
+void FXCamAnimator::Shake(float amplitude, float seconds) {
+    if (!(amplitude > 0) || !(seconds > 0) || !std::isfinite(amplitude) || !std::isfinite(seconds))
+        return;
+    // Each sway starts at another phase, so two blasts together do not cancel out.
+    sways_.push_back({amplitude, seconds, 0, 1.7f * static_cast<float>(swayCount_++)});
+}
+
+void FXCamAnimator::ShakeFor(FX& played) {
+    pendingShakes_.emplace_back(&played);
+}
+
+void FXCamAnimator::LateUpdate() {
+    for (const Ref<FX>& ref : pendingShakes_)
+        if (FX* fx = ref.Get())
+            Shake(fx->shakeAmplitude * fx->PlayedSize(), fx->shakeDuration);
+    pendingShakes_.clear();
+    if (sways_.empty() && offset_ == Vec3(0))
+        return;
+    Scene* scene = GetScene();
+    // Real time, so a hit-stop's slow motion does not drag the shake out; a paused game holds it.
+    const float dt = scene && scene->Time().TimeScale() > 0 ? scene->Time().UnscaledDeltaTime() : 0.0f;
+    Vec3 sum{0, 0, 0};
+    for (Sway& s : sways_) {
+        s.age += dt;
+        const float left = 1 - std::min(s.age / s.seconds, 1.0f);
+        const float a = s.amplitude * left * left;
+        const float t = s.age * 2 * math::Pi;
+        sum += Vec3{std::sin(t * 23 + s.phase), 0.8f * std::sin(t * 29 + 2.1f + s.phase), 0} * a;
+    }
+    sways_.erase(
+        std::remove_if(sways_.begin(), sways_.end(), [](const Sway& s) { return s.age >= s.seconds; }),
+        sways_.end());
+    const float len = glm::length(sum);
+    if (len > maxShakeAmplitude && len > 0)
+        sum *= maxShakeAmplitude / len;
+    ApplyOffset(sum);
+}
+
+void FXCamAnimator::ApplyOffset(const Vec3& offset) {
+    // The sway rides on whatever else places the camera: when something moved it since the last
+    // frame (an animated shake), that place is the new base; otherwise the last sway is taken back.
+    const Vec3 now = Owner().LocalPosition();
+    const Vec3 base = now == written_ ? now - offset_ : now;
+    offset_ = offset;
+    written_ = base + offset;
+    Owner().SetLocalPosition(written_);
 }
 
 void FXCamAnimator::Trigger(const std::string& trigger) {
@@ -161,6 +220,11 @@ void FXCamAnimator::EndHitStop() {
 void FXCamAnimator::OnDisable() {
     // The routine stops with the object: the clock must not stay slowed.
     EndHitStop();
+    // Nor may the camera stay off its place.
+    sways_.clear();
+    pendingShakes_.clear();
+    if (offset_ != Vec3(0))
+        ApplyOffset({0, 0, 0});
 }
 
 } // namespace sb

@@ -29,11 +29,18 @@ public:
     // so a big moment lands; 0 for none.
     float hitStop = 0;
     float hitStopTimeScale = 0.15f;
+    // A shake of the main camera sized with the play: its sway, in world units, at size 1 (a sized
+    // play shakes size times as hard, scalable or not); 0 for none. Lasts shakeDuration seconds.
+    float shakeAmplitude = 0;
+    float shakeDuration = 0.35f;
 
     void Reflect(Reflector& r) override;
 
-    // Scales this played copy to `size` times its authored scale, when the effect is scalable.
+    // Scales this played copy to `size` times its authored scale, when the effect is scalable, and
+    // sizes its camera shake.
     void SetSize(float size);
+    // The size of this copy's last play (1 until SetSize).
+    float PlayedSize() const { return playedSize_; }
 
     // The sound of the last play of this copy.
     SFXInstance* SfxInstance() const { return sfxInstance_.Get(); }
@@ -59,17 +66,29 @@ private:
     FX* Play(SceneObject* spawnerObj, SceneObject* otherParent, const SFX* sound);
     Ref<SFXInstance> sfxInstance_;
     Vec3 authoredScale_{1, 1, 1}; // a pooled copy goes back to it on every play
+    float playedSize_ = 1;
 };
 
-// The main camera's shake: effects send it their cameraTrigger.
+// The main camera's shake: effects send it their cameraTrigger, or ask for a sway sized with
+// their play (a blast shakes as hard as it is big).
 // It also holds the hit-stop: game time slowed for a moment of real time.
 class FXCamAnimator : public Component {
     SB_OBJECT(FXCamAnimator, Component)
 public:
     Ref<Animator> animator;
+    // However many blasts at once and however big, the camera sways no further than this.
+    float maxShakeAmplitude = 0.6f;
 
     void Reflect(Reflector& r) override;
     void Trigger(const std::string& trigger);
+    // Sways the camera about its place, fading out over `seconds` of real time; shakes asked
+    // together add up (to maxShakeAmplitude).
+    void Shake(float amplitude, float seconds);
+    // A shake for a played effect, sized by the effect's PlayedSize once this frame's set-up of the
+    // play is done (the caller sizes the copy right after playing it).
+    void ShakeFor(FX& played);
+    // The sway the camera is given now (zero when still).
+    Vec3 ShakeOffset() const { return offset_; }
     // Slows game time to `timeScale` times its pace for `seconds` of real time. A stop asked while
     // one runs lengthens it (never shortens it). A paused game (time scale 0) is left alone, and
     // the pace is given back only when nobody else changed it during the stop.
@@ -78,10 +97,21 @@ public:
 
 protected:
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     Routine RunHitStop();
     void EndHitStop();
+    void ApplyOffset(const Vec3& offset);
+
+    struct Sway {
+        float amplitude, seconds, age, phase;
+    };
+    std::vector<Sway> sways_;
+    std::vector<Ref<FX>> pendingShakes_;
+    Vec3 offset_{0, 0, 0};
+    Vec3 written_{0, 0, 0}; // the local position this shake wrote last
+    int swayCount_ = 0;     // varies the phase of each new sway
 
     bool stopping_ = false;
     double stopEnd_ = 0; // unscaled time

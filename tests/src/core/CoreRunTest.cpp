@@ -1,5 +1,6 @@
 #include "src/core/MovingPlatform.h"
 #include "src/services/ABFeatures.h"
+#include "src/toolkit/effects/FX.h"
 #include "tests/support/core/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,48 @@ TEST_F(CoreRun, TheLevelSkipWinsAtOnceAndOnlyARealLastSectionSucceedsAChallenge)
     ClearSection();
     Step();
     EXPECT_EQ(events.Count("challengeSucceed"), 1u);
+}
+
+// An effect template whose plays are counted by name under the controller's object.
+AssetRef<SceneObject> CountedEffect(const std::string& name) {
+    auto fx = std::make_shared<SceneObject>(name);
+    fx->AddComponent<FX>();
+    return AssetRef<SceneObject>(fx, "templates/fx/" + name);
+}
+
+int Plays(const SceneObject& parent, const std::string& name) {
+    int n = 0;
+    for (const auto& c : parent.Children())
+        n += c->Name().rfind(name, 0) == 0 && c->ActiveSelf() ? 1 : 0;
+    return n;
+}
+
+TEST_F(CoreRun, TheLevelClearedBurstPlaysOnlyWhenTheWinningSectionEnds) {
+    UseLevel(0, 3, SectionSpec{.ballCount = 3, .targets = 1});
+    core->endSectionFx = CountedEffect("SectionBurst");
+    core->levelClearedFx = CountedEffect("LevelBurst");
+    StartPlaying();
+    for (int section = 0; section < 2; ++section) {
+        ClearSection();
+        Step();
+        StepSeconds(2.1);
+    }
+    EXPECT_EQ(Plays(core->Owner(), "SectionBurst"), 2);
+    EXPECT_EQ(Plays(core->Owner(), "LevelBurst"), 0) << "two of three sections: the level is not won";
+    StepSeconds(1.05);
+    ClearSection();
+    Step();
+    EXPECT_EQ(Plays(core->Owner(), "SectionBurst"), 3);
+    EXPECT_EQ(Plays(core->Owner(), "LevelBurst"), 1) << "beside the section's own burst, not instead";
+
+    // The level skip wins at once: the burst goes with it.
+    StepSeconds(2.05);
+    core->Quit();
+    UseLevel(0, 3, SectionSpec{.ballCount = 3});
+    StartPlaying();
+    core->ForceLevelWinOnSectionEnd = true;
+    core->SectionEnded();
+    EXPECT_EQ(Plays(core->Owner(), "LevelBurst"), 2);
 }
 
 TEST_F(CoreRun, BadSectionsAreLoggedAndSkippedWithoutACrash) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sb::testing {
 namespace {
 
@@ -61,7 +63,7 @@ TEST_F(EffectContent, EveryEffectPlaysItsParticlesAndSoundAndGoesBackToItsPool) 
     EXPECT_EQ(log.Count(LogLevel::WARNING), 0u);
 }
 
-TEST_F(EffectContent, TheExplosionShakesTheCamera) {
+TEST_F(EffectContent, TheExplosionShakesTheCameraAsHardAsItIsBig) {
     SceneObject* rig = scene->CreateObject("Rig");
     rig->SetPosition({0, 5, -10});
     SceneObject* cam = scene->CreateObject("Camera", rig);
@@ -69,18 +71,33 @@ TEST_F(EffectContent, TheExplosionShakesTheCamera) {
     cam->AddComponent<Camera>();
     auto* shake = cam->AddComponent<Animator>();
     shake->controller = db.LoadRef<AnimatorController>("templates/fx/anim/camera_shake");
-    cam->AddComponent<FXCamAnimator>()->animator = Ref<Animator>(shake);
+    auto* camShake = cam->AddComponent<FXCamAnimator>();
+    camShake->animator = Ref<Animator>(shake);
     cam->SetActive(true);
     Step(1);
-    FX* explosion = FX::Of(db.LoadRef<SceneObject>("templates/fx/explosion"));
-    ASSERT_NE(explosion, nullptr);
-    explosion->PlayInstance(spot, nullptr);
-    Step(3);
-    EXPECT_TRUE(shake->IsInState("Shaking"));
-    EXPECT_NE(cam->LocalPosition(), Vec3(0));
-    StepSeconds(0.5);
-    EXPECT_TRUE(shake->IsInState("Still"));
-    EXPECT_NEAR(glm::length(cam->LocalPosition()), 0, 1e-4f) << "the shake settles back";
+    // The largest sway over the shake of an explosion played at a size.
+    const auto peak = [&](const std::string& path, float size) {
+        FX* explosion = FX::Of(db.LoadRef<SceneObject>(path));
+        EXPECT_NE(explosion, nullptr) << path;
+        if (!explosion)
+            return 0.0f;
+        explosion->PlayInstance(spot, nullptr)->SetSize(size);
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            Step(1);
+            most = std::max(most, glm::length(cam->LocalPosition()));
+        }
+        EXPECT_NEAR(glm::length(cam->LocalPosition()), 0, 1e-4f) << path << ": the shake settles back";
+        return most;
+    };
+    const float ball = peak("templates/fx/explosion", 1);
+    const float bomb = peak("templates/fx/explosion", 1.5f);
+    const float boss = peak("templates/fx/explosion_big", 7.0f / 3);
+    EXPECT_GT(ball, 0.05f);
+    EXPECT_GT(bomb, ball * 1.2f) << "a wider blast shakes harder";
+    EXPECT_GT(boss, bomb);
+    EXPECT_LE(boss, camShake->maxShakeAmplitude + 1e-4f);
+    EXPECT_TRUE(shake->IsInState("Still")) << "blasts no longer use the fixed shakes";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace sb::testing {
@@ -122,6 +124,49 @@ TEST_F(FXTest, TheCameraShakesOnlyForEffectsThatAskForIt) {
     fx->cameraTrigger = "Shake";
     fx->PlayInstance(target, nullptr);
     EXPECT_TRUE(shakeAnimator->GetTrigger("Shake"));
+}
+
+TEST_F(FXTest, TheCameraSwaysWithTheSizeOfThePlayAndComesBackToItsPlace) {
+    SceneObject* rig = scene->CreateObject("Rig");
+    SceneObject* cam = scene->CreateObject("Camera", rig);
+    cam->AddComponent<Camera>();
+    cam->SetLocalPosition({0, 1, 0});
+    auto* shake = cam->AddComponent<FXCamAnimator>();
+    fx->shakeAmplitude = 0.1f;
+    fx->shakeDuration = 0.3f;
+    // The largest sway over a play at `size`, and where the camera ends up.
+    const auto peak = [&](float size) {
+        FX* played = fx->PlayInstance(target, nullptr);
+        played->SetSize(size);
+        float most = 0;
+        for (int i = 0; i < 30; ++i) {
+            Step(1);
+            most = std::max(most, glm::length(cam->LocalPosition() - Vec3{0, 1, 0}));
+        }
+        EXPECT_NEAR(glm::length(cam->LocalPosition() - Vec3{0, 1, 0}), 0, 1e-5f) << size;
+        EXPECT_EQ(shake->ShakeOffset(), Vec3(0));
+        return most;
+    };
+    const float one = peak(1), two = peak(2), huge = peak(50);
+    EXPECT_GT(one, 0.03f);
+    EXPECT_LE(one, 0.1f + 1e-5f);
+    EXPECT_NEAR(two / one, 2, 0.4f) << "twice the blast, about twice the sway";
+    EXPECT_LE(huge, shake->maxShakeAmplitude + 1e-5f) << "capped";
+    EXPECT_GT(huge, two);
+
+    // Something else moving the camera meanwhile (an animated shake, a pose) keeps its place: the
+    // sway rides on it and leaves it there.
+    fx->PlayInstance(target, nullptr);
+    Step(2);
+    cam->SetLocalPosition({3, 0, 0});
+    for (int i = 0; i < 30; ++i)
+        Step(1);
+    EXPECT_NEAR(glm::length(cam->LocalPosition() - Vec3{3, 0, 0}), 0, 1e-5f);
+
+    fx->shakeAmplitude = 0;
+    fx->PlayInstance(target, nullptr);
+    Step(1);
+    EXPECT_EQ(cam->LocalPosition(), Vec3(3, 0, 0)) << "no shake asked, none given";
 }
 
 TEST_F(FXTest, ASizedPlayScalesOnlyScalableEffectsAndTheNextPlayStartsAuthored) {
