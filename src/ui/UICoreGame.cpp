@@ -632,20 +632,20 @@ void UICoreGame::Skip() {
         return;
     skipping_ = true;
     Ref<UICoreGame> self(this);
-    SceneService<PublisherSdk>::Of(GetScene())
-        ->ShowRewardedVideo(
-            [self](bool) {
-                if (!self)
-                    return;
-                self->skipping_ = false;
-                CoreController* core = self->Core();
-                if (!core || core->CurrentState() != GameState::STARTED)
-                    return;
-                if (FlagOn(ABFeatures::FEAT_SKIP_LEVEL))
-                    core->ForceLevelWinOnSectionEnd = true;
-                core->SectionEnded();
-            },
-            std::nullopt);
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()); // CanSkip saw it
+    sdk->ShowRewardedVideo(
+        [self](bool) {
+            if (!self)
+                return;
+            self->skipping_ = false;
+            CoreController* core = self->Core();
+            if (!core || core->CurrentState() != GameState::STARTED)
+                return;
+            if (FlagOn(ABFeatures::FEAT_SKIP_LEVEL))
+                core->ForceLevelWinOnSectionEnd = true;
+            core->SectionEnded();
+        },
+        std::nullopt);
 }
 
 void UICoreGame::QuitGame() {
