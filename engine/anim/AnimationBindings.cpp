@@ -24,22 +24,6 @@ void GetVec(const Vec3& v, float* out) {
     out[2] = v.z;
 }
 
-class FieldFinder final : public Reflector {
-public:
-    explicit FieldFinder(std::string_view name) : name_(name) {}
-    void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
-        if (!found && role == FieldRole::SERIALIZED && name == name_) {
-            found = field;
-            type_ = &type;
-        }
-    }
-    void* found = nullptr;
-    const FieldType* type_ = nullptr;
-
-private:
-    std::string_view name_;
-};
-
 } // namespace
 
 void Register(const TypeInfo& type, std::string property, AnimatedProperty access) {
@@ -80,15 +64,14 @@ bool ParseProperty(std::string_view text, std::string& base, int& channel) {
 
 bool FindField(Object& target, std::string_view name, void*& field, const FieldType*& type, int& channels,
                bool& discrete) {
-    FieldFinder finder(name);
-    target.Reflect(finder);
-    if (!finder.found)
+    const FieldEntry found = FindSerializedField(target, name);
+    if (!found.ptr)
         return false;
-    channels = ChannelsOf(finder.type_->kind, &discrete);
+    channels = ChannelsOf(found.type->kind, &discrete);
     if (channels == 0)
         return false;
-    field = finder.found;
-    type = finder.type_;
+    field = found.ptr;
+    type = found.type;
     return true;
 }
 

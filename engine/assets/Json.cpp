@@ -15,25 +15,6 @@ namespace sb {
 
 namespace {
 
-struct FieldEntry {
-    std::string_view name;
-    void* ptr; // null for a state getter
-    const FieldType* type;
-    FieldRole role;
-    Reflector::StateReader read = {};
-};
-
-class Collect final : public Reflector {
-public:
-    void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
-        fields.push_back({name, field, &type, role});
-    }
-    void VisitStateGetter(std::string_view name, const FieldType& type, const StateReader& read) override {
-        fields.push_back({name, nullptr, &type, FieldRole::STATE, read});
-    }
-    std::vector<FieldEntry> fields;
-};
-
 Json DumpEntry(const FieldEntry& f);
 
 [[noreturn]] void Expected(JsonReadContext& ctx, const std::string& path, const char* what, const Json& got) {
@@ -112,6 +93,22 @@ void ReadChannelArray(void* field, const FieldType& type, const Json& j, JsonRea
     WriteChannels(field, type, v);
 }
 
+// A colour as its text form or as its channels, the alpha left out for an opaque one. A malformed
+// colour fails the load: read as black it would only show on screen.
+void ReadColor(Color& out, const Json& j, JsonReadContext& ctx, const std::string& path) {
+    if (j.is_string()) {
+        if (!ParseHexColor(j.get<std::string>(), out))
+            ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        return;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        Expected(ctx, path, "a colour (an array of 3 or 4 numbers or \"#RRGGBB[AA]\")", j);
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i)
+        channels[i] = ReadFloat(j[i], ctx, path + "/" + std::to_string(i));
+    WriteChannels(&out, FieldTypeOf<Color>(), channels);
+}
+
 Json ChannelArray(const void* field, const FieldType& type) {
     float v[4];
     ReadChannels(field, type, v);
@@ -119,16 +116,6 @@ Json ChannelArray(const void* field, const FieldType& type) {
     for (int i = 0, n = ChannelsOf(type.kind); i < n; ++i)
         out.push_back(v[i]);
     return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string RefPath(const Object* o) {
@@ -157,23 +144,6 @@ const char* JsonTypeName(const Json& j) {
     if (j.is_array())
         return "an array";
     return "an object";
-}
-
-bool ParseHexColor(std::string_view text, Color& out) {
-    if (text.size() != 7 && text.size() != 9)
-        return false;
-    if (text[0] != '#')
-        return false;
-    float channels[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int hi = HexDigit(text[i + 1]);
-        const int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (hi < 0 || lo < 0)
-            return false;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
 }
 
 bool ReadPlainValue(void* field, const FieldType& type, const Json& j, const std::string& path,
@@ -271,30 +241,16 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         *static_cast<Quat*>(field) = math::FromEuler(euler);
         return;
     }
-    case FieldKind::COLOR: {
-        Color c;
-        if (j.is_string()) {
-            if (!ParseHexColor(j.get<std::string>(), c))
-                ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-            float ch[4] = {1, 1, 1, 1};
-            for (std::size_t i = 0; i < j.size(); ++i)
-                ch[i] = ReadFloat(j[i], ctx, path + "/" + std::to_string(i));
-            c = {ch[0], ch[1], ch[2], ch[3]};
-        } else {
-            Expected(ctx, path, "a colour (an array of 3 or 4 numbers or \"#RRGGBB[AA]\")", j);
-        }
-        *static_cast<Color*>(field) = c;
+    case FieldKind::COLOR:
+        ReadColor(*static_cast<Color*>(field), j, ctx, path);
         return;
-    }
     case FieldKind::RECORD: {
         if (!j.is_object())
             Expected(ctx, path, "an object", j);
-        Collect fields;
-        type.reflect(field, fields);
+        const std::vector<FieldEntry> fields = CollectRecordFields(field, type);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const FieldEntry* entry = nullptr;
-            for (const FieldEntry& f : fields.fields)
+            for (const FieldEntry& f : fields)
                 if (f.name == it.key() && f.role == FieldRole::SERIALIZED)
                     entry = &f;
             if (!entry)
@@ -374,10 +330,9 @@ void ReadFields(Object& object, const Json& json, JsonReadContext& ctx, const st
                 std::initializer_list<std::string_view> reserved) {
     if (!json.is_object())
         Expected(ctx, jsonPath, "an object", json);
-    Collect fields;
-    object.Reflect(fields);
+    const std::vector<FieldEntry> fields = CollectFields(object);
     std::unordered_map<std::string_view, const FieldEntry*> byName;
-    for (const FieldEntry& f : fields.fields)
+    for (const FieldEntry& f : fields)
         byName[f.name] = &f;
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
@@ -443,10 +398,8 @@ Json DumpOther(const void* field, const FieldType& type, const JsonWriteForm& /*
         return ChannelArray(&e, FieldTypeOf<Vec3>());
     }
     case FieldKind::RECORD: {
-        Collect fields;
-        type.reflect(const_cast<void*>(field), fields);
         Json out = Json::object();
-        for (const FieldEntry& f : fields.fields)
+        for (const FieldEntry& f : CollectRecordFields(const_cast<void*>(field), type))
             out[std::string(f.name)] = DumpEntry(f);
         return out;
     }
@@ -489,10 +442,8 @@ Json DumpEntry(const FieldEntry& f) {
 } // namespace
 
 Json DumpFields(Object& object, bool includeState) {
-    Collect fields;
-    object.Reflect(fields);
     Json out = Json::object();
-    for (const FieldEntry& f : fields.fields)
+    for (const FieldEntry& f : CollectFields(object))
         if (includeState || f.role == FieldRole::SERIALIZED)
             out[std::string(f.name)] = DumpEntry(f);
     return out;

@@ -73,7 +73,4 @@ Json DumpValue(const void* field, const FieldType& type);
 // "a boolean", "an integer", ... for messages about values of the wrong kind.
 const char* JsonTypeName(const Json& j);
 
-// "#RRGGBB" or "#RRGGBBAA"; false when malformed.
-bool ParseHexColor(std::string_view text, Color& out);
-
 } // namespace sb

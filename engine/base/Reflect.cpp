@@ -11,20 +11,53 @@ namespace {
 
 using FieldFn = std::function<void(void*, const FieldType&)>;
 
-class CollectFields final : public Reflector {
+class Collect final : public Reflector {
 public:
-    explicit CollectFields(bool serializedOnly) : serializedOnly_(serializedOnly) {}
-    void Visit(std::string_view, void* field, const FieldType& type, FieldRole role) override {
-        if (!serializedOnly_ || role == FieldRole::SERIALIZED)
-            fields.push_back({field, &type});
+    explicit Collect(FieldSelection which) : which_(which) {}
+    void Visit(std::string_view name, void* field, const FieldType& type, FieldRole role) override {
+        if (which_ == FieldSelection::ALL || role == FieldRole::SERIALIZED)
+            fields.push_back({name, field, &type, role});
     }
-    std::vector<std::pair<void*, const FieldType*>> fields;
+    void VisitStateGetter(std::string_view name, const FieldType& type, const StateReader& read) override {
+        if (which_ == FieldSelection::ALL)
+            fields.push_back({name, nullptr, &type, FieldRole::STATE, read});
+    }
+    std::vector<FieldEntry> fields;
 
 private:
-    bool serializedOnly_;
+    FieldSelection which_;
 };
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace
+
+std::vector<FieldEntry> CollectFields(Object& object, FieldSelection which) {
+    Collect collect(which);
+    object.Reflect(collect);
+    return std::move(collect.fields);
+}
+
+std::vector<FieldEntry> CollectRecordFields(void* record, const FieldType& type, FieldSelection which) {
+    Collect collect(which);
+    type.reflect(record, collect);
+    return std::move(collect.fields);
+}
+
+FieldEntry FindSerializedField(Object& object, std::string_view name) {
+    for (FieldEntry& f : CollectFields(object, FieldSelection::SERIALIZED))
+        if (f.name == name)
+            return f;
+    return {};
+}
 
 void ForEachFieldIn(void* value, const FieldType& type, const FieldFn& fn) {
     fn(value, type);
@@ -33,28 +66,23 @@ void ForEachFieldIn(void* value, const FieldType& type, const FieldFn& fn) {
         for (std::size_t i = 0; i < n; ++i)
             ForEachFieldIn(type.at(value, i), *type.element, fn);
     } else if (type.kind == FieldKind::RECORD) {
-        CollectFields inner(true);
-        type.reflect(value, inner);
-        for (auto [ptr, t] : inner.fields)
-            ForEachFieldIn(ptr, *t, fn);
+        for (const FieldEntry& f : CollectRecordFields(value, type, FieldSelection::SERIALIZED))
+            ForEachFieldIn(f.ptr, *f.type, fn);
     }
 }
 
 void ForEachField(Object& object, const FieldFn& fn) {
-    CollectFields fields(true);
-    object.Reflect(fields);
-    for (auto [ptr, t] : fields.fields)
-        ForEachFieldIn(ptr, *t, fn);
+    for (const FieldEntry& f : CollectFields(object, FieldSelection::SERIALIZED))
+        ForEachFieldIn(f.ptr, *f.type, fn);
 }
 
 void CopySerializedFields(Object& dst, Object& src) {
     assert(&dst.GetType() == &src.GetType());
-    CollectFields to(true), from(true);
-    dst.Reflect(to);
-    src.Reflect(from);
-    assert(to.fields.size() == from.fields.size());
-    for (std::size_t i = 0; i < to.fields.size() && i < from.fields.size(); ++i)
-        to.fields[i].second->copy(to.fields[i].first, from.fields[i].first);
+    const std::vector<FieldEntry> to = CollectFields(dst, FieldSelection::SERIALIZED);
+    const std::vector<FieldEntry> from = CollectFields(src, FieldSelection::SERIALIZED);
+    assert(to.size() == from.size());
+    for (std::size_t i = 0; i < to.size() && i < from.size(); ++i)
+        to[i].type->copy(to[i].ptr, from[i].ptr);
 }
 
 int ChannelsOf(FieldKind kind, bool* discrete) {
@@ -134,6 +162,21 @@ void WriteChannels(void* field, const FieldType& type, const float* values) {
     auto* v = static_cast<float*>(field);
     for (int i = 0, n = ChannelsOf(type.kind); i < n; ++i)
         v[i] = values[i];
+}
+
+bool ParseHexColor(std::string_view text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        return false;
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
+        const int hi = HexDigit(text[i]);
+        const int lo = HexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
 }
 
 } // namespace sb

@@ -298,6 +298,25 @@ struct FieldTraits<AssetRef<T>> {
     }
 };
 
+// One entry of a Reflect list as a walk sees it. `ptr` is null for a state getter, whose value is
+// lent through `read`; the name lives as long as the type's Reflect text does (a literal).
+struct FieldEntry {
+    std::string_view name;
+    void* ptr = nullptr;
+    const FieldType* type = nullptr;
+    FieldRole role = FieldRole::SERIALIZED;
+    Reflector::StateReader read = {};
+};
+
+// The entries an object or a record lists, in their order: the one field walk every reader, writer
+// and finder of fields starts from (the record form, which reads as it visits, aside).
+enum class FieldSelection { ALL, SERIALIZED };
+std::vector<FieldEntry> CollectFields(Object& object, FieldSelection which = FieldSelection::ALL);
+std::vector<FieldEntry> CollectRecordFields(void* record, const FieldType& type,
+                                            FieldSelection which = FieldSelection::ALL);
+// The serialized field of that name on the object; an entry with a null ptr when there is none.
+FieldEntry FindSerializedField(Object& object, std::string_view name);
+
 // Walks every field of an object or record, nested ones included, calling fn(name, ptr, type, role)
 // for each leaf and list element. Used by the reference remapper and content checks.
 void ForEachField(Object& object, const std::function<void(void*, const FieldType&)>& fn);
@@ -315,5 +334,9 @@ int ChannelsOf(FieldKind kind, bool* discrete = nullptr);
 // a boolean is on from one half. A field without channels is left alone.
 void ReadChannels(const void* field, const FieldType& type, float* out);
 void WriteChannels(void* field, const FieldType& type, const float* values);
+
+// A colour's text form, "#RRGGBB" or "#RRGGBBAA" (opaque when the alpha is left out), as content
+// and rich text write it; false when malformed, and `out` is then left alone.
+bool ParseHexColor(std::string_view text, Color& out);
 
 } // namespace sb

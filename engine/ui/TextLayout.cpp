@@ -93,21 +93,7 @@ bool ParseColor(std::string_view v, Color& out) {
             out = c;
             return true;
         }
-    if (v.size() != 7 && v.size() != 9)
-        return false;
-    if (v[0] != '#')
-        return false;
-    float ch[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i * 2 + 1 < v.size(); ++i) {
-        unsigned value = 0;
-        const char* b = v.data() + 1 + i * 2;
-        auto [p, ec] = std::from_chars(b, b + 2, value, 16);
-        if (ec != std::errc() || p != b + 2)
-            return false;
-        ch[i] = static_cast<float>(value) / 255.0f;
-    }
-    out = {ch[0], ch[1], ch[2], ch[3]};
-    return true;
+    return ParseHexColor(v, out);
 }
 
 bool ParseSize(std::string_view v, float& out) {

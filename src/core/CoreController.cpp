@@ -11,6 +11,7 @@
 #include "src/core/MovingPlatform.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/services/WorldFxPlayer.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/vibration/VibrationManager.h"
@@ -296,7 +297,7 @@ void CoreController::SectionEnded() {
     if (IsLastSection() && currentChallenge)
         onChallengeSucceed.Invoke(currentChallenge);
     if (!IsLastSection() && IsFeatureOn(ABFeatures::FEAT_ADS_AFTER_SECTION))
-        if (PublisherSdk* sdk = PublisherSdk::Current())
+        if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
             sdk->IncrementGamesPlayed();
 }
 
@@ -310,7 +311,7 @@ void CoreController::StartNextSection() {
     currentSectionIdx += 1;
     StartCurrentSection();
     if (IsFeatureOn(ABFeatures::FEAT_ADS_AFTER_SECTION))
-        if (PublisherSdk* sdk = PublisherSdk::Current())
+        if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
             sdk->ShowInterstitial(nullptr, false, std::nullopt);
 }
 

@@ -11,6 +11,7 @@
 #include "src/core/Trajectory.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/services/WorldFxPlayer.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 
@@ -231,7 +232,7 @@ void CoreController::StartFireMode() {
         fireModeScore = 0;
         return;
     }
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     if (!sdk) {
         Log::Warning("No publisher SDK: the fire-mode video cannot be shown", this);
         return;

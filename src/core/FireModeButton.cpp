@@ -2,6 +2,7 @@
 
 #include "src/core/CoreController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 
 namespace sb {
 
@@ -35,7 +36,7 @@ void FireModeButton::Refresh(IFireModeTutorial* app) {
     onProgress.Invoke(progress);
     const bool ready = progress >= 1.0f;
     if (!ready && wasReady)
-        if (PublisherSdk* sdk = PublisherSdk::Current())
+        if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
             sdk->OnRewardedVideoButtonShown("Core_FireMode");
     wasReady = ready;
     if (Animator* a = anim.Get())

@@ -43,8 +43,6 @@ GameAssembly::GameAssembly(const GameAssemblySettings& settings) : settings_(set
         content_ = ownedContent_.get();
     }
     publisher_ = LocalPublisherSdk::Create(*content_, settings_.sdk);
-    previousPublisher_ = PublisherSdk::Current();
-    PublisherSdk::SetCurrent(publisher_.get());
     // The desktop's social service and analytics keep their files beside the saved record.
     social_ =
         std::make_unique<DesktopSocialService>(Application::DataFolder() / DesktopSocialService::FileName);
@@ -52,6 +50,7 @@ GameAssembly::GameAssembly(const GameAssemblySettings& settings) : settings_(set
         Application::DataFolder() / JsonLinesAnalyticsSink::FileName, settings_.clock);
     scene_ = std::make_unique<Scene>(settings_.clock, settings_.scene);
     SceneService<ContentDatabase>::Provide(*scene_, content_);
+    SceneService<PublisherSdk>::Provide(*scene_, publisher_.get());
     SceneService<SocialService>::Provide(*scene_, social_.get());
     SceneService<AnalyticsSink>::Provide(*scene_, analytics_.get());
     // The vibration throttle counts in this scene's game time.
@@ -65,8 +64,6 @@ GameAssembly::~GameAssembly() {
         pools->Clear();
     Vibration::VibrationManager::SetTimeSource(nullptr);
     scene_.reset();
-    if (PublisherSdk::Current() == publisher_.get())
-        PublisherSdk::SetCurrent(previousPublisher_);
     if (settings_.clock && &Clock::Current() == settings_.clock)
         Clock::SetCurrent(nullptr);
     Input::Get().Reset();

@@ -76,7 +76,6 @@ private:
     std::unique_ptr<JsonLinesAnalyticsSink> analytics_;
     std::unique_ptr<Scene> scene_;
     // What the process-wide slots held before this game, given back when it goes.
-    PublisherSdk* previousPublisher_ = nullptr;
 };
 
 } // namespace sb

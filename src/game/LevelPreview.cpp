@@ -5,6 +5,7 @@
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/PublisherSdkABCohortProvider.h"
 #include "src/services/ABFeaturesController.h"
+#include "src/services/SceneService.h"
 
 namespace sb {
 
@@ -55,14 +56,6 @@ std::shared_ptr<T> LoadDef(ContentDatabase& content, const std::string& path, st
     return typed;
 }
 
-// Installs an SDK for the length of the preview and puts the previous one back.
-struct SdkScope {
-    PublisherSdk* previous = PublisherSdk::Current();
-    explicit SdkScope(PublisherSdk& sdk) { PublisherSdk::SetCurrent(&sdk); }
-    ~SdkScope() { PublisherSdk::SetCurrent(previous); }
-    SdkScope(const SdkScope&) = delete;
-    SdkScope& operator=(const SdkScope&) = delete;
-};
 } // namespace
 
 std::optional<LevelPreview> PreviewLevel(ContentDatabase& content, const LevelPreviewRequest& request,
@@ -81,9 +74,11 @@ std::optional<LevelPreview> PreviewLevel(ContentDatabase& content, const LevelPr
     LocalPublisherSdkSettings settings;
     settings.cohort = request.cohort;
     LocalPublisherSdk sdk(settings);
-    SdkScope sdkScope(sdk);
 
+    // The preview's own scene gets the preview's SDK, so the cohort asked for never reaches a game
+    // running beside it; the scene goes before the SDK.
     Scene scene(nullptr, "LevelPreview");
+    SceneService<PublisherSdk>::Provide(scene, &sdk);
     SceneObject* root = scene.CreateObject("Preview");
     root->SetActive(false); // wired before anything wakes up
     auto* provider = root->AddComponent<PublisherSdkABCohortProvider>();

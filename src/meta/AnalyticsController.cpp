@@ -90,7 +90,7 @@ std::string AnalyticsController::CannonSkinName() const {
 
 void AnalyticsController::OnGameStarted() {
     Guarded("run start", [&] {
-        if (PublisherSdk* sdk = PublisherSdk::Current())
+        if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
             sdk->OnGameStarted();
         const std::string challenge = ChallengeName();
         Send(challenge.empty() ? "Level:" + Level() + ":Started" : "Challenge:" + challenge + ":Started");
@@ -108,7 +108,7 @@ void AnalyticsController::OnSectionEnded() {
         CoreController& core = CoreOf(app);
         if (core.CurrentSectionIdx() + 1 != core.GetLevelSectionCount() && !core.ForceLevelWinOnSectionEnd)
             return;
-        if (PublisherSdk* sdk = PublisherSdk::Current())
+        if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
             sdk->OnGameFinished(true, static_cast<double>(core.Score()), {});
         Send("Level:" + Level() + ":Won");
     });
@@ -117,7 +117,7 @@ void AnalyticsController::OnSectionEnded() {
 void AnalyticsController::OnGameOver() {
     Guarded("game over", [&] {
         CoreController& core = CoreOf(app);
-        if (PublisherSdk* sdk = PublisherSdk::Current())
+        if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
             sdk->OnGameFinished(false, static_cast<double>(core.Score()), {});
         Send("SectionFailed:" + SectionName());
         Send("SectionFailedIndex:" + SectionIndex());

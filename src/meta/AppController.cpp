@@ -12,6 +12,7 @@
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 
 #include <fmt/format.h>
 
@@ -331,12 +332,12 @@ bool AppController::CanDoublePendingCurrency() {
     if (!FlagOn(ABFeatures::FEAT_CURRENCIES) || !FlagOn(ABFeatures::FEAT_CURRENCIES_DOUBLE) ||
         pendingCurrencyDoubled)
         return false;
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     return sdk && sdk->IsRewardedVideoAvailable(true);
 }
 
 void AppController::DoublePendingCurrency(std::function<void(bool)> result) {
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     if (!sdk) {
         if (result)
             result(false);
@@ -700,7 +701,7 @@ void AppController::Poor() {
 }
 
 void AppController::TestRewarded() {
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     if (!sdk)
         return;
     const Ref<AppController> self(this);

@@ -1,11 +1,12 @@
 #include "src/meta/LocalSdkAdsPresenter.h"
 
 #include "src/meta/LocalPublisherSdk.h"
+#include "src/services/SceneService.h"
 
 namespace sb {
 
 void LocalSdkAdsPresenter::OnEnable() {
-    auto* sdk = dynamic_cast<LocalPublisherSdk*>(PublisherSdk::Current());
+    auto* sdk = dynamic_cast<LocalPublisherSdk*>(SceneService<PublisherSdk>::Of(GetScene()));
     if (!sdk)
         return;
     const Ref<LocalSdkAdsPresenter> self(this);
@@ -29,7 +30,7 @@ void LocalSdkAdsPresenter::OnDisable() {
     if (!installed)
         return;
     installed = false;
-    if (auto* sdk = dynamic_cast<LocalPublisherSdk*>(PublisherSdk::Current()))
+    if (auto* sdk = dynamic_cast<LocalPublisherSdk*>(SceneService<PublisherSdk>::Of(GetScene())))
         sdk->SetPresenter(nullptr);
 }
 

@@ -1,11 +1,12 @@
 #include "src/meta/PublisherSdkABCohortProvider.h"
 
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 
 namespace sb {
 
 std::string PublisherSdkABCohortProvider::GetPlayerCohort() {
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     return sdk ? sdk->GetPlayerCohortName() : std::string();
 }
 

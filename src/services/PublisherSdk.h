@@ -9,7 +9,8 @@ namespace sb {
 
 // The publisher's monetisation SDK as the game calls it: advertising, the player's A/B cohort,
 // run notifications and the privacy screen. Every callback runs on the main thread, exactly once
-// per request, also when nothing was shown.
+// per request, also when nothing was shown. The game's assembly hands one to its scene, where the
+// components find it (SceneService<PublisherSdk>); a scene without one skips the calls.
 class PublisherSdk {
 public:
     virtual ~PublisherSdk() = default;
@@ -36,10 +37,6 @@ public:
     // Whether the privacy-settings button is to be offered, at once or later.
     virtual void RequestPrivacyApplicability(std::function<void(bool)> onAnswer) = 0;
     virtual void ShowGDPRSettings(std::function<void()> onSettingsClosed) = 0;
-
-    // The SDK the game talks to; null until the application installs one.
-    static PublisherSdk* Current();
-    static void SetCurrent(PublisherSdk* sdk);
 };
 
 } // namespace sb

@@ -1,6 +1,6 @@
 #include "src/ui/HtmlColor.h"
 
-#include "engine/assets/Json.h"
+#include "engine/base/Reflect.h"
 
 #include <algorithm>
 #include <array>

@@ -9,6 +9,7 @@
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/localization/LocalizationManager.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/toolkit/utils/UIUtils.h"
@@ -621,7 +622,7 @@ bool UICoreGame::CanSkip() const {
         return false;
     if (!FlagOn(ABFeatures::FEAT_SKIP_SECTION) && !FlagOn(ABFeatures::FEAT_SKIP_LEVEL))
         return false;
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     return sdk && sdk->IsRewardedVideoAvailable(false);
 }
 
@@ -631,7 +632,8 @@ void UICoreGame::Skip() {
         return;
     skipping_ = true;
     Ref<UICoreGame> self(this);
-    PublisherSdk::Current()->ShowRewardedVideo(
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()); // CanSkip saw it
+    sdk->ShowRewardedVideo(
         [self](bool) {
             if (!self)
                 return;
@@ -660,7 +662,7 @@ void UICoreGame::QuitGame() {
                 if (self && self->appController)
                     self->appController->Quit();
             };
-            if (PublisherSdk* sdk = PublisherSdk::Current())
+            if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(self->GetScene()))
                 sdk->ShowInterstitial(quit, false, std::nullopt);
             else
                 quit();

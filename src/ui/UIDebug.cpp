@@ -208,7 +208,7 @@ void UIDebug::UpdateInfo() {
     UI::TextWrapper* line = infos.Get();
     if (!line)
         return;
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     const std::string cohort = sdk ? sdk->GetPlayerCohortName() : std::string();
     line->SetText(
         "Version : " +

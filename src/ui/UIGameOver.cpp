@@ -4,12 +4,13 @@
 #include "src/core/CoreController.h"
 #include "src/meta/AppController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 
 namespace sb {
 
 namespace {
-bool VideoAvailable() {
-    PublisherSdk* sdk = PublisherSdk::Current();
+bool VideoAvailable(const Scene* scene) {
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(scene);
     return sdk && sdk->IsRewardedVideoAvailable(false);
 }
 void SetShown(const Ref<SceneObject>& o, bool shown) {
@@ -44,8 +45,8 @@ void UIGameOver::Show() {
     }
     if (UI::UIIncrementableCounter* c = levelCounter.Get())
         c->Init(appController ? appController->GetPlayerLevel() + 1 : 1);
-    SetShown(continueBtn, core && core->CanContinue() && VideoAvailable());
-    if (PublisherSdk* sdk = PublisherSdk::Current())
+    SetShown(continueBtn, core && core->CanContinue() && VideoAvailable(GetScene()));
+    if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
         sdk->OnRewardedVideoButtonShown(ContinuePlacement);
     if (UI::UIIncrementableCounter* c = continueBallCount.Get())
         c->Init(core && core->coreDef ? core->coreDef->continueBallCount : 0);
@@ -57,7 +58,7 @@ void UIGameOver::RefreshOffer() {
     const float duration = core && core->coreDef ? core->coreDef->continueDuration : 0;
     const float elapsed = Now() - showTime;
     const float a = duration > 0 ? elapsed / duration : 2;
-    if (a > 1 || !core || !core->CanContinue() || !VideoAvailable()) {
+    if (a > 1 || !core || !core->CanContinue() || !VideoAvailable(GetScene())) {
         SetShown(continueBtn, false);
         SetShown(retryButton, true);
         return;
@@ -71,7 +72,7 @@ void UIGameOver::RefreshOffer() {
 }
 
 void UIGameOver::Continue() {
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     CoreController* core = Core();
     // A second tap once the second chance is taken (or spent) asks for no second video.
     if (!sdk || !core || !core->CanContinue())
@@ -101,7 +102,7 @@ void UIGameOver::Retry() {
         else
             self->appController->Quit();
     };
-    if (PublisherSdk* sdk = PublisherSdk::Current())
+    if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
         sdk->ShowInterstitial(leave, false, std::nullopt);
     else
         leave();

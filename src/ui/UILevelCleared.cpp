@@ -7,6 +7,7 @@
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/toolkit/localization/LocalizationManager.h"
 #include "src/toolkit/pooling/PoolsManager.h"
 #include "src/ui/UIHud.h"
@@ -70,7 +71,7 @@ void UILevelCleared::RefreshDoubleButton() {
         appController && appController->PendingCurrency() > 0 && appController->CanDoublePendingCurrency();
     button->SetActive(canDouble);
     if (canDouble)
-        if (PublisherSdk* sdk = PublisherSdk::Current())
+        if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
             sdk->OnRewardedVideoButtonShown(DoublePlacement);
 }
 
@@ -106,7 +107,7 @@ void UILevelCleared::Continue() {
         if (self)
             self->Apply(backToMenu);
     };
-    if (PublisherSdk* sdk = PublisherSdk::Current())
+    if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
         sdk->ShowInterstitial(apply, false, std::nullopt);
     else
         apply();

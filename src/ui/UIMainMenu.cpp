@@ -80,7 +80,7 @@ void UIMainMenu::Start() {
 
 Routine UIMainMenu::TellInteractable() {
     co_await WaitForSeconds{0.1f};
-    if (PublisherSdk* sdk = PublisherSdk::Current())
+    if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
         sdk->OnGameInteractable();
 }
 
@@ -105,7 +105,7 @@ void UIMainMenu::Show() {
         if (UI::UIIncrementableCounter* c = level.Get())
             c->Init(app->GetPlayerLevel() + 1);
     }
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     if (sdk) {
         if (showCrossPromo)
             sdk->ShowCrossPromo({}, {});
@@ -123,7 +123,7 @@ void UIMainMenu::Show() {
 }
 
 void UIMainMenu::RequestPrivacy() {
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     if (!sdk)
         return;
     Ref<SceneObject> gdpr = gdprButton;
@@ -132,7 +132,7 @@ void UIMainMenu::RequestPrivacy() {
 
 void UIMainMenu::Hide() {
     UIMenu::Hide();
-    if (PublisherSdk* sdk = PublisherSdk::Current())
+    if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
         sdk->HideCrossPromo();
 }
 
@@ -216,14 +216,16 @@ void UIMainMenu::ToggleAudio(bool on) {
 }
 
 void UIMainMenu::ShowGdpr() {
-    PublisherSdk* sdk = PublisherSdk::Current();
+    PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene());
     if (!sdk)
         return;
     const bool crossPromo = showCrossPromo;
-    sdk->ShowGDPRSettings([crossPromo] {
-        if (!crossPromo)
+    // The screen may close long after the call: the menu's scene says which SDK is there by then.
+    const Ref<UIMainMenu> self(this);
+    sdk->ShowGDPRSettings([self, crossPromo] {
+        if (!crossPromo || !self)
             return;
-        if (PublisherSdk* current = PublisherSdk::Current())
+        if (PublisherSdk* current = SceneService<PublisherSdk>::Of(self->GetScene()))
             current->ShowCrossPromo({}, {});
     });
 }

@@ -1,13 +1,14 @@
 #include "src/ui/UIPrivacyScreen.h"
 
 #include "src/meta/LocalPublisherSdk.h"
+#include "src/services/SceneService.h"
 
 #include <utility>
 
 namespace sb {
 
 void UIPrivacyScreen::OnSetup() {
-    auto* sdk = dynamic_cast<LocalPublisherSdk*>(PublisherSdk::Current());
+    auto* sdk = dynamic_cast<LocalPublisherSdk*>(SceneService<PublisherSdk>::Of(GetScene()));
     if (!sdk)
         return;
     const Ref<UIPrivacyScreen> self(this);
@@ -23,7 +24,7 @@ void UIPrivacyScreen::OnSetup() {
 void UIPrivacyScreen::OnDestroy() {
     if (!installed_)
         return;
-    if (auto* sdk = dynamic_cast<LocalPublisherSdk*>(PublisherSdk::Current()))
+    if (auto* sdk = dynamic_cast<LocalPublisherSdk*>(SceneService<PublisherSdk>::Of(GetScene())))
         sdk->SetPrivacyPresenter(nullptr);
     closed_ = nullptr; // torn down with the scene: nobody is left to hear back
 }

@@ -4,6 +4,7 @@
 #include "src/meta/AppController.h"
 #include "src/meta/ChallengeEventsController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UIChallengeEventsButton.h"
 #include "src/ui/UISagaMap.h"
 
@@ -27,7 +28,7 @@ void UISagaMapMenu::Show() {
     UIMenu::Show();
     if (UISagaMap* m = map.Get())
         m->Refresh();
-    if (PublisherSdk* sdk = PublisherSdk::Current())
+    if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
         sdk->HideCrossPromo();
     AppController* app = appController.Get();
     if (app)

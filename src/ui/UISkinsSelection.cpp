@@ -5,6 +5,7 @@
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UISkinsSubPanel.h"
 
 namespace sb {
@@ -41,7 +42,7 @@ void UISkinsSelection::Show() {
     if (SceneObject* tab = ambianceSkinsButton.Get())
         tab->SetActive(!ABTests::ABFeaturesController::IsActive(ABFeatures::FEAT_SAGA_MAP));
     OpenPanel(lastPanel.Get());
-    if (PublisherSdk* sdk = PublisherSdk::Current())
+    if (PublisherSdk* sdk = SceneService<PublisherSdk>::Of(GetScene()))
         sdk->HideCrossPromo();
 }
 

@@ -223,6 +223,51 @@ TEST_F(Content, IntegersAndEnumerationsReadToTheirLimitsAndNoFurther) {
     }
 }
 
+// A colour in either of its forms; a malformed one fails the load, where a colour left black or
+// half-read would only show on screen.
+TEST_F(Content, ColoursReadAsTextOrChannelsAndAMalformedOneFailsTheLoad) {
+    struct Case {
+        const char* tint;
+        const char* error; // empty: the file loads
+        Color expected;
+    };
+    const float half = 128.0f / 255.0f;
+    const Case cases[] = {
+        {R"("#FF8000")", "", {1, half, 0, 1}},
+        {R"("#ff800080")", "", {1, half, 0, half}},
+        {"[1, 0.5, 0]", "", {1, 0.5f, 0, 1}},
+        {"[0, 0, 0, 0.25]", "", {0, 0, 0, 0.25f}},
+        {R"("#FF80")", R"(expected a colour "#RRGGBB" or "#RRGGBBAA")"},
+        {R"("#GG0000")", R"(expected a colour "#RRGGBB" or "#RRGGBBAA")"},
+        {R"("FF8000FF")", R"(expected a colour "#RRGGBB" or "#RRGGBBAA")"},
+        {R"("red")", R"(expected a colour "#RRGGBB" or "#RRGGBBAA")"},
+        {"[1, 0]", R"(expected a colour (an array of 3 or 4 numbers or "#RRGGBB[AA]"), got an array)"},
+        {"16744448", R"(expected a colour (an array of 3 or 4 numbers or "#RRGGBB[AA]"), got an integer)"},
+    };
+    for (const Case& c : cases) {
+        db = std::make_unique<ContentDatabase>(root);
+        Write("templates/tint.json",
+              std::string(R"({"components": [{"type": "Holder", "tint": )") + c.tint + "}]}");
+        std::string error;
+        auto t = db->LoadTemplate("templates/tint", error);
+        if (*c.error) {
+            EXPECT_FALSE(t) << c.tint;
+            EXPECT_EQ(error, std::string("templates/tint.json: /components/0/tint: ") + c.error) << c.tint;
+            continue;
+        }
+        ASSERT_TRUE(t) << c.tint << ": " << error;
+        const Color& got = t->GetComponent<Holder>()->tint;
+        EXPECT_NEAR(got.r, c.expected.r, 1e-6f) << c.tint;
+        EXPECT_NEAR(got.g, c.expected.g, 1e-6f) << c.tint;
+        EXPECT_NEAR(got.b, c.expected.b, 1e-6f) << c.tint;
+        EXPECT_NEAR(got.a, c.expected.a, 1e-6f) << c.tint;
+    }
+    std::string error;
+    Write("templates/tint.json", R"({"components": [{"type": "Holder", "tint": [1, "a", 0]}]})");
+    EXPECT_FALSE(db->LoadTemplate("templates/tint", error));
+    EXPECT_EQ(error, "templates/tint.json: /components/0/tint/1: expected a number, got a string");
+}
+
 TEST_F(Content, BadFilesFailWithOneMessageNamingTheFileAndThePath) {
     Write("defs/other.json", R"({"type": "OtherDef"})");
     Write("templates/cycle_a.json", R"({"children": [{"template": "templates/cycle_b"}]})");

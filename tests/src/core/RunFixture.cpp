@@ -5,11 +5,12 @@
 #include "src/core/HitTarget.h"
 #include "src/core/TargetsGroup.h"
 #include "src/core/ThrownObject.h"
+#include "src/services/SceneService.h"
 
 namespace sb::testing {
 
 RunTest::RunTest() {
-    PublisherSdk::SetCurrent(&sdk);
+    SceneService<PublisherSdk>::Provide(*scene, &sdk);
     SceneObject& root = core->Owner();
     instanceCont = scene->CreateObject("InstanceCont", &root);
     throwOrigin = scene->CreateObject("ThrowOrigin", &root);
@@ -51,7 +52,7 @@ RunTest::RunTest() {
 }
 
 RunTest::~RunTest() {
-    PublisherSdk::SetCurrent(nullptr);
+    SceneService<PublisherSdk>::Provide(*scene, nullptr);
 }
 
 AssetRef<SceneObject> RunTest::MakeSection(const std::string& path, const SectionSpec& spec) {

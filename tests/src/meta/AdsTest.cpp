@@ -2,6 +2,7 @@
 #include "src/meta/FakeAdsProvider.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/meta/LocalSdkAdsPresenter.h"
+#include "src/services/SceneService.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -109,7 +110,7 @@ TEST_F(AdsTest, TheNetworkProviderIsInert) {
 
 TEST_F(AdsTest, TheLocalSdkShowsItsVideosOnTheFakeScreens) {
     LocalPublisherSdk sdk;
-    PublisherSdk::SetCurrent(&sdk);
+    SceneService<PublisherSdk>::Provide(*scene, &sdk);
     UseFakeProvider(true, true);
     SceneObject* bridge = scene->CreateObject("Bridge");
     bridge->SetActive(false);
@@ -141,7 +142,7 @@ TEST_F(AdsTest, TheLocalSdkShowsItsVideosOnTheFakeScreens) {
     std::optional<bool> earned;
     sdk.ShowRewardedVideo([&](bool e) { earned = e; }, "norvik_debug_ad");
     EXPECT_EQ(earned, true) << "without the presenter the SDK answers at once";
-    PublisherSdk::SetCurrent(nullptr);
+    SceneService<PublisherSdk>::Provide(*scene, nullptr);
 }
 
 } // namespace

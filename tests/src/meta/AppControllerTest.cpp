@@ -2,6 +2,7 @@
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/persistence/PersistentDataUtils.h"
 #include "src/services/ABFeatures.h"
+#include "src/services/SceneService.h"
 #include "tests/support/AppFixture.h"
 
 #include <gmock/gmock.h>
@@ -330,7 +331,8 @@ namespace {
 // The app controller's rewarded flows through the local publisher SDK, as the command line sets it.
 class AppAdsTest : public testing::AppTest {
 protected:
-    AppAdsTest() { PublisherSdk::SetCurrent(&local); }
+    AppAdsTest() { SceneService<PublisherSdk>::Provide(*scene, &local); }
+    ~AppAdsTest() override { SceneService<PublisherSdk>::Provide(*scene, nullptr); }
     LocalPublisherSdk local;
 };
 

@@ -1,7 +1,9 @@
 #include "src/meta/LocalPublisherSdk.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "src/meta/PublisherSdkABCohortProvider.h"
+#include "src/services/SceneService.h"
 
 #include <gmock/gmock.h>
 
@@ -173,17 +175,28 @@ TEST(LocalPublisherSdk, CommandLineOverridesReplaceOnlyWhatTheyName) {
     EXPECT_EQ(settings.cohort, "cli");
 }
 
-TEST(PublisherSdkABCohortProvider, ReportsTheCohortTheSdkAssigns) {
-    PublisherSdkABCohortProvider provider;
-    PublisherSdk::SetCurrent(nullptr);
-    EXPECT_EQ(provider.GetPlayerCohort(), "");
+// The provider asks the SDK of its own scene: one without an SDK, or a provider on no scene at all,
+// has no cohort; two scenes with their own SDKs each see their own.
+TEST(PublisherSdkABCohortProvider, ReportsTheCohortTheSdkOfItsSceneAssigns) {
+    PublisherSdkABCohortProvider loose;
+    EXPECT_EQ(loose.GetPlayerCohort(), "");
     LocalPublisherSdkSettings settings;
     settings.cohort = "canon_right";
     LocalPublisherSdk sdk(settings);
-    PublisherSdk::SetCurrent(&sdk);
-    EXPECT_EQ(provider.GetPlayerCohort(), "canon_right");
-    EXPECT_TRUE(provider.GetAvailableCohorts().empty());
-    PublisherSdk::SetCurrent(nullptr);
+    settings.cohort = "lean";
+    LocalPublisherSdk otherSdk(settings);
+    Scene first(nullptr, "First"); // after the SDKs: a scene goes before the SDK it was handed
+    Scene second(nullptr, "Second");
+    auto* provider = first.CreateObject("Cohort")->AddComponent<PublisherSdkABCohortProvider>();
+    auto* other = second.CreateObject("Cohort")->AddComponent<PublisherSdkABCohortProvider>();
+    EXPECT_EQ(provider->GetPlayerCohort(), "");
+    SceneService<PublisherSdk>::Provide(first, &sdk);
+    EXPECT_EQ(provider->GetPlayerCohort(), "canon_right");
+    EXPECT_EQ(other->GetPlayerCohort(), "") << "the other scene has no SDK";
+    SceneService<PublisherSdk>::Provide(second, &otherSdk);
+    EXPECT_EQ(other->GetPlayerCohort(), "lean");
+    EXPECT_EQ(provider->GetPlayerCohort(), "canon_right");
+    EXPECT_TRUE(provider->GetAvailableCohorts().empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "src/meta/PublisherSdkABCohortProvider.h"
 #include "src/services/ABFeatures.h"
 #include "src/services/ABFeaturesController.h"
+#include "src/services/SceneService.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -27,7 +28,7 @@ protected:
         LocalPublisherSdkSettings settings;
         settings.cohort = cohort;
         LocalPublisherSdk sdk(settings);
-        PublisherSdk::SetCurrent(&sdk);
+        SceneService<PublisherSdk>::Provide(*scene, &sdk);
         SceneObject* object = scene->CreateObject("Features");
         object->SetActive(false);
         auto* provider = object->AddComponent<PublisherSdkABCohortProvider>();
@@ -39,7 +40,7 @@ protected:
         for (std::string_view id : ABFeatures::All)
             flags[std::string(id)] = controller->IsFeatureActive(id, true);
         scene->DestroyImmediate(object);
-        PublisherSdk::SetCurrent(nullptr);
+        SceneService<PublisherSdk>::Provide(*scene, nullptr);
         return flags;
     }
 

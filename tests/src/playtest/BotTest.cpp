@@ -111,7 +111,7 @@ TEST(Bot, ASimulationPlaysTheGameAPlayerPlays) {
         EXPECT_EQ(Application::FolderName(), "shatterbox");
         EXPECT_EQ(SceneService<SocialService>::Of(&game->GetScene()), &game->Assembly().Social());
         EXPECT_EQ(SceneService<AnalyticsSink>::Of(&game->GetScene()), &game->Assembly().Analytics());
-        EXPECT_EQ(PublisherSdk::Current(), &game->Assembly().Publisher());
+        EXPECT_EQ(SceneService<PublisherSdk>::Of(&game->GetScene()), &game->Assembly().Publisher());
         EXPECT_EQ(Clock::Current().UtcUnixSeconds(), game->GetScene().GetClock().UtcUnixSeconds())
             << "the wall clock is the simulation's own";
         auto* app = game->GetScene().FindComponent<AppController>();

@@ -159,7 +159,7 @@ TEST_F(DebugMenuTest, SearchMatchesAnyCaseListsAllForNoTextAndAppendsTheCaptureP
 TEST_F(DebugMenuTest, CohortsListNoCohortFirstThenEveryFeaturesCohortInOrderAndTheLineFollowsAtOnce) {
     features->features = {{"A", true, {{"x", false}, {"y", true}}}, {"B", false, {{"y", true}}}};
     LocalPublisherSdk local({}, StoredPreferences());
-    PublisherSdk::SetCurrent(&local);
+    SceneService<PublisherSdk>::Provide(*scene, &local);
     Open();
     const std::string version = "Version : " + VersionUtils::GetVersionData(content)->GetFullDebugVersion();
     EXPECT_EQ(debug->infos->Text(), version + "\n A/B Cohort : ");
@@ -172,7 +172,7 @@ TEST_F(DebugMenuTest, CohortsListNoCohortFirstThenEveryFeaturesCohortInOrderAndT
     Press("NO COHORT");
     EXPECT_FALSE(Preferences::Shared().HasKey(LocalPublisherSdk::CohortPreferenceKey));
     EXPECT_EQ(debug->infos->Text(), version + "\n A/B Cohort : ");
-    PublisherSdk::SetCurrent(&gated);
+    SceneService<PublisherSdk>::Provide(*scene, &gated);
 }
 
 TEST_F(DebugMenuTest, AmbiancesListDefaultFirstAndEachAppliesWithItsCannon) {

@@ -85,7 +85,7 @@ TEST_F(FakeVideoScreenTest, TheLocalSdkPlaysItsVideosOnTheScreensUnlessTheyAreTu
         LocalPublisherSdkSettings settings;
         settings.videoScreens = screens;
         LocalPublisherSdk sdk(settings);
-        PublisherSdk::SetCurrent(&sdk);
+        SceneService<PublisherSdk>::Provide(*scene, &sdk);
         SceneObject* meta = scene->CreateObject("Meta");
         auto* provider = meta->AddComponent<Ads::FakeAdsProvider>();
         provider->fakeVideoAdObj = Ref<Ads::UIFakeVideoAd>(Screen("Interstitial"));
@@ -113,7 +113,7 @@ TEST_F(FakeVideoScreenTest, TheLocalSdkPlaysItsVideosOnTheScreensUnlessTheyAreTu
             EXPECT_EQ(earned, true);
         }
         scene->DestroyImmediate(meta);
-        PublisherSdk::SetCurrent(nullptr);
+        SceneService<PublisherSdk>::Provide(*scene, nullptr);
     }
 }
 

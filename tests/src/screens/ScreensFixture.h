@@ -4,6 +4,7 @@
 #include "src/services/ABFeatures.h"
 #include "src/services/ChallengeDef.h"
 #include "src/services/PublisherSdk.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UIIncrementableCounter.h"
 #include "src/ui/UIMenusController.h"
 #include "src/ui/UIRootController.h"
@@ -83,7 +84,7 @@ private:
 class ScreensTest : public AppTest {
 protected:
     ScreensTest() : gated(sdk) {
-        PublisherSdk::SetCurrent(&gated);
+        SceneService<PublisherSdk>::Provide(*scene, &gated);
         RegisterGameUiTypes();
         root = scene->CreateObject("Menus");
         root->SetActive(false);
@@ -92,7 +93,7 @@ protected:
         rootController->appController = Ref<AppController>(app);
     }
 
-    ~ScreensTest() override { PublisherSdk::SetCurrent(&sdk); }
+    ~ScreensTest() override { SceneService<PublisherSdk>::Provide(*scene, &sdk); }
 
     template <class T>
     T* AddMenu(const std::string& name) {

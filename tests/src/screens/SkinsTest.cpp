@@ -10,6 +10,7 @@
 #include "src/ambiance/SkinSwatches.h"
 #include "src/meta/LocalPublisherSdk.h"
 #include "src/services/ABFeatures.h"
+#include "src/services/SceneService.h"
 #include "src/ui/UILockedSkin.h"
 #include "src/ui/UIPrivacyScreen.h"
 #include "src/ui/UISkinNotif.h"
@@ -442,7 +443,7 @@ TEST_F(SkinsScreenTest, SkinPicturesComeFromTheBookAndTheDefinitionsStayAsAuthor
 
 TEST_F(SkinsScreenTest, ThePrivacyScreenStaysUntilThePlayerClosesIt) {
     LocalPublisherSdk local;
-    PublisherSdk::SetCurrent(&local);
+    SceneService<PublisherSdk>::Provide(*scene, &local);
     auto* privacy = AddMenu<UIPrivacyScreen>("Privacy");
     privacy->hideOnBack = true;
     ActivateAll();
@@ -456,7 +457,7 @@ TEST_F(SkinsScreenTest, ThePrivacyScreenStaysUntilThePlayerClosesIt) {
     EXPECT_EQ(closed, 1);
     privacy->Close();
     EXPECT_EQ(closed, 1) << "heard once";
-    PublisherSdk::SetCurrent(&gated);
+    SceneService<PublisherSdk>::Provide(*scene, &gated);
 }
 
 } // namespace
