@@ -33,6 +33,10 @@ struct ContentDatabase::Impl {
         Loader loader;
     };
     std::unordered_map<std::type_index, std::vector<LoaderEntry>> loaders;
+    bool referencesOnLoad = false;
+    // What references loaded on first read reach their database through; gone with it, so one
+    // read after the database went finds no dangling pointer.
+    std::shared_ptr<ContentDatabase*> self;
 };
 
 // Builds the object trees of one file, then resolves its references.
@@ -88,6 +92,35 @@ struct ContentLoading final : JsonReadContext {
         if (!asset)
             Fail(jsonPath, error);
         return asset;
+    }
+
+    std::shared_ptr<PendingAsset> DeferAsset(const std::string& path, const FieldType& type,
+                                             const std::string& jsonPath) override {
+        if (db.impl_->referencesOnLoad)
+            return nullptr;
+        // The same message a load on the spot would have failed with.
+        std::string where = fmt::format("{}: {}", file, jsonPath.empty() ? "/" : jsonPath);
+        return std::make_shared<PendingAsset>(
+            [self = std::weak_ptr<ContentDatabase*>(db.impl_->self), path, &type,
+             where = std::move(where)](std::string& error) -> std::shared_ptr<Object> {
+                const std::shared_ptr<ContentDatabase*> database = self.lock();
+                if (!database) {
+                    error = fmt::format("{}: {}: the content database it came from is closed", where, path);
+                    return nullptr;
+                }
+                std::string why;
+                std::shared_ptr<Object> asset =
+                    (*database)->LoadAsset(path, *type.assetType, type.assetInfo, why);
+                if (!asset) {
+                    error = where + ": " + why;
+                    return nullptr;
+                }
+                if (!asset->GetType().IsA(*type.assetInfo)) {
+                    error = fmt::format("{}: '{}' is not a {}", where, path, type.typeName);
+                    return nullptr;
+                }
+                return asset;
+            });
     }
 
     Json Parse(const std::string& text) {
@@ -341,7 +374,9 @@ struct ContentLoading final : JsonReadContext {
     }
 };
 
-ContentDatabase::ContentDatabase(fs::path root) : impl_(std::make_unique<Impl>()), root_(std::move(root)) {}
+ContentDatabase::ContentDatabase(fs::path root) : impl_(std::make_unique<Impl>()), root_(std::move(root)) {
+    impl_->self = std::make_shared<ContentDatabase*>(this);
+}
 
 ContentDatabase::~ContentDatabase() = default;
 
@@ -403,6 +438,14 @@ std::string ContentDatabase::ReadText(std::string_view path) const {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+void ContentDatabase::SetResolveReferencesOnLoad(bool onLoad) {
+    impl_->referencesOnLoad = onLoad;
+}
+
+bool ContentDatabase::ResolvesReferencesOnLoad() const {
+    return impl_->referencesOnLoad;
 }
 
 void ContentDatabase::RegisterLoader(const std::type_info& type, std::string extension, Loader loader) {

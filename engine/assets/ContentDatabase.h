@@ -25,7 +25,9 @@ public:
 
 // The game's content under one folder, addressed by path without extension
 // ("templates/targets/glass_crate"). Loads on demand and caches; loading is strict and all or
-// nothing: an error leaves nothing half-built behind.
+// nothing: an error leaves nothing half-built behind. An asset a file refers to is loaded the first
+// time the reference is read (a fault in it is logged then, with the referring file and JSON path,
+// and the reference reads null), unless the database resolves references on load.
 class ContentDatabase {
 public:
     // Builds an asset of a given C++ type from its file; throws ContentError.
@@ -71,6 +73,11 @@ public:
     // Assets whose files are not JSON definitions (textures, wave files...). The extension
     // includes the dot.
     void RegisterLoader(const std::type_info& type, std::string extension, Loader loader);
+
+    // On: every asset reference is loaded with the file that names it, and a broken one fails that
+    // file's load, as a check of the whole content wants. Off (the default): on first read.
+    void SetResolveReferencesOnLoad(bool onLoad);
+    bool ResolvesReferencesOnLoad() const;
 
     static void ReportError(const std::string& error);
 

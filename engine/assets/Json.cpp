@@ -276,6 +276,10 @@ void ReadValue(void* field, const FieldType& type, const Json& j, JsonReadContex
         if (!j.is_string())
             Expected(ctx, path, "an asset path", j);
         const std::string assetPath = j.get<std::string>();
+        if (std::shared_ptr<PendingAsset> pending = ctx.DeferAsset(assetPath, type, path)) {
+            type.setPendingAsset(field, std::move(pending), assetPath);
+            return;
+        }
         std::shared_ptr<Object> asset = ctx.LoadAsset(assetPath, type, path);
         if (!type.setAsset(field, asset, assetPath))
             ctx.Fail(path, fmt::format("'{}' is not a {}", assetPath, type.typeName));

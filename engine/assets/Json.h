@@ -23,6 +23,11 @@ public:
                            const std::string& jsonPath) = 0;
     virtual std::shared_ptr<Object> LoadAsset(const std::string& path, const FieldType& type,
                                               const std::string& jsonPath) = 0;
+    // An asset reference to load when first read instead of now; null: load it now.
+    virtual std::shared_ptr<PendingAsset> DeferAsset(const std::string& /*path*/, const FieldType& /*type*/,
+                                                     const std::string& /*jsonPath*/) {
+        return nullptr;
+    }
     // Prefixes errors: "<file>: <jsonPath>: <what>".
     [[noreturn]] virtual void Fail(const std::string& jsonPath, const std::string& what) = 0;
 };

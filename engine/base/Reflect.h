@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/base/PendingAsset.h"
 
 #include <concepts>
 #include <cstdint>
@@ -67,25 +68,35 @@ struct EnumInfo {
 template <class E>
 const EnumInfo& EnumInfoOf();
 
-// A reference to a loaded asset (definition, template, material, clip...): the asset and the
-// content path it came from.
+// A reference to an asset (definition, template, material, clip...): the asset and the content
+// path it came from. One read from content loads its asset the first time it is read.
 template <class T>
 class AssetRef {
 public:
     AssetRef() = default;
     AssetRef(std::shared_ptr<T> asset, std::string path) : asset_(std::move(asset)), path_(std::move(path)) {}
+    AssetRef(std::shared_ptr<PendingAsset> pending, std::string path)
+        : pending_(std::move(pending)), path_(std::move(path)) {}
 
-    T* Get() const { return asset_.get(); }
-    T* operator->() const { return asset_.get(); }
-    T& operator*() const { return *asset_; }
+    T* Get() const { return Shared().get(); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
     // Through get(), like operator->, so the analyzer sees a checked reference as non-null.
-    explicit operator bool() const { return asset_.get() != nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
     const std::string& Path() const { return path_; }
-    const std::shared_ptr<T>& Shared() const { return asset_; }
-    friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
+    const std::shared_ptr<T>& Shared() const {
+        if (pending_) {
+            asset_ = std::dynamic_pointer_cast<T>(pending_->Get());
+            pending_.reset();
+        }
+        return asset_;
+    }
+    friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.Shared() == b.Shared(); }
 
 private:
-    std::shared_ptr<T> asset_;
+    mutable std::shared_ptr<T> asset_;
+    // Until first read; its loader checks the asset is a T.
+    mutable std::shared_ptr<PendingAsset> pending_;
     std::string path_;
 };
 
@@ -120,6 +131,8 @@ struct FieldType {
     std::shared_ptr<Object> (*getAsset)(const void*) = nullptr;
     bool (*setAsset)(void*, const std::shared_ptr<Object>&, const std::string& path) = nullptr;
     const std::string& (*assetPath)(const void*) = nullptr;
+    // A reference loaded when first read.
+    void (*setPendingAsset)(void*, std::shared_ptr<PendingAsset>, const std::string& path) = nullptr;
 
     // Event
     PersistentCalls* (*calls)(void*) = nullptr;
@@ -291,6 +304,9 @@ struct FieldTraits<AssetRef<T>> {
             };
             f.assetPath = [](const void* p) -> const std::string& {
                 return static_cast<const AssetRef<T>*>(p)->Path();
+            };
+            f.setPendingAsset = [](void* p, std::shared_ptr<PendingAsset> pending, const std::string& path) {
+                *static_cast<AssetRef<T>*>(p) = AssetRef<T>(std::move(pending), path);
             };
             return f;
         }();

@@ -119,6 +119,11 @@ void CannonSkinThumbnails::Start() {
 }
 
 void CannonSkinThumbnails::Update() {
+    // The launch's frame draws only what the title shows: no screen shows a thumbnail before a tap.
+    if (!pastFirstFrame_) {
+        pastFirstFrame_ = true;
+        return;
+    }
     if (next_ >= pending_.size() || !GetScene()->System<RenderSystem>().CanRenderToTexture())
         return;
     using Clock = std::chrono::steady_clock;

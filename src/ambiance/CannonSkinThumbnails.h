@@ -20,7 +20,7 @@ class Scene;
 // cannon template and a few of its balls, painted as the ambiance controller paints the cannon and
 // the balls, seen from three-quarters in
 // a small studio of its own (a scene apart, with its camera and key light), drawn offscreen. One
-// skin a frame from the first frame on, so start-up stays quick; nothing is drawn while no device
+// skin a frame from the second frame on, so start-up stays quick; nothing is drawn while no device
 // can give pixels back (headless runs), and the picture book then answers with swatches.
 class CannonSkinThumbnails : public Component {
     SB_OBJECT(CannonSkinThumbnails, Component)
@@ -68,6 +68,7 @@ private:
     std::size_t next_ = 0;
     double spentSeconds_ = 0;
     int drawn_ = 0;
+    bool pastFirstFrame_ = false;
 };
 
 } // namespace sb

@@ -463,6 +463,14 @@ std::vector<std::string> PlayedSectionTemplates(ContentDatabase& content, const 
 std::vector<std::string> CheckContent(ContentDatabase& content, const std::string& contentDir,
                                       const std::string& coreDefPath, const CannonReach* reach) {
     namespace fs = std::filesystem;
+    // Every reference followed with the file that names it: a broken one fails that file, and is
+    // named here, rather than when the game first reads it.
+    struct OnLoad {
+        ContentDatabase& content;
+        const bool before = content.ResolvesReferencesOnLoad();
+        ~OnLoad() { content.SetResolveReferencesOnLoad(before); }
+    } restore{content};
+    content.SetResolveReferencesOnLoad(true);
     std::vector<std::string> problems = CheckReferences(content, contentDir);
     std::shared_ptr<CoreDef> def;
     std::set<std::string> toCheck = Referenced(content, contentDir, coreDefPath, problems, def);

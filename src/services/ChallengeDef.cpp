@@ -22,8 +22,10 @@ bool ChallengeDef::OnLoaded(std::string& error) {
         error = "a challenge needs at least one section";
         return false;
     }
+    // A null entry; a section named but broken is reported when first read (and by the content check),
+    // so the sections are not built before a challenge is played.
     for (const AssetRef<SceneObject>& section : sections)
-        if (!section) {
+        if (section.Path().empty()) {
             error = "a challenge section is missing";
             return false;
         }

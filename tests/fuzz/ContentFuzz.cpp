@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(root / "fuzz" / "input.json", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    sb::ContentDatabase db(root); // nothing cached between inputs
+    sb::ContentDatabase db(root);        // nothing cached between inputs
+    db.SetResolveReferencesOnLoad(true); // the references an input names are followed too
     std::string error;
     if (!db.LoadTemplate("fuzz/input", error))
         Expect(error.starts_with("fuzz/input.json: "));

@@ -323,6 +323,7 @@ TEST_F(Content, BadFilesFailWithOneMessageNamingTheFileAndThePath) {
     };
     for (const Case& c : cases) {
         db = std::make_unique<ContentDatabase>(root); // no cache between cases
+        db->SetResolveReferencesOnLoad(true);
         Write("templates/bad.json", c.body);
         std::string error;
         EXPECT_FALSE(db->LoadTemplate("templates/bad", error)) << c.body;
@@ -338,6 +339,83 @@ TEST_F(Content, BadFilesFailWithOneMessageNamingTheFileAndThePath) {
     EXPECT_THAT(error, ::testing::StartsWith("templates/broken.json: /name: not valid JSON"));
     EXPECT_FALSE(db->LoadTemplate("../outside", error));
     EXPECT_EQ(error, "../outside.json: /: not a content path");
+}
+
+// An asset a file names is loaded when the reference is first read, not with the file: a launch
+// builds nothing it does not show. Copies share the reference, so it loads once.
+TEST_F(Content, AssetReferencesLoadWhenFirstRead) {
+    Write("defs/sample.json", R"({"type": "SampleDef", "lives": 7})");
+    Write("templates/holder.json",
+          R"({"components": [{"type": "Holder", "def": "defs/sample", "spawn": "templates/spawned"}]})");
+    std::string error;
+    const auto holder = db->LoadTemplate("templates/holder", error);
+    ASSERT_TRUE(holder) << error;
+    // Neither file was read yet: what they hold by the first read is what the references give.
+    Write("defs/sample.json", R"({"type": "SampleDef", "lives": 8})");
+    Write("templates/spawned.json", R"({"name": "Spawned"})");
+    SceneObject* copy = scene->Instantiate(*holder);
+    const Holder& original = *holder->GetComponent<Holder>();
+    const Holder& copied = *copy->GetComponent<Holder>();
+    ASSERT_TRUE(copied.def);
+    EXPECT_EQ(copied.def->lives, 8);
+    EXPECT_EQ(copied.def.Get(), original.def.Get());
+    EXPECT_EQ(original.def.Get(), db->Load<SampleDef>("defs/sample").get());
+    ASSERT_TRUE(original.spawn);
+    EXPECT_EQ(original.spawn->Name(), "Spawned");
+    EXPECT_EQ(original.spawn.Get(), copied.spawn.Get());
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0u);
+}
+
+// A broken reference lets the file naming it load; its first read logs the message that file's load
+// fails with when references resolve on load, once however often it is read, and reads null.
+TEST_F(Content, ABrokenReferenceIsReportedWhenFirstReadAsOnLoad) {
+    Write("defs/sample.json", R"({"type": "SampleDef"})");
+    Write("defs/other.json", R"({"type": "OtherDef"})");
+    Write("templates/broken.json", R"({"children": [{"template": "templates/none"}]})");
+    const char* bodies[] = {
+        R"({"components": [{"type": "Holder", "def": "defs/other"}]})",
+        R"({"components": [{"type": "Holder", "def": "defs/none"}]})",
+        R"({"components": [{"type": "Holder", "spawn": "templates/broken"}]})",
+        R"({"components": [{"type": "Holder", "spawn": "defs/sample"}]})",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        Write("templates/bad.json", body);
+        std::string onLoad;
+        ContentDatabase strict(root);
+        strict.SetResolveReferencesOnLoad(true);
+        EXPECT_FALSE(strict.LoadTemplate("templates/bad", onLoad));
+        ASSERT_FALSE(onLoad.empty());
+
+        ContentDatabase lazy(root);
+        std::string error;
+        const auto bad = lazy.LoadTemplate("templates/bad", error);
+        ASSERT_TRUE(bad) << error;
+        log.Clear();
+        SceneObject* copy = scene->Instantiate(*bad);
+        for (const SceneObject* o : {bad.get(), copy}) {
+            const Holder& holder = *o->GetComponent<Holder>();
+            EXPECT_FALSE(holder.def && holder.spawn);
+            EXPECT_FALSE(holder.def.Get() || holder.spawn.Get());
+        }
+        EXPECT_EQ(log.Messages(LogLevel::ERROR), std::vector<std::string>{onLoad});
+        scene->Destroy(copy);
+        Step();
+    }
+}
+
+// A reference read after its database went reads null and says why, rather than reach the database.
+TEST_F(Content, AReferenceReadAfterItsDatabaseWentReadsNull) {
+    Write("defs/sample.json", R"({"type": "SampleDef"})");
+    Write("templates/holder.json", R"({"components": [{"type": "Holder", "def": "defs/sample"}]})");
+    std::string error;
+    auto holder = db->LoadTemplate("templates/holder", error);
+    ASSERT_TRUE(holder) << error;
+    db.reset();
+    EXPECT_FALSE(holder->GetComponent<Holder>()->def);
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR,
+                             "templates/holder.json: /components/0/def: defs/sample: the content database it "
+                             "came from is closed"));
 }
 
 TEST_F(Content, ReferencesNameTheirComponentInTheDocumentedForm) {

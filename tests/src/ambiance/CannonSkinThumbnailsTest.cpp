@@ -162,6 +162,19 @@ TEST_F(CannonSkinThumbnailsTest, SkinsGetTheirPicturesOneAFrameOnceADeviceCanDra
     EXPECT_EQ(infos[0].rfind("4 cannon skin thumbnails drawn in ", 0), 0u) << infos[0];
 }
 
+// The launch's frame draws no thumbnail, even with a device from the start: no screen shows one
+// before the title's first tap. The next frame starts on them.
+TEST_F(CannonSkinThumbnailsTest, TheFirstFrameDrawsNoThumbnail) {
+    Renderer().SetTextureBackend(device);
+    CannonSkinThumbnails* thumbnails = Thumbnails();
+    Step();
+    EXPECT_TRUE(device->pictures.empty());
+    EXPECT_EQ(thumbnails->PendingCount(), 4u);
+    Step();
+    EXPECT_EQ(device->pictures.size(), 1u);
+    EXPECT_EQ(thumbnails->PendingCount(), 3u);
+}
+
 // Each picture shows its own skin: the painted parts in the skin's cannon colour, its balls in its
 // ball colour, the other parts in their own material, the whole cannon in view; and the studio stays
 // out of the game's scene.
@@ -169,7 +182,7 @@ TEST_F(CannonSkinThumbnailsTest, EachPictureShowsItsSkinsPaintsWholeAndApart) {
     Renderer().SetTextureBackend(device);
     Thumbnails()->skinsPerFrame = 4;
     const std::size_t renderersBefore = Renderer().RendererCount();
-    Step();
+    Step(2); // the launch's frame draws none
     ASSERT_EQ(device->pictures.size(), 4u);
     const std::vector<AssetRef<CannonSkinDef>> skins = AllSkins();
     for (std::size_t i = 0; i < skins.size(); ++i) {
@@ -198,7 +211,7 @@ TEST_F(CannonSkinThumbnailsTest, AnAuthoredPictureIsKeptAndASkinWithoutACannonIs
     meta->cannonSkins[2]->prefab = {};
     Renderer().SetTextureBackend(device);
     Thumbnails()->skinsPerFrame = 4;
-    Step();
+    Step(2); // the launch's frame draws none
     EXPECT_EQ(meta->cannonSkins[0]->thumbnail.Get(), authored.get());
     EXPECT_EQ(Pictures().Find(meta->cannonSkins[0]).Get(), authored.get());
     EXPECT_FALSE(Pictures().Find(meta->cannonSkins[2]));
@@ -217,7 +230,7 @@ TEST_F(CannonSkinThumbnailsTest, AnAuthoredPictureIsKeptAndASkinWithoutACannonIs
 TEST_F(CannonSkinThumbnailsTest, AnotherSceneOverTheSameSkinsSeesNoneOfThePictures) {
     Renderer().SetTextureBackend(device);
     Thumbnails()->skinsPerFrame = 4;
-    Step();
+    Step(2); // the launch's frame draws none
     const AssetRef<CannonSkinDef> skin = meta->cannonSkins[0];
     const AssetRef<Texture> first = Pictures().Find(skin);
     ASSERT_TRUE(first);
