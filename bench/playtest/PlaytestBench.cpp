@@ -123,6 +123,9 @@ void HeaviestSectionFrame(benchmark::State& state) {
     const double frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["bullet_us"] = bulletSeconds / frames * 1e6;
     state.counters["rest_us"] = (frameSeconds - bulletSeconds) / frames * 1e6;
+    // What the budget is about: the rest over Bullet's step (a third at most).
+    state.counters["rest_per_bullet"] =
+        bulletSeconds > 0 ? (frameSeconds - bulletSeconds) / bulletSeconds : 0;
     state.SetLabel(path);
 }
 BENCHMARK(HeaviestSectionFrame)->Unit(benchmark::kMicrosecond);

@@ -64,6 +64,7 @@ int Animator::Lookup(std::string_view name, AnimatorParameterType type, const ch
         values_.clear();
         for (const AnimatorControllerParameter& p : c->parameters)
             values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+        ++valuesVersion_;
     }
     return i;
 }
@@ -77,8 +78,10 @@ int Animator::Lookup(std::int32_t hash, AnimatorParameterType type, const char* 
 }
 
 #define SB_SET(NameOrHash, Type, Member, Value, Action)                                                      \
-    if (const int i = Lookup(NameOrHash, AnimatorParameterType::Type, Action); i >= 0)                       \
-        values_[static_cast<std::size_t>(i)].Member = Value;
+    if (const int i = Lookup(NameOrHash, AnimatorParameterType::Type, Action); i >= 0) {                     \
+        values_[static_cast<std::size_t>(i)].Member = Value;                                                 \
+        ++valuesVersion_;                                                                                    \
+    }
 
 void Animator::SetTrigger(std::string_view name) {
     SB_SET(name, TRIGGER, b, true, "set")
@@ -181,6 +184,7 @@ void Animator::Enter(int state, double time) {
 
 void Animator::ResetState() {
     values_.clear();
+    ++valuesVersion_;
     if (const AnimatorController* c = Controller())
         for (const AnimatorControllerParameter& p : c->parameters)
             values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
@@ -194,6 +198,7 @@ void Animator::ResetState() {
 void Animator::Rebind() {
     bindings_.clear();
     channels_.clear();
+    fromKey_.valid = false;
 }
 
 void Animator::OnEnable() {
@@ -245,8 +250,13 @@ void Animator::Evaluate(float deltaSeconds) {
     ApplyPose();
     if (!self || !IsActiveAndEnabled())
         return;
-    if (TryTransitions(from, time_))
+    if (quiet_.valid && quiet_.state == state_ && quiet_.controller == c && quiet_.values == valuesVersion_)
+        return;
+    bool pending = false;
+    if (TryTransitions(from, time_, pending))
         ApplyPose();
+    else if (!pending)
+        quiet_ = {state_, c, valuesVersion_, true};
 }
 
 bool Animator::FireEvents(int state, double from, double to) {
@@ -345,20 +355,26 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, double from, double 
     return passes(nTo) > passes(nFrom);
 }
 
-bool Animator::TryTransitions(double from, double to) {
+bool Animator::TryTransitions(double from, double to, bool& pending) {
     const AnimatorController& c = *Controller();
     for (const AnimatorTransition& t : c.anyStateTransitions) {
         if (t.target == state_ && !t.canTransitionToSelf)
             continue;
-        if (ConditionsHold(t) && ExitTimeReached(t, from, to)) {
-            TakeTransition(t);
-            return true;
+        if (ConditionsHold(t)) {
+            if (ExitTimeReached(t, from, to)) {
+                TakeTransition(t);
+                return true;
+            }
+            pending = true;
         }
     }
     for (const AnimatorTransition& t : c.states[static_cast<std::size_t>(state_)].transitions)
-        if (ConditionsHold(t) && ExitTimeReached(t, from, to)) {
-            TakeTransition(t);
-            return true;
+        if (ConditionsHold(t)) {
+            if (ExitTimeReached(t, from, to)) {
+                TakeTransition(t);
+                return true;
+            }
+            pending = true;
         }
     return false;
 }
@@ -367,8 +383,10 @@ void Animator::TakeTransition(const AnimatorTransition& t) {
     const AnimatorController& c = *Controller();
     for (const AnimatorCondition& cond : t.conditions)
         if (c.parameters[static_cast<std::size_t>(cond.parameterIndex)].type ==
-            AnimatorParameterType::TRIGGER)
+            AnimatorParameterType::TRIGGER) {
             values_[static_cast<std::size_t>(cond.parameterIndex)].b = false;
+            ++valuesVersion_;
+        }
     if (t.duration <= 0) {
         Enter(t.target, 0);
         return;
@@ -470,20 +488,41 @@ void Animator::Read(Binding& b, float* out) {
         ReadChannels(b.field, *b.fieldType, out);
 }
 
-void Animator::SamplePose(int state, double time, std::vector<Sample>& out) {
+void Animator::SamplePose(int state, double time, std::vector<Sample>& out, SampleKey* key) {
     const AnimationClip* clip = Controller()->states[static_cast<std::size_t>(state)].motion.Get();
     const std::vector<Channel>* channels = clip ? &ChannelsOf(*clip) : nullptr;
+    double t = 0;
+    if (clip) {
+        const double length = clip->Length();
+        if (length <= 0)
+            t = 0;
+        else if (clip->loop)
+            t = std::fmod(time, length);
+        else
+            t = std::min(time, length);
+    }
+    if (key && key->valid && key->state == state && key->clip == clip && key->time == t &&
+        key->bindings == bindings_.size() && out.size() == bindings_.size()) {
+        // Kept only while every binding it wrote still resolves (a failure is for good, so the
+        // same ones resolved when it was taken).
+        bool kept = true;
+        if (channels)
+            for (const Channel& ch : *channels)
+                if (!Resolve(bindings_[static_cast<std::size_t>(ch.binding)])) {
+                    kept = false;
+                    break;
+                }
+        if (kept)
+            return;
+    }
     out.assign(bindings_.size(), Sample{{0, 0, 0, 0}, 0});
-    if (!channels)
+    if (key)
+        *key = {state, clip, t, bindings_.size(), false};
+    if (!channels) {
+        if (key)
+            key->valid = true;
         return;
-    const double length = clip->Length();
-    double t = time;
-    if (length <= 0)
-        t = 0;
-    else if (clip->loop)
-        t = std::fmod(time, length);
-    else
-        t = std::min(time, length);
+    }
     for (const Channel& ch : *channels) {
         Binding& b = bindings_[static_cast<std::size_t>(ch.binding)];
         if (!Resolve(b))
@@ -496,11 +535,13 @@ void Animator::SamplePose(int state, double time, std::vector<Sample>& out) {
                 s.mask |= 1u << c;
             }
     }
+    if (key)
+        key->valid = true;
 }
 
 void Animator::ApplyPose() {
     const bool blending = next_ >= 0 && blendDuration_ > 0;
-    SamplePose(state_, time_, from_);
+    SamplePose(state_, time_, from_, &fromKey_);
     if (blending)
         SamplePose(next_, nextTime_, to_);
     from_.resize(bindings_.size(), Sample{{0, 0, 0, 0}, 0});

@@ -105,15 +105,26 @@ private:
     bool FireEvents(int state, double from, double to);
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t, double from, double to) const;
-    bool TryTransitions(double from, double to);
+    // `pending`: some transition's conditions hold, and it waits for its exit time.
+    bool TryTransitions(double from, double to, bool& pending);
     void TakeTransition(const AnimatorTransition& t);
     const std::vector<Channel>& ChannelsOf(const AnimationClip& clip);
     bool Resolve(Binding& b);
     void Read(Binding& b, float* out);
-    void SamplePose(int state, double time, std::vector<Sample>& out);
+    struct SampleKey {
+        int state = -1;
+        const AnimationClip* clip = nullptr;
+        double time = 0;
+        std::size_t bindings = 0;
+        bool valid = false;
+    };
+    // `key`, when given, remembers what `out` was sampled at; the same state, clip time and bindings
+    // sample the same values again (a finished clip holding its last pose), so they are kept.
+    void SamplePose(int state, double time, std::vector<Sample>& out, SampleKey* key = nullptr);
     void ApplyPose();
 
-    mutable std::vector<Value> values_; // filled from the defaults on first use
+    mutable std::vector<Value> values_;       // filled from the defaults on first use
+    mutable std::uint32_t valuesVersion_ = 0; // moves on with every change to values_
     int state_ = -1;
     double time_ = 0; // seconds into the current state, its speed applied
     int next_ = -1;
@@ -123,6 +134,15 @@ private:
     std::vector<Binding> bindings_;
     std::map<const AnimationClip*, std::vector<Channel>> channels_;
     std::vector<Sample> from_, to_;
+    SampleKey fromKey_;
+    // A state none of whose transitions' conditions held under these parameters: until one of them
+    // changes, its transitions are not looked at again (no condition reads the time).
+    struct Quiet {
+        int state = -1;
+        const AnimatorController* controller = nullptr;
+        std::uint32_t values = 0;
+        bool valid = false;
+    } quiet_;
     std::string stateName_;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/scene/Routine.h"
 
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
 namespace sb {
 
@@ -85,5 +87,17 @@ private:
     std::size_t startSlot_ = NoSlot; // its place in the scene's start list
     static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 };
+
+// What dynamic_cast<T*> answers for a component, read from the type list when T declares its own
+// type there: the searches of components run every frame, and a cast compares type names.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        static const bool listed = *T::StaticType().cppType == typeid(std::remove_cv_t<T>);
+        if (listed)
+            return c && c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    }
+    return dynamic_cast<T*>(c);
+}
 
 } // namespace sb

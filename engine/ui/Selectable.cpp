@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -33,7 +34,36 @@ void Selectable::OnDisable() {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && GroupsAllowInteraction(Owner());
+    return interactable && GroupsAllow();
+}
+
+bool Selectable::GroupsAllow() const {
+    const Scene* scene = GetScene();
+    if (!scene)
+        return GroupsAllowInteraction(Owner());
+    if (groupsVersion_ != scene->StructureVersion()) {
+        groups_.clear();
+        for (const SceneObject* o = &Owner(); o; o = o->Parent())
+            for (const auto& c : o->Components())
+                if (c->GetType().IsA(CanvasGroup::StaticType()))
+                    groups_.emplace_back(static_cast<CanvasGroup*>(c.get()));
+        groupsVersion_ = scene->StructureVersion();
+    }
+    // The same walk as GroupsAllowInteraction, over the groups found.
+    for (const Ref<CanvasGroup>& ref : groups_) {
+        const CanvasGroup* g = ref.Get();
+        if (!g) {
+            groupsVersion_ = 0; // one went without the hierarchy moving on: look again next time
+            return GroupsAllowInteraction(Owner());
+        }
+        if (!g->Enabled())
+            continue;
+        if (!g->interactable)
+            return false;
+        if (g->ignoreParentGroups)
+            return true;
+    }
+    return true;
 }
 
 void Selectable::SetInteractable(bool value) {

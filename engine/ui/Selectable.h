@@ -4,9 +4,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sb {
+
+class CanvasGroup;
 
 // Base of the controls: interactable or not (also through canvas groups), and a tint on its target graphic
 // for each state: normal, highlighted (the mouse over it), pressed and disabled.
@@ -45,8 +49,14 @@ protected:
     void ApplyTint();
 
 private:
+    bool GroupsAllow() const;
+
     bool pressed_ = false, hovered_ = false;
     bool lastInteractable_ = true;
+    // The canvas groups on its object and above, nearest first: which groups there are changes only
+    // with the hierarchy, what they say is read each time.
+    mutable std::vector<Ref<CanvasGroup>> groups_;
+    mutable std::uint64_t groupsVersion_ = 0;
 };
 
 // A tap calls onClick (listeners wired in content by component and registered method name).

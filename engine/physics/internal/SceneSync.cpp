@@ -13,7 +13,7 @@ using namespace physics;
 BodyRecord* PhysicsWorld::Impl::BodyFor(const SceneObject& start) const {
     for (const SceneObject* o = &start; o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (auto* rb = dynamic_cast<RigidBody*>(c.get()))
+            if (auto* rb = ComponentAs<RigidBody>(c.get()))
                 if (BodyRecord* b = Find(*rb))
                     return b;
     return nullptr;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace sb::testing {
@@ -70,6 +71,15 @@ protected:
               {"name": "Pulse", "motion": "anim/pulse", "transitions": [
                  {"to": "Idle", "duration": 0.2, "conditions": [{"parameter": "speed", "mode": "GREATER", "threshold": 1}]}]}],
             "anyStateTransitions": [{"to": "Hide", "conditions": [{"parameter": "Hide", "mode": "IF"}]}]})");
+        // A state whose clip ends and holds its last pose, with a transition on a bool and one that
+        // also waits for its exit time (three passes of the clip).
+        Write("anim/hold.json", R"({"type": "AnimatorController",
+            "parameters": [{"name": "go", "type": "BOOL"}, {"name": "late", "type": "BOOL"}],
+            "states": [
+              {"name": "Held", "motion": "anim/show", "transitions": [
+                 {"to": "Gone", "conditions": [{"parameter": "go", "mode": "IF"}]},
+                 {"to": "Gone", "hasExitTime": true, "exitTime": 3, "conditions": [{"parameter": "late", "mode": "IF"}]}]},
+              {"name": "Gone"}]})");
         db = std::make_unique<ContentDatabase>(root);
     }
     ~AnimatorTest() override { fs::remove_all(root); }
@@ -87,6 +97,14 @@ protected:
         auto* a = o->AddComponent<Animator>();
         a->controller = db->LoadRef<AnimatorController>("anim/menu");
         o->SetActive(true);
+        return a;
+    }
+
+    Animator* MakeHeld() {
+        Animator* a = MakeMenu();
+        a->controller = db->LoadRef<AnimatorController>("anim/hold");
+        Step(60); // a second: the half-second clip has ended
+        EXPECT_TRUE(a->IsInState("Held"));
         return a;
     }
 
@@ -210,6 +228,53 @@ TEST_F(AnimatorTest, ATriggerSetBeforeTheFirstEnableIsKeptAndALaterEnableStartsO
     EXPECT_FALSE(a->GetTrigger("Show"));
     Step(1);
     EXPECT_TRUE(a->IsInState("Idle"));
+}
+
+// A finished clip still holds its pose every frame: what else writes its properties is put back,
+// on the objects its paths name now.
+TEST_F(AnimatorTest, AFinishedClipKeepsPuttingItsLastPoseBack) {
+    Animator* a = MakeHeld();
+    SceneObject& o = a->Owner();
+    EXPECT_EQ(o.LocalScale(), Vec3(1));
+    for (int frame = 0; frame < 3; ++frame) {
+        o.SetLocalScale(Vec3(5));
+        o.Find("Badge")->SetActive(false);
+        Step(1);
+        EXPECT_EQ(o.LocalScale(), Vec3(1)) << frame;
+        EXPECT_TRUE(o.Find("Badge")->ActiveSelf()) << frame;
+    }
+    // The badge it drove is replaced by another of the same name.
+    DestroyImmediate(o.Find("Badge"));
+    SceneObject* badge = scene->CreateObject("Badge", &o);
+    badge->SetActive(false);
+    Step(1);
+    EXPECT_TRUE(badge->ActiveSelf());
+    EXPECT_NEAR(a->NormalizedTime(), 64 / 60.0f / 0.5f, 1e-4f) << "its time still runs";
+}
+
+// A state with nothing left to play still answers its parameters the frame they change, and an
+// exit time it waits for still comes.
+TEST_F(AnimatorTest, AHeldStateLeavesTheFrameItsConditionsHold) {
+    const struct {
+        const char* what;
+        std::function<void(Animator&)> set;
+        int framesToLeave; // -1: stays
+    } cases[] = {
+        {"a bool set", [](Animator& a) { a.SetBool("go", true); }, 1},
+        {"a bool set and set back", [](Animator& a) { a.SetBool("go", true), a.SetBool("go", false); }, -1},
+        {"a condition that waits for 1.5 s into the state", [](Animator& a) { a.SetBool("late", true); }, 30},
+    };
+    for (const auto& c : cases) {
+        Animator* a = MakeHeld();
+        c.set(*a);
+        int frames = 0;
+        while (a->IsInState("Held") && frames < 90) {
+            Step(1);
+            ++frames;
+        }
+        EXPECT_EQ(a->IsInState("Held") ? -1 : frames, c.framesToLeave) << c.what;
+        DestroyImmediate(&a->Owner());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/TextLabel.h"
 #include "tests/support/UiFixture.h"
 
+#include <functional>
 #include <vector>
 
 namespace sb::testing {
@@ -93,6 +94,50 @@ TEST_F(PointerTest, ButtonsClickOnlyWhenPressAndReleaseMeet) {
     Input::Get().PointerUp({270, 480});
     Frame();
     EXPECT_EQ(clicks, 3);
+}
+
+// A control's tint follows whatever decides its interactivity, changed in any order between frames:
+// its groups' fields written directly, groups added, removed, switched off, and the control moved.
+TEST_F(PointerTest, ATintFollowsTheGroupsAboveHoweverTheyChange) {
+    SceneObject* panel = &Box(canvas, "Panel", {270, 480}, {400, 400})->Owner();
+    SceneObject* inner = &Box(panel, "Inner", {200, 200}, {300, 300})->Owner();
+    Image* image = Box(inner, "Play", {150, 150}, {200, 80});
+    auto* button = image->Owner().AddComponent<Button>();
+    SceneObject* elsewhere = &Box(canvas, "Elsewhere", {100, 100}, {50, 50})->Owner();
+    Frame();
+    auto* outer = panel->AddComponent<CanvasGroup>();
+    CanvasGroup* near = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool interactable;
+    } steps[] = {
+        {"a group added above, off", [&] { outer->interactable = false; }, false},
+        {"its field written back", [&] { outer->interactable = true; }, true},
+        {"written off again", [&] { outer->interactable = false; }, false},
+        {"the group switched off", [&] { outer->SetEnabled(false); }, true},
+        {"and on", [&] { outer->SetEnabled(true); }, false},
+        {"a nearer group that ignores those above",
+         [&] {
+             near = inner->AddComponent<CanvasGroup>();
+             near->ignoreParentGroups = true;
+         },
+         true},
+        {"it stops ignoring them", [&] { near->ignoreParentGroups = false; }, false},
+        {"it ignores them again", [&] { near->ignoreParentGroups = true; }, true},
+        {"the nearer group removed", [&] { DestroyImmediate(near); }, false},
+        {"the control moved out from under them", [&] { image->Owner().SetParent(elsewhere, false); }, true},
+        {"and back", [&] { image->Owner().SetParent(inner, false); }, false},
+        {"the outer group destroyed at the frame's end: still there for this one", [&] { Destroy(outer); },
+         false},
+        {"gone by the next one", [] {}, true},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        Frame();
+        EXPECT_EQ(image->Tint(), step.interactable ? button->normalColor : button->disabledColor)
+            << step.what;
+    }
 }
 
 TEST_F(PointerTest, AClickMayDestroyWhatWasTapped) {
