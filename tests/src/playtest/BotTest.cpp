@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
+#include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
 #include "src/core/Section.h"
 #include "src/game/GameAssembly.h"
@@ -11,8 +12,10 @@
 #include "src/meta/SocialService.h"
 #include "src/persistence/RecordStorage.h"
 #include "src/persistence/SavedDataController.h"
+#include "src/playtest/PlaytestBot.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
+#include "src/services/ChallengeDef.h"
 #include "src/services/PublisherSdk.h"
 #include "src/services/SceneService.h"
 
@@ -188,6 +191,67 @@ std::string SectionName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, BotSection, ::testing::ValuesIn(Sections()), SectionName);
+
+// A player does not fire at what a wall hides: the bot waits for a target to show and fires soon
+// after it does; one it saw before the wall came is tried where it was, but only after a long wait.
+TEST(Bot, WaitsForHiddenTargetsToShow) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    for (const bool seenFirst : {false, true}) {
+        SCOPED_TRACE(seenFirst ? "seen before the wall" : "never seen");
+        std::string error;
+        auto game =
+            PlaytestGame::Create({.contentDir = SB_CONTENT_DIR, .sharedContent = content.get()}, error);
+        ASSERT_TRUE(game) << error;
+        game->Step();
+        const std::string path = "templates/sections/basic/glass_pyramid";
+        const std::shared_ptr<SceneObject> section = content->LoadTemplate(path, error);
+        const std::shared_ptr<SceneObject> wallTemplate =
+            content->LoadTemplate("templates/structures/wall", error);
+        ASSERT_TRUE(section && wallTemplate) << error;
+        auto alone = std::make_shared<ChallengeDef>();
+        alone->sections = {AssetRef<SceneObject>(section, path)};
+        CoreController& core = game->Core();
+        core.StartChallenge(alone);
+        for (int i = 0; i < 600 && core.CurrentState() != GameState::STARTED; ++i)
+            game->Step();
+        ASSERT_EQ(core.CurrentState(), GameState::STARTED);
+        PlaytestBot bot(3, BotStyle::Expert());
+        int shots = 0;
+        double firstShot = -1;
+        const auto play = [&](double seconds) {
+            const double until = game->GameTime() + seconds;
+            while (game->GameTime() < until) {
+                for (const BotAction& a : bot.Decide(game->GetScene(), core, game->GameTime()))
+                    if (a.kind == BotAction::Kind::POINTER_DOWN && ++shots == 1)
+                        firstShot = game->GameTime();
+                game->Step();
+            }
+        };
+        if (seenFirst) {
+            // A look at the screen, shorter than the pause before the first shot.
+            play(0.15);
+            ASSERT_EQ(shots, 0);
+        }
+        // A tall wall just in front of the pyramid hides all of it.
+        SceneObject* wall = game->GetScene().Instantiate(*wallTemplate);
+        ASSERT_TRUE(wall);
+        wall->SetPosition(Vec3(0, 3.5f, 14.8f));
+        wall->SetLocalScale(Vec3(9, 7.5f, 0.2f));
+        const double hiddenFrom = game->GameTime();
+        play(4);
+        if (seenFirst) {
+            EXPECT_GE(firstShot - hiddenFrom, 2.0) << "tried where it was seen, after a wait";
+        } else {
+            EXPECT_EQ(shots, 0) << "fired at targets it could not see";
+            wall->SetActive(false);
+            const double shown = game->GameTime();
+            play(1.5);
+            ASSERT_GT(shots, 0) << "never fired once the targets showed";
+            EXPECT_LT(firstShot - shown, 1.0);
+        }
+    }
+}
 
 // A whole level, start to finish: the bot clears sections, fires balls and reports the run.
 TEST(Bot, PlaysAWholeLevelAndReportsTheRun) {
