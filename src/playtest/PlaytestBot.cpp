@@ -124,6 +124,10 @@ bool InSight(Scene& scene, const Camera& cam, const HitTarget& t) {
 
 // How long a player waits for a hidden target to show before trying where it was last seen.
 constexpr double HiddenPatience = 2.5;
+// How long one waits for a clear shot before lobbing at a target something stands in front of.
+constexpr double BlockedPatience = 1.0;
+// How long the balls sent at a target under automatic fire are left to reach it.
+constexpr double StreamCover = 0.4;
 // How far back the bot keeps what it saw, past its reaction: enough to judge a speed.
 constexpr double MotionWindow = 0.3;
 // The shortest look over which a speed is judged.
@@ -282,6 +286,11 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
             score -= 100;
         else if (dynamic_cast<Bomb*>(t))
             score -= 6;
+        // Under automatic fire the stream already on its way to a target will do: sweep on.
+        if (section->autoFire)
+            if (auto on = streamedAt_.find(t->GetInstanceID());
+                on != streamedAt_.end() && now_ - on->second < StreamCover)
+                score += 10;
         score += Between(0, 4);
         ranked.emplace_back(score, t);
     }
@@ -291,14 +300,21 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
         aim = AimAt(scene, core, *t, true);
         if (aim) {
             nothingInViewSince_.reset();
+            noClearShotSince_.reset();
             return t;
         }
     }
-    // Nothing in the open: lob at the nearest one in view anyway, something may give.
+    // No clear shot: wait a moment for one (a target may move into the open); then lob at the
+    // nearest one in view anyway, something may give.
+    if (!noClearShotSince_)
+        noClearShotSince_ = now_;
+    if (now_ - *noClearShotSince_ < BlockedPatience)
+        return nullptr;
     for (const auto& [score, t] : ranked) {
         aim = AimAt(scene, core, *t, false);
         if (aim) {
             nothingInViewSince_.reset();
+            noClearShotSince_.reset();
             return t;
         }
     }
@@ -311,6 +327,7 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
         aim = AimAt(scene, core, *t, false, true);
         if (aim) {
             nothingInViewSince_.reset();
+            noClearShotSince_.reset();
             return t;
         }
     }
@@ -343,6 +360,8 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
     if (section->GetInstanceID() != section_) {
         section_ = section->GetInstanceID();
         nothingInViewSince_.reset();
+        noClearShotSince_.reset();
+        streamedAt_.clear();
         // A look at the new screen before the first shot.
         nextShotTime_ = now + style_.reaction + Between(0.2f, 0.5f);
     }
@@ -350,7 +369,9 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
     if (section->autoFire) {
         // The cannon fires by itself while the finger is held: hold it and steer.
         std::optional<Vec2> aim;
-        if (now >= nextShotTime_ && ChooseTarget(scene, core, aim) && aim) {
+        HitTarget* chosen = now >= nextShotTime_ ? ChooseTarget(scene, core, aim) : nullptr;
+        if (chosen && aim) {
+            streamedAt_[chosen->GetInstanceID()] = now;
             actions.push_back(
                 {fingerDown_ ? BotAction::Kind::POINTER_MOVE : BotAction::Kind::POINTER_DOWN, *aim});
             fingerDown_ = true;

@@ -100,6 +100,8 @@ private:
     std::unordered_map<InstanceId, std::deque<Sighting>> sightings_;
     std::unordered_map<InstanceId, Vec3> remembered_; // where each was last in sight, on screen
     std::optional<double> nothingInViewSince_;
+    std::optional<double> noClearShotSince_;
+    std::unordered_map<InstanceId, double> streamedAt_; // when automatic fire was last steered at each
 };
 
 } // namespace sb
