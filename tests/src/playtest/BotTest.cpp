@@ -190,6 +190,26 @@ std::string SectionName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
+// Left alone, a section is not cleared: its targets do not ride or get flung into a fall zone by
+// their own platforms (a lift that sank its glass into the fall zone was won by waiting).
+TEST_P(BotSection, IsNotClearedWithoutAShot) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const std::string& path = GetParam();
+    std::string error;
+    SimulationRequest request{.contentDir = SB_CONTENT_DIR, .content = content.get()};
+    request.level = 0;
+    request.seed = 3;
+    request.botSeed = 1;
+    request.sectionTemplate = path;
+    request.sectionTimeLimit = 15;
+    request.style.reaction = 1000; // sees nothing in time, so never shoots
+    const auto run = Simulate(request, error);
+    ASSERT_TRUE(run) << path << ": " << error;
+    EXPECT_EQ(run->ballsUsed, 0) << path;
+    EXPECT_FALSE(run->won) << path << " was cleared with no ball fired";
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, BotSection, ::testing::ValuesIn(Sections()), SectionName);
 
 // A player does not fire at what a wall hides: the bot waits for a target to show and fires soon
