@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
+#include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "src/game/GameAssembly.h"
 #include "src/meta/AnalyticsSink.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -208,6 +210,33 @@ TEST_P(BotSection, IsNotClearedWithoutAShot) {
     ASSERT_TRUE(run) << path << ": " << error;
     EXPECT_EQ(run->ballsUsed, 0) << path;
     EXPECT_FALSE(run->won) << path << " was cleared with no ball fired";
+}
+
+// An anchored target (one that never turns dynamic) does not stand on breakable glass: once the
+// glass broke it would hang in the air.
+TEST_P(BotSection, NoAnchoredTargetStandsOnBreakableOne) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const std::string& path = GetParam();
+    std::string error;
+    const std::shared_ptr<SceneObject> loaded = content->LoadTemplate(path, error);
+    ASSERT_TRUE(loaded) << path << ": " << error;
+    const std::vector<HitTarget*> targets = loaded->GetComponentsInChildren<HitTarget>(true);
+    for (const HitTarget* top : targets) {
+        if (top->canMove)
+            continue;
+        const Vec3 at = top->Owner().Position(), size = top->Owner().LossyScale();
+        for (const HitTarget* below : targets) {
+            if (below == top || !below->breakable)
+                continue;
+            const Vec3 under = below->Owner().Position(), base = below->Owner().LossyScale();
+            const bool overlaps = std::abs(at.x - under.x) < 0.5f * (size.x + base.x) - 0.05f &&
+                                  std::abs(at.z - under.z) < 0.5f * (size.z + base.z) - 0.05f;
+            const float gap = (at.y - 0.5f * size.y) - (under.y + 0.5f * base.y);
+            EXPECT_FALSE(overlaps && std::abs(gap) < 0.1f)
+                << path << ": " << top->Owner().Name() << " stands on " << below->Owner().Name();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, BotSection, ::testing::ValuesIn(Sections()), SectionName);
