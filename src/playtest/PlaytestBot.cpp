@@ -308,7 +308,8 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
     // nearest one in view anyway, something may give.
     if (!noClearShotSince_)
         noClearShotSince_ = now_;
-    if (now_ - *noClearShotSince_ < BlockedPatience)
+    // On the clock there is no time to wait.
+    if (section->durationMax <= 0 && now_ - *noClearShotSince_ < BlockedPatience)
         return nullptr;
     for (const auto& [score, t] : ranked) {
         aim = AimAt(scene, core, *t, false);
