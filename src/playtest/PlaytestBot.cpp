@@ -12,6 +12,7 @@
 #include "src/core/FireModeButton.h"
 #include "src/core/HitTarget.h"
 #include "src/core/Section.h"
+#include "src/core/ThrownObject.h"
 #include "src/playtest/Ballistics.h"
 #include "src/toolkit/utils/UIUtils.h"
 
@@ -91,6 +92,42 @@ std::vector<HitTarget*> Visible(CoreController& core, bool pickups) {
     return out;
 }
 
+// Whether the camera sees some of the target: the line of sight to one of a few points over its
+// front and its top is not cut by a wall, a deck or anything else that is not a target (glass and
+// crates in a heap still show through the gaps). What it cannot see, a player does not shoot at.
+bool InSight(Scene& scene, const Camera& cam, const HitTarget& t) {
+    const Vec3 eye = cam.Owner().Position();
+    const Vec3 middle = t.Owner().Position();
+    const Vec3 half = 0.4f * t.Owner().LossyScale();
+    for (float y : {0.0f, 1.0f, -1.0f})
+        for (float x : {0.0f, -1.0f, 1.0f}) {
+            const Vec3 point = middle + Vec3(x * half.x, y * half.y, 0);
+            const Vec3 toPoint = point - eye;
+            const float length = glm::length(toPoint);
+            if (length < 1e-4f)
+                return true;
+            bool cut = false;
+            for (const RaycastHit& hit :
+                 Physics::RaycastAll(scene, eye, toPoint / length, length, QueryTriggers::IGNORE)) {
+                const SceneObject* object = hit.object.Get();
+                if (!object || object->GetComponent<ThrownObject>() ||
+                    object->GetComponentInParent<HitTarget>())
+                    continue;
+                cut = true;
+                break;
+            }
+            if (!cut)
+                return true;
+        }
+    return false;
+}
+
+// How long a player waits for a hidden target to show before trying where it was last seen.
+constexpr double HiddenPatience = 2.5;
+// How long one waits for a clear shot before lobbing at a target something stands in front of.
+constexpr double BlockedPatience = 1.0;
+// How long the balls sent at a target under automatic fire are left to reach it.
+constexpr double StreamCover = 0.4;
 // How far back the bot keeps what it saw, past its reaction: enough to judge a speed.
 constexpr double MotionWindow = 0.3;
 // The shortest look over which a speed is judged.
@@ -103,6 +140,7 @@ void PlaytestBot::Observe(Scene& scene, CoreController& core, double now) {
     if (!cam)
         return;
     std::unordered_map<InstanceId, std::deque<Sighting>> kept;
+    std::unordered_map<InstanceId, Vec3> remembered;
     for (HitTarget* t : Visible(core, true)) {
         const Vec3 screen = cam->WorldToScreenPoint(t->Owner().Position());
         if (screen.z <= 0)
@@ -110,14 +148,20 @@ void PlaytestBot::Observe(Scene& scene, CoreController& core, double now) {
         std::deque<Sighting>& seen = kept[t->GetInstanceID()];
         if (auto old = sightings_.find(t->GetInstanceID()); old != sightings_.end())
             seen = std::move(old->second);
-        seen.push_back({now, screen});
+        seen.push_back({now, screen, InSight(scene, *cam, *t)});
+        if (seen.back().inSight)
+            remembered[t->GetInstanceID()] = screen;
+        else if (auto old = remembered_.find(t->GetInstanceID()); old != remembered_.end())
+            remembered[t->GetInstanceID()] = old->second;
         while (seen.size() > 2 && seen[1].time < now - style_.reaction - MotionWindow)
             seen.pop_front();
     }
     sightings_ = std::move(kept);
+    remembered_ = std::move(remembered);
 }
 
-std::optional<PlaytestBot::Seen> PlaytestBot::Perceive(Scene& scene, const HitTarget& target) const {
+std::optional<PlaytestBot::Seen> PlaytestBot::Perceive(Scene& scene, const HitTarget& target,
+                                                       bool remembered) const {
     Camera* cam = Camera::Main(scene);
     const auto found = sightings_.find(target.GetInstanceID());
     if (!cam || found == sightings_.end())
@@ -131,11 +175,18 @@ std::optional<PlaytestBot::Seen> PlaytestBot::Perceive(Scene& scene, const HitTa
             latest = it;
             break;
         }
+    // Hidden from view then: the player waits for it to show, or at last tries where it was seen.
     if (latest == seen.rend())
         return std::nullopt;
+    if (!latest->inSight) {
+        const auto where = remembered_.find(target.GetInstanceID());
+        if (!remembered || where == remembered_.end())
+            return std::nullopt;
+        return Seen{cam->ScreenToWorldPoint(where->second), Vec3(0)};
+    }
     Seen out;
     out.position = cam->ScreenToWorldPoint(latest->screen);
-    for (auto it = latest; it != seen.rend(); ++it)
+    for (auto it = latest; it != seen.rend() && it->inSight; ++it)
         if (latest->time - it->time >= MotionSpan) {
             const Vec3 before = cam->ScreenToWorldPoint(it->screen);
             out.velocity = (out.position - before) / static_cast<float>(latest->time - it->time);
@@ -144,8 +195,8 @@ std::optional<PlaytestBot::Seen> PlaytestBot::Perceive(Scene& scene, const HitTa
     return out;
 }
 
-std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTarget& target,
-                                       bool checkPath) {
+std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTarget& target, bool checkPath,
+                                       bool remembered) {
     Camera* cam = Camera::Main(scene);
     SceneObject* origin = core.GetThrowOrigin();
     if (!cam || !origin || !core.coreDef)
@@ -153,7 +204,7 @@ std::optional<Vec2> PlaytestBot::AimAt(Scene& scene, CoreController& core, HitTa
     const float speed = core.coreDef->throwSpeed;
     const Vec3 gravity = Physics::Gravity(scene);
     const Vec3 from = origin->Position();
-    const std::optional<Seen> seen = Perceive(scene, target);
+    const std::optional<Seen> seen = Perceive(scene, target, remembered);
     if (!seen)
         return std::nullopt;
     Vec3 point = seen->position;
@@ -235,6 +286,11 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
             score -= 100;
         else if (dynamic_cast<Bomb*>(t))
             score -= 6;
+        // Under automatic fire the stream already on its way to a target will do: sweep on.
+        if (section->autoFire)
+            if (auto on = streamedAt_.find(t->GetInstanceID());
+                on != streamedAt_.end() && now_ - on->second < StreamCover)
+                score += 10;
         score += Between(0, 4);
         ranked.emplace_back(score, t);
     }
@@ -242,14 +298,39 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [score, t] : ranked) {
         aim = AimAt(scene, core, *t, true);
-        if (aim)
+        if (aim) {
+            nothingInViewSince_.reset();
+            noClearShotSince_.reset();
             return t;
+        }
     }
-    // Nothing in the open: lob at the nearest anyway, something may give.
+    // No clear shot: wait a moment for one (a target may move into the open); then lob at the
+    // nearest one in view anyway, something may give.
+    if (!noClearShotSince_)
+        noClearShotSince_ = now_;
+    // On the clock there is no time to wait.
+    if (section->durationMax <= 0 && now_ - *noClearShotSince_ < BlockedPatience)
+        return nullptr;
     for (const auto& [score, t] : ranked) {
         aim = AimAt(scene, core, *t, false);
-        if (aim)
+        if (aim) {
+            nothingInViewSince_.reset();
+            noClearShotSince_.reset();
             return t;
+        }
+    }
+    // All hidden: wait for one to show; after a long wait, try where one was last seen.
+    if (!nothingInViewSince_)
+        nothingInViewSince_ = now_;
+    if (now_ - *nothingInViewSince_ < HiddenPatience)
+        return nullptr;
+    for (const auto& [score, t] : ranked) {
+        aim = AimAt(scene, core, *t, false, true);
+        if (aim) {
+            nothingInViewSince_.reset();
+            noClearShotSince_.reset();
+            return t;
+        }
     }
     return nullptr;
 }
@@ -279,6 +360,9 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
     }
     if (section->GetInstanceID() != section_) {
         section_ = section->GetInstanceID();
+        nothingInViewSince_.reset();
+        noClearShotSince_.reset();
+        streamedAt_.clear();
         // A look at the new screen before the first shot.
         nextShotTime_ = now + style_.reaction + Between(0.2f, 0.5f);
     }
@@ -286,7 +370,9 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
     if (section->autoFire) {
         // The cannon fires by itself while the finger is held: hold it and steer.
         std::optional<Vec2> aim;
-        if (now >= nextShotTime_ && ChooseTarget(scene, core, aim) && aim) {
+        HitTarget* chosen = now >= nextShotTime_ ? ChooseTarget(scene, core, aim) : nullptr;
+        if (chosen && aim) {
+            streamedAt_[chosen->GetInstanceID()] = now;
             actions.push_back(
                 {fingerDown_ ? BotAction::Kind::POINTER_MOVE : BotAction::Kind::POINTER_DOWN, *aim});
             fingerDown_ = true;
@@ -311,10 +397,13 @@ std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, d
         return actions;
     }
     std::optional<Vec2> aim;
-    if (ChooseTarget(scene, core, aim) && aim) {
-        actions.push_back({BotAction::Kind::POINTER_DOWN, *aim});
-        fingerDown_ = true;
+    if (!ChooseTarget(scene, core, aim) || !aim) {
+        // Nothing in view to shoot at: keep watching for one to show.
+        nextShotTime_ = now + Between(0.05f, 0.15f);
+        return actions;
     }
+    actions.push_back({BotAction::Kind::POINTER_DOWN, *aim});
+    fingerDown_ = true;
     nextShotTime_ = now + (hurried ? Between(style_.hurriedIntervalMin, style_.hurriedIntervalMax)
                                    : Between(style_.shotIntervalMin, style_.shotIntervalMax));
     return actions;

@@ -59,7 +59,8 @@ struct BotStyle {
 // A playtest bot that plays as a player does: it knows only where the targets were on screen a
 // moment ago, judges their motion from what it saw over the last frames, picks a live target, leads
 // it when it moves, and taps where that point is seen (a tap sends the ball through what the finger
-// is on), off by a thumb's spread; it skips a target when what stands in the way would stop that shot. Every
+// is on), off by a thumb's spread; it skips a target when what stands in the way would stop that shot,
+// and waits for a target hidden behind a wall or a deck to come into view rather than lob at it. Every
 // choice comes from its own seeded generator, so the same seed in the same run makes the same taps.
 class PlaytestBot {
 public:
@@ -69,20 +70,23 @@ public:
     std::vector<BotAction> Decide(Scene& scene, CoreController& core, double now);
 
     // Where a tap should go to hit `target` now, or none when it cannot be hit from here.
-    std::optional<Vec2> AimAt(Scene& scene, CoreController& core, HitTarget& target, bool checkPath);
+    // With `remembered`, a target hidden now is aimed at where it was last seen.
+    std::optional<Vec2> AimAt(Scene& scene, CoreController& core, HitTarget& target, bool checkPath,
+                              bool remembered = false);
 
 private:
     // Where a target was seen on screen (x, y in pixels, z the distance from the camera).
     struct Sighting {
         double time = 0;
         Vec3 screen{0};
+        bool inSight = true; // false while a wall or a deck stands between the camera and it
     };
     struct Seen {
         Vec3 position{0};
         Vec3 velocity{0};
     };
     void Observe(Scene& scene, CoreController& core, double now);
-    std::optional<Seen> Perceive(Scene& scene, const HitTarget& target) const;
+    std::optional<Seen> Perceive(Scene& scene, const HitTarget& target, bool remembered) const;
     HitTarget* ChooseTarget(Scene& scene, CoreController& core, std::optional<Vec2>& aim);
     float Between(float a, float b);
     float Normal();
@@ -94,6 +98,10 @@ private:
     InstanceId section_{}; // the section being played, to notice a new one
     double now_ = 0;
     std::unordered_map<InstanceId, std::deque<Sighting>> sightings_;
+    std::unordered_map<InstanceId, Vec3> remembered_; // where each was last in sight, on screen
+    std::optional<double> nothingInViewSince_;
+    std::optional<double> noClearShotSince_;
+    std::unordered_map<InstanceId, double> streamedAt_; // when automatic fire was last steered at each
 };
 
 } // namespace sb

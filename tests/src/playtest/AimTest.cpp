@@ -57,6 +57,10 @@ public:
             game_->Step();
         for (int i = 0; i < 90; ++i)
             game_->Step();
+        // The touches here take far longer than a timed section lasts; its clock is not what
+        // this test looks at.
+        if (Section* section = core.CurrentSection())
+            section->durationMax = -1;
         core.onThrowBall.AddListener([this] { OnThrow(); });
     }
     ~AimGame() { Input::Get().Reset(); }

@@ -3,7 +3,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
+#include "src/core/CoreController.h"
 #include "src/core/CoreDef.h"
+#include "src/core/HitTarget.h"
 #include "src/core/Section.h"
 #include "src/game/GameAssembly.h"
 #include "src/meta/AnalyticsSink.h"
@@ -11,8 +13,10 @@
 #include "src/meta/SocialService.h"
 #include "src/persistence/RecordStorage.h"
 #include "src/persistence/SavedDataController.h"
+#include "src/playtest/PlaytestBot.h"
 #include "src/playtest/PlaytestGame.h"
 #include "src/playtest/Simulation.h"
+#include "src/services/ChallengeDef.h"
 #include "src/services/PublisherSdk.h"
 #include "src/services/SceneService.h"
 
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -187,7 +192,115 @@ std::string SectionName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
+// Left alone, a section is not cleared: its targets do not ride or get flung into a fall zone by
+// their own platforms (a lift that sank its glass into the fall zone was won by waiting).
+TEST_P(BotSection, IsNotClearedWithoutAShot) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const std::string& path = GetParam();
+    std::string error;
+    SimulationRequest request{.contentDir = SB_CONTENT_DIR, .content = content.get()};
+    request.level = 0;
+    request.seed = 3;
+    request.botSeed = 1;
+    request.sectionTemplate = path;
+    request.sectionTimeLimit = 15;
+    request.style.reaction = 1000; // sees nothing in time, so never shoots
+    const auto run = Simulate(request, error);
+    ASSERT_TRUE(run) << path << ": " << error;
+    EXPECT_EQ(run->ballsUsed, 0) << path;
+    EXPECT_FALSE(run->won) << path << " was cleared with no ball fired";
+}
+
+// An anchored target (one that never turns dynamic) does not stand on breakable glass: once the
+// glass broke it would hang in the air.
+TEST_P(BotSection, NoAnchoredTargetStandsOnBreakableOne) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    const std::string& path = GetParam();
+    std::string error;
+    const std::shared_ptr<SceneObject> loaded = content->LoadTemplate(path, error);
+    ASSERT_TRUE(loaded) << path << ": " << error;
+    const std::vector<HitTarget*> targets = loaded->GetComponentsInChildren<HitTarget>(true);
+    for (const HitTarget* top : targets) {
+        if (top->canMove)
+            continue;
+        const Vec3 at = top->Owner().Position(), size = top->Owner().LossyScale();
+        for (const HitTarget* below : targets) {
+            if (below == top || !below->breakable)
+                continue;
+            const Vec3 under = below->Owner().Position(), base = below->Owner().LossyScale();
+            const bool overlaps = std::abs(at.x - under.x) < 0.5f * (size.x + base.x) - 0.05f &&
+                                  std::abs(at.z - under.z) < 0.5f * (size.z + base.z) - 0.05f;
+            const float gap = (at.y - 0.5f * size.y) - (under.y + 0.5f * base.y);
+            EXPECT_FALSE(overlaps && std::abs(gap) < 0.1f)
+                << path << ": " << top->Owner().Name() << " stands on " << below->Owner().Name();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, BotSection, ::testing::ValuesIn(Sections()), SectionName);
+
+// A player does not fire at what a wall hides: the bot waits for a target to show and fires soon
+// after it does; one it saw before the wall came is tried where it was, but only after a long wait.
+TEST(Bot, WaitsForHiddenTargetsToShow) {
+    LogCapture log;
+    auto content = MakePlaytestContent(SB_CONTENT_DIR);
+    for (const bool seenFirst : {false, true}) {
+        SCOPED_TRACE(seenFirst ? "seen before the wall" : "never seen");
+        std::string error;
+        auto game =
+            PlaytestGame::Create({.contentDir = SB_CONTENT_DIR, .sharedContent = content.get()}, error);
+        ASSERT_TRUE(game) << error;
+        game->Step();
+        const std::string path = "templates/sections/basic/glass_pyramid";
+        const std::shared_ptr<SceneObject> section = content->LoadTemplate(path, error);
+        const std::shared_ptr<SceneObject> wallTemplate =
+            content->LoadTemplate("templates/structures/wall", error);
+        ASSERT_TRUE(section && wallTemplate) << error;
+        auto alone = std::make_shared<ChallengeDef>();
+        alone->sections = {AssetRef<SceneObject>(section, path)};
+        CoreController& core = game->Core();
+        core.StartChallenge(alone);
+        for (int i = 0; i < 600 && core.CurrentState() != GameState::STARTED; ++i)
+            game->Step();
+        ASSERT_EQ(core.CurrentState(), GameState::STARTED);
+        PlaytestBot bot(3, BotStyle::Expert());
+        int shots = 0;
+        double firstShot = -1;
+        const auto play = [&](double seconds) {
+            const double until = game->GameTime() + seconds;
+            while (game->GameTime() < until) {
+                for (const BotAction& a : bot.Decide(game->GetScene(), core, game->GameTime()))
+                    if (a.kind == BotAction::Kind::POINTER_DOWN && ++shots == 1)
+                        firstShot = game->GameTime();
+                game->Step();
+            }
+        };
+        if (seenFirst) {
+            // A look at the screen, shorter than the pause before the first shot.
+            play(0.15);
+            ASSERT_EQ(shots, 0);
+        }
+        // A tall wall just in front of the pyramid hides all of it.
+        SceneObject* wall = game->GetScene().Instantiate(*wallTemplate);
+        ASSERT_TRUE(wall);
+        wall->SetPosition(Vec3(0, 3.5f, 14.8f));
+        wall->SetLocalScale(Vec3(9, 7.5f, 0.2f));
+        const double hiddenFrom = game->GameTime();
+        play(4);
+        if (seenFirst) {
+            EXPECT_GE(firstShot - hiddenFrom, 2.0) << "tried where it was seen, after a wait";
+        } else {
+            EXPECT_EQ(shots, 0) << "fired at targets it could not see";
+            wall->SetActive(false);
+            const double shown = game->GameTime();
+            play(1.5);
+            ASSERT_GT(shots, 0) << "never fired once the targets showed";
+            EXPECT_LT(firstShot - shown, 1.0);
+        }
+    }
+}
 
 // A whole level, start to finish: the bot clears sections, fires balls and reports the run.
 TEST(Bot, PlaysAWholeLevelAndReportsTheRun) {
