@@ -1,7 +1,9 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/audio/WavFile.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceController.h"
@@ -224,6 +226,32 @@ TEST_F(TargetContent, BallsPickupsAndExplosionsAreWired) {
     AssetRef<SceneObject> bomb = Template("templates/targets/bomb");
     ASSERT_TRUE(bomb);
     EXPECT_TRUE(bomb->GetComponent<Bomb>()->explosionDef);
+}
+
+// Coins spin for the look alone: the spin is a child's, so the body and its box are as they were.
+TEST_F(TargetContent, ACoinsLookSpinsWhileItsBodyIsLeftAlone) {
+    ASSERT_TRUE(def->currencyPrefab);
+    SceneObject* coin = scene->Instantiate(*def->currencyPrefab);
+    coin->SetPosition({0, 10, 0});
+    auto* box = coin->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const Vec3 size = box->Size() * coin->LossyScale();
+    EXPECT_NEAR(size.x, 0.45f, 1e-6f);
+    EXPECT_NEAR(size.y, 0.1f, 1e-6f);
+    EXPECT_NEAR(size.z, 0.45f, 1e-6f);
+    SceneObject* look = &coin->GetComponentInChildren<MeshRenderer>()->Owner();
+    ASSERT_NE(look, coin) << "the coin's mesh sits on a child of the body";
+    Step();
+    const Quat bodyStart = coin->Rotation();
+    float turned = 0;
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        turned =
+            std::max(turned, glm::degrees(glm::angle(glm::inverse(coin->Rotation()) * look->Rotation())));
+    }
+    EXPECT_GT(turned, 60.0f) << "the coin turns over as it flies";
+    EXPECT_LT(glm::degrees(glm::angle(glm::inverse(bodyStart) * coin->Rotation())), 0.01f)
+        << "a falling coin with no push does not turn";
 }
 
 TEST_F(TargetContent, AmbiancesSkinsAndTheControllerTemplateLoad) {
