@@ -9,6 +9,7 @@
 #include "app/NumberOption.h"
 #include "app/Options.h"
 #include "app/PublisherSdkOptions.h"
+#include "app/RenderBudgetCommand.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulateCommand.h"
 #include "app/WallClock.h"
@@ -95,6 +96,8 @@ int Run(int argc, char** argv) {
     CLI::App* simulateCommand = AddSimulateCommand(app, simulate);
     LookbookOptions lookbook;
     CLI::App* lookbookCommand = AddLookbookCommand(app, lookbook);
+    RenderBudgetOptions renderBudget;
+    CLI::App* renderBudgetCommand = AddRenderBudgetCommand(app, renderBudget);
     app.footer("Script commands (one JSON object a line; x and y in screenshot pixels from the top left): "
                "pointer_down/pointer_move/pointer_up {x, y, finger}, "
                "key_down/key_up {key}, dump {path | type, component}, call {path, component, method, args}, "
@@ -106,6 +109,7 @@ int Run(int argc, char** argv) {
     simulateCommand->fallthrough();
     checkContentCommand->fallthrough();
     lookbookCommand->fallthrough();
+    renderBudgetCommand->fallthrough();
     app.allow_extras();
     try {
         app.parse(argc, argv);
@@ -132,6 +136,8 @@ int Run(int argc, char** argv) {
         return RunSimulate(simulate, options, std::cout);
     if (*lookbookCommand)
         return RunLookbook(lookbook, options, std::cout);
+    if (*renderBudgetCommand)
+        return RunRenderBudget(renderBudget, options, std::cout);
 
     ScriptRunner script;
     if (!options.script.empty()) {

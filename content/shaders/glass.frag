@@ -7,6 +7,8 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_lightPos;
 in vec3 v_world;
+in vec3 v_crack;
+in vec3 v_box;
 
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
@@ -38,29 +40,39 @@ vec4 Over(vec4 top, vec4 base) {
     return vec4(c, a);
 }
 
-vec2 Hash2(vec2 p) {
-    p = vec2(dot(p, vec2(127.1, 311.7)), dot(p, vec2(269.5, 183.3)));
+vec3 Hash3(vec3 p) {
+    p = vec3(dot(p, vec3(127.1, 311.7, 74.7)), dot(p, vec3(269.5, 183.3, 246.1)),
+             dot(p, vec3(113.5, 271.9, 124.6)));
     return fract(sin(p) * 43758.5453);
 }
 
-// Distance to the nearest border between cells of a jittered grid: the crack network.
-float CrackDistance(vec2 uv) {
-    vec2 g = uv * 2.5;
-    vec2 cell = floor(g), f = fract(g);
+// Distance to the nearest wall between cells of a jittered 3D grid: the crack network. Taken in the
+// object's space, so every face shows it and the cracks run on across the edges.
+float CrackDistance(vec3 p) {
+    vec3 cell = floor(p), f = fract(p);
     float d1 = 8.0, d2 = 8.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) {
-            vec2 o = vec2(float(x), float(y));
-            vec2 r = o + Hash2(cell + o) - f;
-            float d = dot(r, r);
-            if (d < d1) {
-                d2 = d1;
-                d1 = d;
-            } else if (d < d2) {
-                d2 = d;
+    for (int z = -1; z <= 1; ++z)
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) {
+                vec3 o = vec3(float(x), float(y), float(z));
+                vec3 r = o + Hash3(cell + o) - f;
+                float d = dot(r, r);
+                if (d < d1) {
+                    d2 = d1;
+                    d1 = d;
+                } else if (d < d2) {
+                    d2 = d;
+                }
             }
-        }
     return (sqrt(d2) - sqrt(d1)) / 2.5;
+}
+
+// How far a point of the surface is from the middle of its face (0 there, 0.5 at the middle of an
+// edge), alike on every face of the unit box and continuous round its edges.
+float FromFaceMiddle(vec3 box) {
+    vec3 a = min(abs(box), vec3(1.0));
+    float m = max(a.x, max(a.y, a.z));
+    return sqrt(max(dot(a, a) - m * m, 0.0)) * 0.5;
 }
 
 void main() {
@@ -92,10 +104,12 @@ void main() {
 
     // Cracks spread as the glass wears: more of the network shows, with a white rim to each crack.
     if (u_crack > 0.0) {
-        float d = CrackDistance(v_uv + floor(v_world.xy * 0.5) * 0.37);
+        float d = CrackDistance(v_crack);
         // About two pixels wide on screen (at least a hair of the pane), so a small pane still shows them.
         float width = fwidth(d) * 2.6 + 0.006;
-        float reach = smoothstep(1.2 * (1.0 - u_crack), 0.0, length(v_uv - 0.5));
+        // Out from the middle of each face, past the corners (0.71) once the last hit is near.
+        float spread = 0.15 + 0.7 * u_crack;
+        float reach = 1.0 - smoothstep(spread - 0.12, spread, FromFaceMiddle(v_box));
         float crack = (1.0 - smoothstep(0.0, width, d)) * reach;
         // A frosted halo along each crack, then the bright line itself.
         float halo = (1.0 - smoothstep(width, width * 3.5, d)) * reach;

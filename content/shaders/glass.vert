@@ -19,6 +19,10 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_lightPos;
 out vec3 v_world;
+// The crack network's space: the object's own, in world units (so cracks wrap round every face at
+// one size, whatever the view), and the point within the unit box (for how far they have spread).
+out vec3 v_crack;
+out vec3 v_box;
 
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -28,5 +32,9 @@ void main() {
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
     v_lightPos = u_lightViewProjection * world;
     v_world = world.xyz;
+    vec3 scale = vec3(length(a_model0.xyz), length(a_model1.xyz), length(a_model2.xyz));
+    // Each pane its own pattern, from the unit of space it stands in.
+    v_crack = a_position * scale * 2.5 + floor(a_model3.xyz + 0.5) * 3.7;
+    v_box = a_position * 2.0;
     gl_Position = u_viewProjection * world;
 }

@@ -36,6 +36,8 @@ float ScreenSize(const Bounds& world, const RenderView& view) {
 }
 // How far behind the shadowed region casters may stand and still throw a shadow into it.
 constexpr float ShadowCasterReach = 200.0f;
+// Depth of the slabs see-through things are sorted in, back to front (world units from the eye).
+constexpr float TransparentSlab = 2.0f;
 
 std::vector<std::string>& SortingLayers() {
     static std::vector<std::string> layers{"Default"};
@@ -393,13 +395,29 @@ void RenderSystem::BuildView(const Camera& camera, int width, int height, Render
             return a.mesh->GetInstanceID() < b.mesh->GetInstanceID();
         return a.receiveShadows > b.receiveShadows;
     });
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    // Back to front by slabs of depth; within a slab, alike draws side by side so that they batch
+    // (debris of many panes and the sparks of many hits were a draw each), and back to front among
+    // them. What a slab mixes up is only the order of unlike, overlapping see-through things in it.
+    const auto slab = [](const Item& i) {
+        return static_cast<int>(std::floor(i.distance / TransparentSlab));
+    };
+    std::sort(transparent_.begin(), transparent_.end(), [&](const Item& a, const Item& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if (a.layer != b.layer)
             return a.layer < b.layer;
         if (a.order != b.order)
             return a.order < b.order;
+        if (const int sa = slab(a), sb = slab(b); sa != sb)
+            return sa > sb;
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.material != b.material)
+            return a.material->GetInstanceID() < b.material->GetInstanceID();
+        if (a.mesh != b.mesh)
+            return (a.mesh ? a.mesh->GetInstanceID() : 0) < (b.mesh ? b.mesh->GetInstanceID() : 0);
+        if (a.receiveShadows != b.receiveShadows)
+            return a.receiveShadows > b.receiveShadows;
         if (a.distance != b.distance)
             return a.distance > b.distance;
         return a.id < b.id;
@@ -410,9 +428,25 @@ void RenderSystem::BuildView(const Camera& camera, int width, int height, Render
         for (std::size_t i = 0; i < items.size();) {
             const Item& head = items[i];
             if (head.kind == DrawKind::DYNAMIC) {
+                // Neighbours of one material are one draw: their world-space vertices, in order.
+                std::size_t j = i + 1;
+                std::uint32_t total = head.count;
+                while (j < items.size() && items[j].kind == DrawKind::DYNAMIC &&
+                       items[j].material == head.material && items[j].shader == head.shader) {
+                    total += items[j].count;
+                    ++j;
+                }
+                std::uint32_t first = head.first;
+                if (j - i > 1) {
+                    first = static_cast<std::uint32_t>(frame.vertices.size());
+                    frame.vertices.reserve(frame.vertices.size() + total);
+                    for (std::size_t k = i; k < j; ++k)
+                        for (std::uint32_t v = 0; v < items[k].count; ++v)
+                            frame.vertices.push_back(frame.vertices[items[k].first + v]);
+                }
                 view.draws.push_back(
-                    {DrawKind::DYNAMIC, nullptr, head.material, head.shader, head.first, head.count, false});
-                ++i;
+                    {DrawKind::DYNAMIC, nullptr, head.material, head.shader, first, total, false});
+                i = j;
                 continue;
             }
             const auto first = static_cast<std::uint32_t>(frame.instances.size());

@@ -101,9 +101,13 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
                                      error);
     if (!game)
         return std::nullopt;
+    if (request.onGameMade)
+        request.onGameMade(*game);
     CoreController& core = game->Core();
     // The menus' first frame (the warm-up behind the main menu) before the run is set up.
     game->Step();
+    if (request.afterFrame)
+        request.afterFrame(*game, true);
 
     std::shared_ptr<ChallengeDef> alone;
     if (!request.sectionTemplate.empty()) {
@@ -226,6 +230,8 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
             }
         }
         game->Step();
+        if (request.afterFrame)
+            request.afterFrame(*game, true);
         if (core.NextIsExploding() && !wasExploding)
             result.explosiveFireModes += 1;
         if (core.MachineGunBallCount() > lastMachineGun)
@@ -240,18 +246,28 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
         }
     }
     result.playWallTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+    const long endFrames = game->FrameCount();
+    const double endTime = game->GameTime();
+    const std::int32_t endScore = core.Score();
     core.onSectionStarted.RemoveListener(onStart);
     core.onThrowBall.RemoveListener(onThrow);
     core.onThrowExtraBall.RemoveListener(onExtra);
     core.onWinCurrency.RemoveListener(onCurrency);
     core.onSectionEnded.RemoveListener(onEnded);
     core.onGameOver.RemoveListener(onOver);
+    for (const double until = endTime + request.playOn; game->GameTime() < until;) {
+        if (request.stop && *request.stop)
+            break;
+        game->Step();
+        if (request.afterFrame)
+            request.afterFrame(*game, false);
+    }
 
-    result.score = core.Score();
-    result.frames = game->FrameCount();
-    result.gameTime = game->GameTime();
+    result.score = endScore;
+    result.frames = endFrames;
+    result.gameTime = endTime;
     if (!result.won && !result.sections.empty())
-        result.sections.back().time = game->GameTime() - sectionStart;
+        result.sections.back().time = endTime - sectionStart;
     // A replay is the same run only when it meets every checkpoint and ends as the record did.
     const InputLog::Outcome outcome{result.frames, result.won, result.reason, result.score,
                                     result.sectionsCleared};

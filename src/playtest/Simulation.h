@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace sb {
 
 class ContentDatabase;
+class PlaytestGame;
 
 struct SimulationRequest {
     std::string contentDir;
@@ -34,6 +36,14 @@ struct SimulationRequest {
     // A section not cleared after this much game time ends the run as stuck.
     double sectionTimeLimit = 120;
     BotStyle style;
+    // Called, when set, once the game is made (before its first frame) and after every frame (with
+    // whether the run was still being played): how a caller draws the run on a device or watches it,
+    // without the run depending on it.
+    std::function<void(PlaytestGame&)> onGameMade;
+    std::function<void(PlaytestGame&, bool playing)> afterFrame;
+    // Game time played on after the run has ended, with no more input (the last blast and its
+    // debris), for a caller watching the frames; the result is the run's as it ended.
+    double playOn = 0;
 };
 
 struct SectionOutcome {

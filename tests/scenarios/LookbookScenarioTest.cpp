@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -116,6 +118,31 @@ TEST(LookbookScenario, EveryAmbiancesGlassStandsOutAndEveryBossIsPictured) {
     }
     EXPECT_EQ(ambiances.size(), static_cast<std::size_t>(Ambiances));
     EXPECT_GE(bosses.size(), 11u) << "every boss section of the pools";
+}
+
+// The same build draws the same book: the same counts and the same pixels, run after run. The core's
+// pickups once came from the system's entropy, so a boss picture had a pickup (2 draws, 16,704
+// triangles) one run in three and a showcase picture one spark more or less.
+TEST(LookbookScenario, TheSameBuildDrawsTheSameBookEveryRun) {
+    const ScenarioFolder dir("lookbook_again");
+    for (const char* book : {"first", "second"}) {
+        const GameRun run = dir.Run("lookbook --out " + (dir / book).string());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    const Json first = dir.ReadJson("first/lookbook.json");
+    ASSERT_TRUE(first.is_array());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, dir.ReadJson("second/lookbook.json"));
+    auto bytes = [&](const std::string& file) {
+        std::ifstream in(dir / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Json& e : first) {
+        const std::string file = e["file"];
+        const std::string a = bytes("first/" + file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_TRUE(a == bytes("second/" + file)) << file << " differs between two runs";
+    }
 }
 
 } // namespace

@@ -214,6 +214,51 @@ TEST_F(RenderSystemTest, AdjacentTransparentCopiesBatchInTheirOrder) {
     EXPECT_EQ(inst[v.draws[0].first + 2].model[3][2], 3.0f);
 }
 
+// See-through things are sorted back to front by slabs of depth: within one, alike copies batch across
+// an unlike one between them, still farthest first among themselves; a slab nearer comes after.
+TEST_F(RenderSystemTest, AlikeTransparentCopiesInOneSlabOfDepthBatchAcrossOthers) {
+    auto other = Material::Copy(*glass);
+    Box({0, 0, 3.4f}, glass);
+    Box({0, 0, 2.6f}, other);
+    Box({0, 0, 2.1f}, glass);
+    Box({0, 0, -3.0f}, glass); // a slab nearer the eye
+    const RenderView& v = Render();
+    ASSERT_EQ(v.draws.size(), 3u);
+    const auto& inst = System().LastFrame().instances;
+    const DrawCommand& alike = v.draws[0].material == glass.get() ? v.draws[0] : v.draws[1];
+    ASSERT_EQ(alike.count, 2u);
+    EXPECT_EQ(inst[alike.first].model[3][2], 3.4f);
+    EXPECT_EQ(inst[alike.first + 1].model[3][2], 2.1f);
+    EXPECT_EQ(v.draws[2].material, glass.get());
+    EXPECT_EQ(inst[v.draws[2].first].model[3][2], -3.0f) << "the nearer slab last";
+}
+
+// The sparks of many hits are one draw when they share a material and a slab of depth.
+TEST_F(RenderSystemTest, ParticleSystemsOfOneMaterialInOneSlabAreOneDraw) {
+    auto fxMaterial = std::make_shared<Material>();
+    fxMaterial->shader = "Particles/Additive";
+    auto system = [&](float z, int count) {
+        auto* ps = scene.CreateObject("Fx")->AddComponent<ParticleSystem>();
+        ps->Owner().SetPosition({0, 0, z});
+        ps->material = AssetRef<Material>(fxMaterial, "");
+        ps->rateOverTime = 0;
+        ps->Emit(count);
+    };
+    system(2.2f, 3);
+    system(3.2f, 4);
+    system(10.0f, 5); // farther: a slab of its own
+    Box({0, 0, 2.7f}, glass);
+    const RenderView& v = Render();
+    std::vector<std::uint32_t> dynamic;
+    for (const DrawCommand& d : v.draws)
+        if (d.kind == DrawKind::DYNAMIC)
+            dynamic.push_back(d.count);
+    EXPECT_EQ(dynamic, (std::vector<std::uint32_t>{30, 42}))
+        << "the far system first, then the near two as one";
+    EXPECT_EQ(v.draws.size(), 3u);
+    EXPECT_EQ(System().LastStats().triangles, 2 * 12 + 12);
+}
+
 TEST_F(RenderSystemTest, SortingOrderComesBeforeDistanceForTransparentObjects) {
     Box({0, 0, 2}, glass)->sortingOrder = 1;
     Box({0, 0, 8}, glass);

@@ -1,7 +1,10 @@
 #include "engine/assets/ContentDatabase.h"
 #include "engine/audio/WavFile.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "src/ambiance/AmbianceController.h"
@@ -224,6 +227,76 @@ TEST_F(TargetContent, BallsPickupsAndExplosionsAreWired) {
     AssetRef<SceneObject> bomb = Template("templates/targets/bomb");
     ASSERT_TRUE(bomb);
     EXPECT_TRUE(bomb->GetComponent<Bomb>()->explosionDef);
+}
+
+// A pickup turns towards where it flies, and its icon must read whichever way it heads: no part of
+// the pickup's ring may come between the camera and the icon's near half.
+TEST_F(TargetContent, APickupsRingNeverCrossesInFrontOfItsIcon) {
+    SceneObject* cam = scene->CreateObject("Camera");
+    cam->AddComponent<Camera>();
+    for (const AssetRef<SceneObject>* p : {&def->bombBallPickup, &def->machineGunPickup}) {
+        SCOPED_TRACE(p->Path());
+        ASSERT_TRUE(*p);
+        SceneObject* pickup = scene->Instantiate(**p);
+        pickup->SetPosition({2, 5, 12});
+        pickup->GetComponent<MovingPickup>()->SetEnabled(false);
+        SceneObject* icon = pickup->Find("Icon");
+        SceneObject* ring = pickup->Find("Icon/Ring") ? pickup->Find("Icon/Ring") : pickup->Find("Ring");
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(ring, nullptr);
+        for (float yaw = 0; yaw < 360; yaw += 15) {
+            pickup->SetEulerAngles({0, yaw, 0});
+            Step();
+            // The icon's parts sit within this sphere about the icon's front.
+            const Vec3 eye = cam->Position();
+            const Vec3 iconCentre = icon->TransformPoint({0, 0, -0.38f});
+            const float iconRadius = 0.21f * icon->LossyScale().x;
+            const float iconDistance = glm::length(iconCentre - eye);
+            const float footprint = std::asin(iconRadius / iconDistance);
+            int over = 0;
+            // The ring is a flat cylinder of radius 0.5 and height 1 in its own space.
+            for (float r = 0; r <= 0.5f; r += 0.05f)
+                for (float a = 0; a < 360; a += 10)
+                    for (float h : {-0.5f, 0.5f}) {
+                        const float t = glm::radians(a);
+                        const Vec3 q = ring->TransformPoint({r * std::cos(t), h, r * std::sin(t)});
+                        const float angle = std::acos(
+                            std::clamp(glm::dot(glm::normalize(q - eye), glm::normalize(iconCentre - eye)),
+                                       -1.0f, 1.0f));
+                        if (angle < footprint && glm::length(q - eye) < iconDistance)
+                            ++over;
+                    }
+            EXPECT_EQ(over, 0) << "yaw " << yaw;
+        }
+        scene->Destroy(pickup);
+        Step();
+    }
+}
+
+// Coins spin for the look alone: the spin is a child's, so the body and its box are as they were.
+TEST_F(TargetContent, ACoinsLookSpinsWhileItsBodyIsLeftAlone) {
+    ASSERT_TRUE(def->currencyPrefab);
+    SceneObject* coin = scene->Instantiate(*def->currencyPrefab);
+    coin->SetPosition({0, 10, 0});
+    auto* box = coin->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const Vec3 size = box->Size() * coin->LossyScale();
+    EXPECT_NEAR(size.x, 0.45f, 1e-6f);
+    EXPECT_NEAR(size.y, 0.1f, 1e-6f);
+    EXPECT_NEAR(size.z, 0.45f, 1e-6f);
+    SceneObject* look = &coin->GetComponentInChildren<MeshRenderer>()->Owner();
+    ASSERT_NE(look, coin) << "the coin's mesh sits on a child of the body";
+    Step();
+    const Quat bodyStart = coin->Rotation();
+    float turned = 0;
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        turned =
+            std::max(turned, glm::degrees(glm::angle(glm::inverse(coin->Rotation()) * look->Rotation())));
+    }
+    EXPECT_GT(turned, 60.0f) << "the coin turns over as it flies";
+    EXPECT_LT(glm::degrees(glm::angle(glm::inverse(bodyStart) * coin->Rotation())), 0.01f)
+        << "a falling coin with no push does not turn";
 }
 
 TEST_F(TargetContent, AmbiancesSkinsAndTheControllerTemplateLoad) {

@@ -88,6 +88,41 @@ TEST(Replay, ARecordedRunPlaysAgainTheSame) {
     }
 }
 
+// A caller may watch every frame (to draw it on a device) and play on after the end (the last blast),
+// and the run is the same run: its result is the one it had as it ended.
+TEST(Replay, AWatchedRunThatPlaysOnIsTheSameRun) {
+    LogCapture log;
+    const std::unique_ptr<ContentDatabase> content = MakePlaytestContent(SB_CONTENT_DIR);
+    SimulationRequest request{.contentDir = SB_CONTENT_DIR,
+                              .content = content.get(),
+                              .level = 3,
+                              .seed = 11,
+                              .sectionTemplate = "templates/sections/basic/panes"};
+    std::string error;
+    const auto plain = Simulate(request, error);
+    ASSERT_TRUE(plain) << error;
+    long made = 0, watched = 0, played = 0;
+    double lastSeen = 0;
+    request.onGameMade = [&](PlaytestGame& game) { made += 1 + game.FrameCount(); };
+    request.afterFrame = [&](PlaytestGame& game, bool playing) {
+        ++watched;
+        EXPECT_EQ(game.FrameCount(), watched) << "one call after each frame, in order";
+        if (playing) {
+            EXPECT_EQ(played, watched - 1) << "the frames played come first";
+            ++played;
+        }
+        lastSeen = game.GameTime();
+    };
+    request.playOn = 1.0;
+    const auto watchedRun = Simulate(request, error);
+    ASSERT_TRUE(watchedRun) << error;
+    EXPECT_EQ(made, 1) << "once, before the first frame";
+    EXPECT_EQ(WithoutWallTime(*watchedRun), WithoutWallTime(*plain));
+    EXPECT_EQ(played, plain->frames);
+    EXPECT_NEAR(static_cast<double>(watched), static_cast<double>(plain->frames) + 60, 1);
+    EXPECT_NEAR(lastSeen, plain->gameTime + 1.0, 1.0 / 30);
+}
+
 // Every body of the world after the menus' first frame: where it is, by its bits.
 std::vector<std::string> Bodies(PlaytestGame& game) {
     std::vector<std::string> out;

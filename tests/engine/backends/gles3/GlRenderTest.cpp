@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace sb {
@@ -278,6 +280,89 @@ TEST_F(GlRenderTest, AHighlightAndARimGoWithTheirStrengths) {
     const Image lit = Draw();
     EXPECT_GT(at(lit, middle).r, at(plain, middle).r + 0.2f) << "the highlight";
     EXPECT_GT(at(lit, edge).r, at(plain, edge).r + 0.05f) << "the rim";
+}
+
+// Glass cracks as it wears, alike on every face seen: a pane seen from above and to one side shows
+// them on its front, its top and its side, and more of each face cracks as the wear rises.
+TEST_F(GlRenderTest, GlassCracksOnEveryFaceAndSpreadsAsItWears) {
+    SceneObject* camObject = scene.CreateObject("Camera");
+    camObject->SetPosition({2.4f, 2.2f, -3.2f});
+    camObject->SetRotation(math::LookRotation(glm::normalize(Vec3{0, 0, 0} - camObject->Position())));
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SOLID_COLOR;
+    cam->backgroundColor = {0.1f, 0.15f, 0.2f, 1};
+    auto* settings = scene.CreateObject("Lighting")->AddComponent<RenderSettings>();
+    settings->ambientColor = {0.6f, 0.6f, 0.6f, 1};
+    auto glass = std::make_shared<Material>();
+    glass->shader = "Glass";
+    glass->color = {0.75f, 0.91f, 1, 0.55f};
+    auto* pane = scene.CreateObject("Pane")->AddComponent<MeshRenderer>();
+    pane->Owner().SetLocalScale({1.6f, 1.6f, 0.6f});
+    pane->SetMesh(Mesh::Primitive(PrimitiveType::CUBE));
+    pane->SetSharedMaterial(glass);
+
+    // The middle of each face seen (corners at +-0.35 of the unit box's face), on screen.
+    struct Face {
+        const char* name;
+        Vec3 centre, u, v;
+    };
+    const Face faces[] = {{"front", {0, 0, -0.5f}, {1, 0, 0}, {0, 1, 0}},
+                          {"top", {0, 0.5f, 0}, {1, 0, 0}, {0, 0, 1}},
+                          {"side", {0.5f, 0, 0}, {0, 0, 1}, {0, 1, 0}}};
+    auto inside = [&](const Face& f, int x, int y) {
+        Vec2 q[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 local =
+                f.centre + f.u * ((i == 0 || i == 3) ? -0.35f : 0.35f) + f.v * (i < 2 ? -0.35f : 0.35f);
+            const Vec3 s = cam->WorldToScreenPoint(pane->Owner().TransformPoint(local));
+            q[i] = {s.x, s.y};
+        }
+        // Inside the convex quad: on the same side of all four edges.
+        int sign = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 a = q[i], b = q[(i + 1) % 4];
+            const float c =
+                (b.x - a.x) * (static_cast<float>(y) - a.y) - (b.y - a.y) * (static_cast<float>(x) - a.x);
+            const int side = c > 0 ? 1 : -1;
+            if (sign != 0 && side != sign)
+                return false;
+            sign = side;
+        }
+        return true;
+    };
+    auto luma = [](const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    // Share of each face's middle brighter than the whole pane by a crack's white line.
+    auto shares = [&](const Image& clean, const Image& worn) {
+        std::vector<float> out;
+        for (const Face& f : faces) {
+            int all = 0, cracked = 0;
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x)
+                    if (inside(f, x, y)) {
+                        ++all;
+                        cracked += luma(worn.At(x, y)) > luma(clean.At(x, y)) + 0.12f ? 1 : 0;
+                    }
+            EXPECT_GT(all, 2000) << f.name << ": the face is seen";
+            out.push_back(all ? static_cast<float>(cracked) / static_cast<float>(all) : 0);
+        }
+        return out;
+    };
+    glass->SetFloat("_Crack", 0);
+    const Image clean = Draw();
+    std::vector<float> last(3, 0);
+    for (float wear : {1.0f / 6, 0.5f, 1.0f}) {
+        glass->SetFloat("_Crack", wear);
+        const std::vector<float> now = shares(clean, Draw());
+        if (std::getenv("SB_TEST_LOG"))
+            std::printf("wear %.2f: front %.3f, top %.3f, side %.3f\n", wear, now[0], now[1], now[2]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(now[i], last[i]) << faces[i].name << " at wear " << wear << ": cracks only spread";
+            if (wear == 1.0f) {
+                EXPECT_GT(now[i], 0.04f) << faces[i].name << ": a worn pane is cracked on every face";
+            }
+        }
+        last = now;
+    }
 }
 
 TEST_F(GlRenderTest, AMissingShaderFolderIsReportedNotFatal) {
