@@ -1,5 +1,7 @@
 #include "engine/render/MeshShapes.h"
 
+#include "engine/base/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,20 +13,6 @@ namespace {
 float SignedPow(float v, float e) {
     return std::copysign(std::pow(std::abs(v), e), v);
 }
-
-// A small generator of its own, so a look never draws from the game's shared random numbers.
-struct Hash {
-    std::uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        std::uint32_t x = state;
-        x ^= x >> 16;
-        x *= 0x7feb352du;
-        x ^= x >> 15;
-        return static_cast<float>(x >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-};
 
 } // namespace
 
@@ -77,7 +65,7 @@ std::shared_ptr<Mesh> MakeRoundedCube(float roundness, float detail) {
 }
 
 std::shared_ptr<Mesh> MakeCracks(std::uint32_t seed, int branches, float width) {
-    Hash rng{seed * 2654435761u + 1u};
+    HashRandom rng(seed * 2654435761u + 1u);
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     const Vec3 facing{0, 0, -1};

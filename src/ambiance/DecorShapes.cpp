@@ -1,5 +1,7 @@
 #include "src/ambiance/DecorShapes.h"
 
+#include "engine/base/Random.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,20 +12,6 @@
 namespace sb {
 
 namespace {
-
-// A small generator of its own: decor never draws from the game's shared random numbers.
-struct DecorRandom {
-    std::uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        std::uint32_t x = state;
-        x ^= x >> 16;
-        x *= 0x7feb352du;
-        x ^= x >> 15;
-        return static_cast<float>(x >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-};
 
 // Decor is seen from afar: round primitives at a fraction of their full slices and stacks, unless
 // a piece is big on screen (a moon).
@@ -340,7 +328,7 @@ std::vector<DecorPlacement> ScatterDecor(const DecorArea& area, int count, std::
     std::vector<DecorPlacement> out;
     if (count <= 0)
         return out;
-    DecorRandom random{seed * 2654435761u + 0x51ED27u};
+    HashRandom random(seed * 2654435761u + 0x51ED27u);
     const float lo = std::min(area.minSlope, area.maxSlope), hi = std::max(area.minSlope, area.maxSlope);
     const float near = std::min(area.nearZ, area.farZ), far = std::max(area.nearZ, area.farZ);
     out.reserve(static_cast<std::size_t>(count));
