@@ -32,6 +32,13 @@ function(sb_module target)
   sb_declare(${target} KIND module DEPS ${ARG_DEPS})
 endfunction()
 
+# The test programs' own code (cases, fixtures) is compiled with -Og in the optimised builds: the
+# test programs are three fifths of the default build's compile time, and -O2 spends a third of theirs
+# or more optimising gtest's macros. The code under test keeps the build's optimisation in its libraries.
+function(sb_quick_test_build target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Og>)
+endfunction()
+
 # sb_test(<name> [BY_SUITE] [SLOW] DEPS <targets...>): a GoogleTest program from every .cpp in the
 # current folder. ctest runs each case in a process of its own; BY_SUITE runs each suite in one
 # instead, for programs whose cases share a cache that costs more to fill than the cases take. SLOW
@@ -50,6 +57,7 @@ function(sb_test name)
   sb_declare(${name} KIND program DEPS ${ARG_DEPS} sb_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE SB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              SB_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  sb_quick_test_build(${name})
   # The cases are listed when ctest runs (not at build time), under the test preset's environment,
   # so the slow ones spread over the cores and a failure names its case.
   set(cost 0)

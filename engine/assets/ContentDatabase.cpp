@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 namespace sb {
@@ -435,9 +434,13 @@ std::string ContentDatabase::ReadText(std::string_view path) const {
     std::ifstream in(root_ / std::string(path), std::ios::binary);
     if (!in)
         throw ContentError(fmt::format("{}: file not found in {}", path, root_.string()));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read in large chunks: copying the stream buffer into a string stream goes a character at a time,
+    // which in the browser build costs more than parsing the text does.
+    std::string text;
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 void ContentDatabase::SetResolveReferencesOnLoad(bool onLoad) {

@@ -490,6 +490,20 @@ TEST_F(Content, DefinitionsLoadStrictlyAndOnce) {
     EXPECT_EQ(db->List("defs"), (std::vector<std::string>{"defs/sample"}));
 }
 
+TEST_F(Content, TextFilesReadWholeAndUnchangedWhateverTheirSize) {
+    // Sizes that end inside, on and past the reader's chunks, and bytes a text-mode read would change
+    // or a C string would stop at.
+    const std::string pattern("ab\r\n\0\xff", 6);
+    for (const std::size_t size : {0, 1, 16383, 16384, 16385, 40000}) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i)
+            text.push_back(pattern[i % pattern.size()]);
+        Write("texts/sample.txt", text);
+        EXPECT_EQ(db->ReadText("texts/sample.txt"), text) << size << " bytes";
+    }
+    EXPECT_THROW(db->ReadText("texts/none.txt"), ContentError);
+}
+
 } // namespace
 } // namespace testing
 } // namespace sb
