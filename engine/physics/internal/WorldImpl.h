@@ -85,6 +85,7 @@ struct PhysicsWorld::Impl {
     void SyncCollider(ColliderRecord& c);
     void SyncBody(BodyRecord& b);
     void Rebuild(BodyRecord& b);
+    void Rescale(BodyRecord& b);
     // A kinematic body sleeps while nothing moves it: awake, the simulation would keep waking
     // every body resting against it.
     static void Rest(BodyRecord& b);
