@@ -144,14 +144,17 @@ struct PhysicsWorld::Impl {
     bool AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, int place,
                   float distance);
     physics::TrackedPair Track(const physics::Touch& t) const;
-    physics::ContactEvent Enter(const physics::TrackedPair& pair, std::size_t from, std::size_t to) const;
+    // Its points go to the end of enterPoints.
+    physics::ContactEvent Enter(const physics::TrackedPair& pair, std::size_t from, std::size_t to);
     physics::ContactEvent Exit(physics::TrackedPair& pair) const;
     void Untrack(std::size_t index);
     void UpdatePairs();
     // Takes down what one side is to hear: the components of its collider's object and of its
     // body's object, each object once.
-    void Plan(const physics::ContactEvent& e, bool sideA, std::vector<Ref<Component>>& targets,
-              std::vector<physics::Delivery>& plan) const;
+    // Writes over plan[planned] when the list is that long, keeping its room for points.
+    void Plan(const physics::ContactEvent& e, const std::vector<ContactPoint>& points, bool sideA,
+              std::vector<Ref<Component>>& targets, std::vector<physics::Delivery>& plan,
+              std::size_t& planned) const;
     // Calls one side's components that are still alive and enabled. Anything may have been destroyed
     // or disabled by the calls before.
     static void Deliver(const physics::Delivery& d, const std::vector<Ref<Component>>& targets);
@@ -208,7 +211,9 @@ struct PhysicsWorld::Impl {
     std::vector<ManifoldPair> manifoldPairs;
     std::vector<physics::Touch> touches; // of pairs not yet tracked
     std::vector<physics::ContactEvent> events;
+    std::vector<ContactPoint> enterPoints; // of the step's enter events, each a range of it
     std::vector<Ref<Component>> deliverTargets;
+    // Kept from step to step with their lists of points, so that a contact allocates nothing.
     std::vector<physics::Delivery> deliveries;
 };
 
