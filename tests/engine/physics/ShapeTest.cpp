@@ -237,6 +237,21 @@ TEST(HullShapes, OneHullPerPointSetServesEveryScaleAndMirror) {
         if (scale.x > 0 && scale.y > 0 && scale.z > 0) {
             EXPECT_EQ(g.hull, unit.hull) << "shrinking a piece must not compute its hull again";
         }
+        // The box of the scaled points, which the sizes come from, exactly: at each new size too,
+        // where the points are not gone over again.
+        btVector3 lo(1e30f, 1e30f, 1e30f), hi = -lo;
+        for (const Vec3& p : cloud) {
+            lo.setMin(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z));
+            hi.setMax(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z));
+        }
+        const btVector3 extent = (hi - lo) * 0.5f;
+        const float volume = 8 * std::max(extent.x(), physics::kMinExtent) *
+                             std::max(extent.y(), physics::kMinExtent) *
+                             std::max(extent.z(), physics::kMinExtent);
+        for (const physics::Geometry& sized : {g, physics::MakeGeometry(desc, scale, &unit)}) {
+            EXPECT_EQ(sized.volume, volume);
+            EXPECT_EQ(sized.inscribed, std::max(extent[extent.minAxis()], physics::kMinExtent) * 0.5f);
+        }
         const auto shape = physics::MakeShape(g);
         const auto* hull = dynamic_cast<const btConvexHullShape*>(shape.get());
         ASSERT_NE(hull, nullptr);
