@@ -368,8 +368,10 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     } else {
         if (b.rescaled)
             Rescale(b);
-        if (version != b.version)
-            Teleport(b);
+        const bool placed = version != b.version && Teleport(b);
+        // A dynamic body's new size reaches the broadphase with its teleport, or here.
+        if (b.rescaled && !placed && !b.applied.kinematic && b.inWorld)
+            world.updateSingleAabb(b.body.get());
     }
     b.rescaled = false;
     if (!b.inWorld)
@@ -464,15 +466,15 @@ void PhysicsWorld::Impl::Rescale(BodyRecord& b) {
     b.sweepRadius = s.geometry.inscribed;
     ApplyMassProps(b);
     ApplySweep(b);
-    if (b.inWorld)
-        world.updateSingleAabb(&body);
     Restructured();
     b.triggersDirty = true;
     if (b.applied.kinematic) {
-        if (b.inWorld)
+        if (b.inWorld) {
+            world.updateSingleAabb(&body);
             WakeAround(body);
+        }
     } else {
-        body.activate(true);
+        body.activate(true); // its box is updated by the caller
     }
 }
 
@@ -504,14 +506,14 @@ bool PhysicsWorld::Impl::PlaceAtObject(BodyRecord& b) {
     return true;
 }
 
-void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
+bool PhysicsWorld::Impl::Teleport(BodyRecord& b) {
     btRigidBody& body = *b.body;
     // A kinematic body does not wake by itself: wake what it leaves and what it lands on.
     const SceneObject* self = &b.component->Owner();
     if (b.applied.kinematic && b.inWorld)
         WakeAround(body, self);
     if (!PlaceAtObject(b))
-        return;
+        return false;
     Restructured();
     if (b.inWorld)
         world.updateSingleAabb(&body);
@@ -522,6 +524,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
         body.activate(true);
     }
     b.triggersDirty = true;
+    return true;
 }
 
 void PhysicsWorld::Impl::UpdateTriggers(BodyRecord& b) {

@@ -91,7 +91,8 @@ struct PhysicsWorld::Impl {
     static void Rest(BodyRecord& b);
     // Puts the body where its object is, without giving it any speed.
     bool PlaceAtObject(BodyRecord& b);
-    void Teleport(BodyRecord& b);
+    // False when the object's pose is not a number, and the body stayed.
+    bool Teleport(BodyRecord& b);
     void UpdateTriggers(BodyRecord& b);
     void WritePose(BodyRecord& b);
     void ApplyMoves();
