@@ -279,7 +279,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     if (c.body) {
         BodyRecord& b = *c.body;
         if (moved || geometryChanged || b.shapeDirty) {
-            const btTransform local = ObjectPose(b.component->Owner()).inverseTimes(ColliderFrame(obj, desc));
+            const SceneObject& bodyObject = b.component->Owner();
+            const btTransform pose = ObjectPose(bodyObject);
+            // A hull sits at its object's pose: on the body's own object, the same pose serves twice.
+            const bool samePose = &bodyObject == &obj && desc.kind == ShapeKind::CONVEX;
+            const btTransform local = pose.inverseTimes(samePose ? pose : ColliderFrame(obj, desc));
             if (!Near(local, c.local)) {
                 c.local = local;
                 if (trigger)
