@@ -19,7 +19,9 @@ class RigidBody;
 // step of the frame loop it takes in what code changed (new, moved, resized or re-parented bodies
 // and colliders), steps the simulation, writes the bodies' poses back to their objects, then calls
 // OnCollisionEnter/Exit and OnTriggerEnter/Exit on the components of both parties. Single-threaded
-// and deterministic for the same inputs.
+// and deterministic for the same inputs. A collider resized (by a setter or its object's scale)
+// collides at its new size from the next step; its body keeps its velocity and wakes, and with it
+// what it touches; a static one wakes what rests on it.
 class PhysicsWorld final : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);

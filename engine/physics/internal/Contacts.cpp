@@ -179,7 +179,7 @@ TrackedPair PhysicsWorld::Impl::Track(const Touch& t) const {
     return p;
 }
 
-ContactEvent PhysicsWorld::Impl::Enter(const TrackedPair& pair, std::size_t from, std::size_t to) const {
+ContactEvent PhysicsWorld::Impl::Enter(const TrackedPair& pair, std::size_t from, std::size_t to) {
     ContactEvent e;
     e.key = pair.key;
     e.enter = true;
@@ -192,13 +192,15 @@ ContactEvent PhysicsWorld::Impl::Enter(const TrackedPair& pair, std::size_t from
     const ColliderRecord* b = touches[from].b;
     float deepest = BT_LARGE_FLOAT;
     btVector3 deepestPoint(0, 0, 0);
-    std::vector<const btPersistentManifold*> seen;
+    e.firstPoint = enterPoints.size();
     for (std::size_t i = from; i < to; ++i) {
         const btPersistentManifold* m = touches[i].manifold;
-        // One manifold can hold several runs of the same pair.
-        if (std::find(seen.begin(), seen.end(), m) != seen.end())
+        // One manifold can hold several runs of the same pair (a key has a handful of touches).
+        bool again = false;
+        for (std::size_t k = from; k < i && !again; ++k)
+            again = touches[k].manifold == m;
+        if (again)
             continue;
-        seen.push_back(m);
         const Record* r0 = RecordOf(m->getBody0());
         const Record* r1 = RecordOf(m->getBody1());
         for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -215,14 +217,15 @@ ContactEvent PhysicsWorld::Impl::Enter(const TrackedPair& pair, std::size_t from
             const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
             // Bullet's normal points from the manifold's second body to its first.
             const btVector3 normal = aFirst ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            e.contacts.push_back({ToVec(point), ToVec(normal), pt.getDistance()});
+            enterPoints.push_back({ToVec(point), ToVec(normal), pt.getDistance()});
             if (pt.getDistance() < deepest) {
                 deepest = pt.getDistance();
                 deepestPoint = point;
             }
         }
     }
-    if (!e.contacts.empty())
+    e.pointCount = enterPoints.size() - e.firstPoint;
+    if (e.pointCount > 0)
         e.relative = ToVec(VelocityAt(*a, deepestPoint, true) - VelocityAt(*b, deepestPoint, true));
     return e;
 }
@@ -255,6 +258,7 @@ void PhysicsWorld::Impl::Untrack(std::size_t index) {
 
 void PhysicsWorld::Impl::UpdatePairs() {
     events.clear();
+    enterPoints.clear();
     const bool all = contactsStale;
     contactsStale = false;
     if (!all && !anyLively)
@@ -300,14 +304,17 @@ void PhysicsWorld::Impl::UpdatePairs() {
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
 }
 
-void PhysicsWorld::Impl::Plan(const ContactEvent& e, bool sideA, std::vector<Ref<Component>>& targets,
-                              std::vector<Delivery>& plan) const {
+void PhysicsWorld::Impl::Plan(const ContactEvent& e, const std::vector<ContactPoint>& points, bool sideA,
+                              std::vector<Ref<Component>>& targets, std::vector<Delivery>& plan,
+                              std::size_t& planned) const {
     Collider* self = (sideA ? e.a : e.b).Get();
     Collider* other = (sideA ? e.b : e.a).Get();
     if (!self || !other)
         return; // gone before the step ended
     RigidBody* selfBody = (sideA ? e.bodyA : e.bodyB).Get();
-    Delivery d;
+    if (planned == plan.size())
+        plan.emplace_back();
+    Delivery& d = plan[planned++];
     d.enter = e.enter;
     d.trigger = e.trigger;
     d.other = other;
@@ -330,12 +337,19 @@ void PhysicsWorld::Impl::Plan(const ContactEvent& e, bool sideA, std::vector<Ref
             collision.object = Ref<SceneObject>(&other->Owner());
         collision.thisCollider = Ref<Collider>(self);
         collision.relativeVelocity = sideA ? e.relative : -e.relative;
-        collision.contacts = e.contacts;
+        const auto first = points.begin() + static_cast<std::ptrdiff_t>(e.firstPoint);
+        collision.contacts.assign(first, first + static_cast<std::ptrdiff_t>(e.pointCount));
         if (!sideA)
             for (ContactPoint& p : collision.contacts)
                 p.normal = -p.normal;
+    } else {
+        d.collision.contacts.clear();
+        d.collision.collider = {};
+        d.collision.body = {};
+        d.collision.object = {};
+        d.collision.thisCollider = {};
+        d.collision.relativeVelocity = Vec3(0);
     }
-    plan.push_back(std::move(d));
 }
 
 void PhysicsWorld::Impl::Deliver(const Delivery& d, const std::vector<Ref<Component>>& targets) {
@@ -367,19 +381,24 @@ void PhysicsWorld::Impl::Dispatch() {
     todo.swap(events);
     std::vector<Ref<Component>> targets;
     targets.swap(deliverTargets);
+    std::vector<ContactPoint> points;
+    points.swap(enterPoints);
     std::vector<Delivery> plan;
     plan.swap(deliveries);
     targets.clear();
-    plan.clear();
+    std::size_t planned = 0;
     for (const ContactEvent& e : todo) {
-        Plan(e, true, targets, plan);
-        Plan(e, false, targets, plan);
+        Plan(e, points, true, targets, plan, planned);
+        Plan(e, points, false, targets, plan, planned);
     }
-    for (const Delivery& d : plan)
-        Deliver(d, targets);
+    for (std::size_t i = 0; i < planned; ++i)
+        Deliver(plan[i], targets);
     targets.clear();
-    plan.clear();
+    points.clear();
+    todo.clear();
     deliverTargets.swap(targets);
+    enterPoints.swap(points);
+    events.swap(todo);
     deliveries.swap(plan);
 }
 

@@ -56,8 +56,9 @@ struct ContactEvent {
     bool trigger = false;
     Ref<Collider> a, b;
     Ref<RigidBody> bodyA, bodyB;
-    Vec3 relative{0, 0, 0};             // a's velocity minus b's
-    std::vector<ContactPoint> contacts; // as a sees them
+    Vec3 relative{0, 0, 0}; // a's velocity minus b's
+    // Its points as a sees them: a range of the step's list of enter points (none on exit).
+    std::size_t firstPoint = 0, pointCount = 0;
 };
 
 // One side of an event, taken before any callback of the step runs: the components to call (a range

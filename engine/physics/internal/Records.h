@@ -88,6 +88,7 @@ struct BodyRecord : Record {
     std::uint64_t version = ~0ull;
     bool built = false;
     bool shapeDirty = true;
+    bool rescaled = false; // its one shape took a new scale in place
     bool triggersDirty = false;
     bool inWorld = false;
     bool awake = false; // the last step moved it

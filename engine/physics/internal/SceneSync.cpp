@@ -202,7 +202,7 @@ void PhysicsWorld::Impl::Sync() {
             for (std::size_t i = b->attached.size(); i-- > 0;)
                 if (i < b->attached.size() && (b->awake || b->attached[i]->onBodyObject))
                     SyncCollider(*b->attached[i]);
-        if (b->shapeDirty || b->triggersDirty || !b->inWorld || b->awake || moved)
+        if (b->shapeDirty || b->rescaled || b->triggersDirty || !b->inWorld || b->awake || moved)
             SyncBody(*b);
     }
     retired.clear();
@@ -249,16 +249,26 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         c.built && (comp.Friction() != c.friction || comp.Bounciness() != c.bounciness);
     if (!resolved && !geometryChanged && !kindChanged && !materialChanged)
         return; // the usual case: nothing about it changed
+    // Resized only (a shrinking piece, every step): a hull keeps its Bullet shape and takes the new
+    // scale, so its body stays in the world with its pairs instead of going out and coming back.
+    bool rescaled = false;
     if (geometryChanged) {
-        // Resized only (a shrinking piece): the hull of the same points serves again.
         const bool resized = c.built && c.hasShape && hasShape && desc == c.desc;
-        Retire(std::move(c.shape));
+        Geometry g;
+        if (hasShape)
+            g = MakeGeometry(desc, scale, resized ? &c.geometry : nullptr);
+        rescaled = resized && c.shape && g.kind == ShapeKind::CONVEX && g.hull == c.geometry.hull;
+        if (!rescaled)
+            Retire(std::move(c.shape));
         c.desc = desc;
         c.scale = scale;
         c.hasShape = hasShape;
         if (hasShape) {
-            c.geometry = MakeGeometry(desc, scale, resized ? &c.geometry : nullptr);
-            c.shape = MakeShape(c.geometry);
+            c.geometry = std::move(g);
+            if (rescaled)
+                static_cast<btConvexHullShape&>(*c.shape).setLocalScaling(c.geometry.hullScale);
+            else
+                c.shape = MakeShape(c.geometry);
         }
     }
     c.trigger = trigger;
@@ -269,7 +279,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     if (c.body) {
         BodyRecord& b = *c.body;
         if (moved || geometryChanged || b.shapeDirty) {
-            const btTransform local = ObjectPose(b.component->Owner()).inverseTimes(ColliderFrame(obj, desc));
+            const SceneObject& bodyObject = b.component->Owner();
+            const btTransform pose = ObjectPose(bodyObject);
+            // A hull sits at its object's pose: on the body's own object, the same pose serves twice.
+            const bool samePose = &bodyObject == &obj && desc.kind == ShapeKind::CONVEX;
+            const btTransform local = pose.inverseTimes(samePose ? pose : ColliderFrame(obj, desc));
             if (!Near(local, c.local)) {
                 c.local = local;
                 if (trigger)
@@ -278,7 +292,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
                     b.shapeDirty = true;
             }
         }
-        if (geometryChanged || kindChanged || (!trigger && materialChanged))
+        // In place only where the collider's shape is the body's whole shape: with several, the
+        // centre of mass moves with their sizes.
+        const bool alone = b.built && b.solids.size() == 1 && b.solids[0] == &c &&
+                           b.body->getCollisionShape() == c.shape.get();
+        if (rescaled && alone && !kindChanged && !materialChanged)
+            b.rescaled = true;
+        else if (geometryChanged || kindChanged || (!trigger && materialChanged))
             b.shapeDirty = true;
     }
 
@@ -292,7 +312,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
             c.object = std::make_unique<btCollisionObject>();
             c.object->setUserPointer(&c);
         }
-        if (geometryChanged || c.object->getCollisionShape() != c.shape.get()) {
+        if ((geometryChanged && !rescaled) || c.object->getCollisionShape() != c.shape.get()) {
             c.object->setCollisionShape(c.shape.get());
             readd = true;
         }
@@ -302,12 +322,15 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         c.object->setCollisionFlags(flags);
         c.object->setFriction(c.friction);
         c.object->setRestitution(c.bounciness);
+        // Resized in place: what rests on it at its old size wakes as for a move.
+        if (rescaled && !readd && !trigger && c.objectInWorld && !c.body)
+            WakeAround(*c.object);
         bool posed = false;
         if (!c.body && (moved || readd)) {
             const btTransform frame = ColliderFrame(obj, desc);
             if (Finite(frame)) {
                 // What slept on it or lies where it lands must not stay as it was.
-                if (!trigger && c.objectInWorld && !readd)
+                if (!trigger && c.objectInWorld && !readd && !rescaled)
                     WakeAround(*c.object);
                 c.object->setWorldTransform(frame);
                 posed = true;
@@ -330,7 +353,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
             c.object->forceActivationState(trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
             if (!trigger)
                 WakeAround(*c.object);
-        } else if (posed) {
+        } else if (posed || (rescaled && !c.body)) {
             world.updateSingleAabb(c.object.get());
             if (!trigger)
                 WakeAround(*c.object);
@@ -344,10 +367,17 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     ApplySettings(b);
     const std::uint64_t version = b.component->Owner().TransformVersion();
-    if (b.shapeDirty)
+    if (b.shapeDirty) {
         Rebuild(b);
-    else if (version != b.version)
-        Teleport(b);
+    } else {
+        if (b.rescaled)
+            Rescale(b);
+        const bool placed = version != b.version && Teleport(b);
+        // A dynamic body's new size reaches the broadphase with its teleport, or here.
+        if (b.rescaled && !placed && !b.applied.kinematic && b.inWorld)
+            world.updateSingleAabb(b.body.get());
+    }
+    b.rescaled = false;
     if (!b.inWorld)
         AddToWorld(b);
     if (b.triggersDirty) {
@@ -428,6 +458,30 @@ void PhysicsWorld::Impl::Rebuild(BodyRecord& b) {
     }
 }
 
+// The body's one shape took a new scale in place: its mass properties and box follow, and it wakes
+// as after a rebuild, but it stays in the world, so its pairs are kept and only what it touches
+// (its island) wakes with it.
+void PhysicsWorld::Impl::Rescale(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    const ColliderRecord& s = *b.solids[0];
+    if (b.applied.kinematic && b.inWorld)
+        WakeAround(body);
+    s.shape->calculateLocalInertia(1, b.unitInertia);
+    b.sweepRadius = s.geometry.inscribed;
+    ApplyMassProps(b);
+    ApplySweep(b);
+    Restructured();
+    b.triggersDirty = true;
+    if (b.applied.kinematic) {
+        if (b.inWorld) {
+            world.updateSingleAabb(&body);
+            WakeAround(body);
+        }
+    } else {
+        body.activate(true); // its box is updated by the caller
+    }
+}
+
 void PhysicsWorld::Impl::Rest(BodyRecord& b) {
     btRigidBody& body = *b.body;
     body.setLinearVelocity(btVector3(0, 0, 0));
@@ -456,14 +510,14 @@ bool PhysicsWorld::Impl::PlaceAtObject(BodyRecord& b) {
     return true;
 }
 
-void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
+bool PhysicsWorld::Impl::Teleport(BodyRecord& b) {
     btRigidBody& body = *b.body;
     // A kinematic body does not wake by itself: wake what it leaves and what it lands on.
     const SceneObject* self = &b.component->Owner();
     if (b.applied.kinematic && b.inWorld)
         WakeAround(body, self);
     if (!PlaceAtObject(b))
-        return;
+        return false;
     Restructured();
     if (b.inWorld)
         world.updateSingleAabb(&body);
@@ -474,6 +528,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
         body.activate(true);
     }
     b.triggersDirty = true;
+    return true;
 }
 
 void PhysicsWorld::Impl::UpdateTriggers(BodyRecord& b) {

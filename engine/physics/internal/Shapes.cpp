@@ -95,18 +95,38 @@ Geometry MakeGeometry(const ColliderShape& s, const Vec3& signedScale, const Geo
         break;
     }
     case ShapeKind::CONVEX: {
+        if (!s.points || s.points->empty()) {
+            g.volume = 0;
+            g.inscribed = 0;
+            break;
+        }
+        if (same && same->kind == ShapeKind::CONVEX && same->hull) {
+            g.pointsLo = same->pointsLo;
+            g.pointsHi = same->pointsHi;
+        } else {
+            g.pointsLo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            g.pointsHi = -g.pointsLo;
+            for (const Vec3& p : *s.points) {
+                g.pointsLo.setMin(ToBt(p));
+                g.pointsHi.setMax(ToBt(p));
+            }
+        }
         btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
         btVector3 hi = -lo;
-        if (s.points)
+        if (std::isfinite(signedScale.x) && std::isfinite(signedScale.y) && std::isfinite(signedScale.z)) {
+            // Rounding keeps order, so the scaled box is the scaled points' box, bit for bit,
+            // without going over every point again at every size.
+            for (int a = 0; a < 3; ++a) {
+                const btScalar k = signedScale[a];
+                lo[a] = (k < 0 ? g.pointsHi[a] : g.pointsLo[a]) * k;
+                hi[a] = (k < 0 ? g.pointsLo[a] : g.pointsHi[a]) * k;
+            }
+        } else {
             for (const Vec3& p : *s.points) {
                 const btVector3 q = ToBt(p * signedScale);
                 lo.setMin(q);
                 hi.setMax(q);
             }
-        if (!s.points || s.points->empty()) {
-            g.volume = 0;
-            g.inscribed = 0;
-            break;
         }
         const btVector3 extent = (hi - lo) * 0.5f;
         g.volume = 8 * std::max(extent.x(), kMinExtent) * std::max(extent.y(), kMinExtent) *

@@ -27,6 +27,8 @@ struct Geometry {
     std::shared_ptr<const std::vector<btVector3>> hull;
     btVector3 hullScale{1, 1, 1};
     Vec3 hullMirror{1, 1, 1};
+    // CONVEX: the box of the points before scaling, which scales exactly as the points do.
+    btVector3 pointsLo{0, 0, 0}, pointsHi{0, 0, 0};
     btScalar volume = 1;
     btScalar inscribed = 0.5f; // radius of a sphere that fits inside, for sweeps
 };

@@ -85,12 +85,14 @@ struct PhysicsWorld::Impl {
     void SyncCollider(ColliderRecord& c);
     void SyncBody(BodyRecord& b);
     void Rebuild(BodyRecord& b);
+    void Rescale(BodyRecord& b);
     // A kinematic body sleeps while nothing moves it: awake, the simulation would keep waking
     // every body resting against it.
     static void Rest(BodyRecord& b);
     // Puts the body where its object is, without giving it any speed.
     bool PlaceAtObject(BodyRecord& b);
-    void Teleport(BodyRecord& b);
+    // False when the object's pose is not a number, and the body stayed.
+    bool Teleport(BodyRecord& b);
     void UpdateTriggers(BodyRecord& b);
     void WritePose(BodyRecord& b);
     void ApplyMoves();
@@ -143,14 +145,17 @@ struct PhysicsWorld::Impl {
     bool AddTouch(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, int place,
                   float distance);
     physics::TrackedPair Track(const physics::Touch& t) const;
-    physics::ContactEvent Enter(const physics::TrackedPair& pair, std::size_t from, std::size_t to) const;
+    // Its points go to the end of enterPoints.
+    physics::ContactEvent Enter(const physics::TrackedPair& pair, std::size_t from, std::size_t to);
     physics::ContactEvent Exit(physics::TrackedPair& pair) const;
     void Untrack(std::size_t index);
     void UpdatePairs();
     // Takes down what one side is to hear: the components of its collider's object and of its
     // body's object, each object once.
-    void Plan(const physics::ContactEvent& e, bool sideA, std::vector<Ref<Component>>& targets,
-              std::vector<physics::Delivery>& plan) const;
+    // Writes over plan[planned] when the list is that long, keeping its room for points.
+    void Plan(const physics::ContactEvent& e, const std::vector<ContactPoint>& points, bool sideA,
+              std::vector<Ref<Component>>& targets, std::vector<physics::Delivery>& plan,
+              std::size_t& planned) const;
     // Calls one side's components that are still alive and enabled. Anything may have been destroyed
     // or disabled by the calls before.
     static void Deliver(const physics::Delivery& d, const std::vector<Ref<Component>>& targets);
@@ -207,7 +212,9 @@ struct PhysicsWorld::Impl {
     std::vector<ManifoldPair> manifoldPairs;
     std::vector<physics::Touch> touches; // of pairs not yet tracked
     std::vector<physics::ContactEvent> events;
+    std::vector<ContactPoint> enterPoints; // of the step's enter events, each a range of it
     std::vector<Ref<Component>> deliverTargets;
+    // Kept from step to step with their lists of points, so that a contact allocates nothing.
     std::vector<physics::Delivery> deliveries;
 };
 

@@ -110,6 +110,69 @@ TEST_F(Shapes, ResizingAColliderReshapesItsBody) {
     EXPECT_NEAR(box->Position().y, 1.5f, 0.03f);
 }
 
+// A shrinking piece is resized every step: its hull takes the new size in place, from the next step,
+// keeping its velocity and its place in the world, so a sleeping neighbour that it does not touch
+// stays asleep.
+struct ShrinkingHulls : PhysicsFixture {
+    SceneObject* Hull(const std::string& name, const Vec3& position, bool body) {
+        SceneObject* o = Object(name, position);
+        o->AddComponent<MeshCollider>()->SetPoints({{-0.5f, -0.5f, -0.5f},
+                                                    {0.5f, -0.5f, -0.5f},
+                                                    {0.5f, 0.5f, -0.5f},
+                                                    {-0.5f, 0.5f, -0.5f},
+                                                    {-0.5f, -0.5f, 0.5f},
+                                                    {0.5f, -0.5f, 0.5f},
+                                                    {0.5f, 0.5f, 0.5f},
+                                                    {-0.5f, 0.5f, 0.5f}});
+        if (body)
+            o->AddComponent<RigidBody>()->SetUseGravity(false);
+        return o;
+    }
+
+    float TopAt(float x) {
+        RaycastHit hit;
+        return Physics::Raycast(*scene, {x, 10, 0}, {0, -1, 0}, hit) ? 10 - hit.distance : -1;
+    }
+};
+
+TEST_F(ShrinkingHulls, TakeTheirNewSizeAndLeaveUntouchedSleepersAsleep) {
+    Ground();
+    SceneObject* piece = Hull("Piece", {0, 0.6f, 0}, true); // floating just above the ground
+    // Asleep beside it, its box in the broadphase (margins included) about 0.01 from the piece's:
+    // too far for the two to be a pair, inside the 0.02 around a body taken out of the world that
+    // is woken (it was, when every resize took the body out and put it back).
+    SceneObject* neighbour = Box("Neighbour", {1.095f, 0.5f, 0});
+    SceneObject* drifter = Hull("Drifter", {-10, 3, 0}, true);
+    StepSeconds(3);
+    ASSERT_TRUE(Body(neighbour).IsSleeping());
+    ASSERT_TRUE(Body(piece).IsSleeping());
+    Body(drifter).SetVelocity({0, 0, 1});
+    PhysicsStep();
+
+    for (int i = 1; i <= 5; ++i) {
+        piece->SetLocalScale(Vec3(1 - 0.1f * static_cast<float>(i)));
+        drifter->SetLocalScale(Vec3(1 - 0.1f * static_cast<float>(i)));
+        PhysicsStep();
+        EXPECT_TRUE(Body(neighbour).IsSleeping()) << "step " << i;
+        EXPECT_NEAR(Body(drifter).Velocity().z, 1.0f, 1e-5f) << "step " << i;
+    }
+    EXPECT_NEAR(TopAt(0), 0.6f + 0.25f, 0.02f);
+    EXPECT_NEAR(TopAt(-10), 3 + 0.25f, 0.02f);
+    EXPECT_NEAR(drifter->Position().z, 0.12f, 1e-3f);
+}
+
+TEST_F(ShrinkingHulls, AStaticOneLetsWhatRestsOnItDown) {
+    Ground();
+    Hull("Ledge", {0, 2, 0}, false);
+    SceneObject* box = Box("Box", {0, 3.2f, 0}, Vec3(0.4f));
+    StepSeconds(3);
+    ASSERT_NEAR(box->Position().y, 2.7f, 0.02f);
+    ASSERT_TRUE(Body(box).IsSleeping());
+    scene->Find("Ledge")->SetLocalScale(Vec3(0.5f));
+    StepSeconds(2);
+    EXPECT_NEAR(box->Position().y, 2.45f, 0.02f);
+}
+
 struct CapsuleCase {
     const char* name;
     CapsuleAxis axis;
@@ -173,6 +236,21 @@ TEST(HullShapes, OneHullPerPointSetServesEveryScaleAndMirror) {
         const physics::Geometry g = physics::MakeGeometry(desc, scale);
         if (scale.x > 0 && scale.y > 0 && scale.z > 0) {
             EXPECT_EQ(g.hull, unit.hull) << "shrinking a piece must not compute its hull again";
+        }
+        // The box of the scaled points, which the sizes come from, exactly: at each new size too,
+        // where the points are not gone over again.
+        btVector3 lo(1e30f, 1e30f, 1e30f), hi = -lo;
+        for (const Vec3& p : cloud) {
+            lo.setMin(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z));
+            hi.setMax(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z));
+        }
+        const btVector3 extent = (hi - lo) * 0.5f;
+        const float volume = 8 * std::max(extent.x(), physics::kMinExtent) *
+                             std::max(extent.y(), physics::kMinExtent) *
+                             std::max(extent.z(), physics::kMinExtent);
+        for (const physics::Geometry& sized : {g, physics::MakeGeometry(desc, scale, &unit)}) {
+            EXPECT_EQ(sized.volume, volume);
+            EXPECT_EQ(sized.inscribed, std::max(extent[extent.minAxis()], physics::kMinExtent) * 0.5f);
         }
         const auto shape = physics::MakeShape(g);
         const auto* hull = dynamic_cast<const btConvexHullShape*>(shape.get());
