@@ -138,8 +138,6 @@ void PlaytestBot::Observe(Scene& scene, double now) {
     if (!cam)
         return;
     ++look_;
-    // Nothing moves while the bot looks: the world takes in the frame's moves once for all its rays.
-    const Physics::QueryBatch batch(scene);
     for (HitTarget* t : inView_) {
         const Vec3 screen = cam->WorldToScreenPoint(t->Owner().Position());
         if (screen.z <= 0)
@@ -347,7 +345,11 @@ std::optional<Vec2> FireModeButtonCentre(Scene& scene) {
 std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, double now) {
     std::vector<BotAction> actions;
     Section* section = core.CurrentSection();
+    // Nothing moves while the bot looks and aims (what it does comes after): the world takes in
+    // the frame's moves once for all its rays.
+    std::optional<Physics::QueryBatch> batch;
     if (core.CurrentState() == GameState::STARTED && section) {
+        batch.emplace(scene);
         targetsInView_ = Visible(core, inView_);
         Observe(scene, now);
     }
