@@ -4,12 +4,14 @@
 #include "engine/base/Object.h"
 #include "engine/physics/PhysicsTypes.h"
 
+#include <functional>
 #include <limits>
 #include <vector>
 
 namespace sb {
 
 class Collider;
+class PhysicsWorld;
 class RigidBody;
 class Scene;
 class SceneObject;
@@ -40,6 +42,27 @@ bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, RaycastHit
 std::vector<RaycastHit> RaycastAll(Scene& scene, const Vec3& origin, const Vec3& direction,
                                    float maxDistance = Infinity,
                                    QueryTriggers triggers = QueryTriggers::COLLIDE);
+
+// A burst of queries over a world nothing changes meanwhile: while a batch lives, the scene's
+// queries share the world as it was when the batch began (taking in moves costs as much as a
+// short ray, each query). Moves made during a batch are seen by the queries after it ends and by
+// the next step. Batches nest.
+class QueryBatch {
+public:
+    explicit QueryBatch(Scene& scene);
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+private:
+    PhysicsWorld& world_;
+};
+// Whether the ray meets, within maxDistance, a collider whose object (its body's, as in a hit)
+// `counts` takes; the others are passed through. Stops at the first one found, so it is cheaper
+// than RaycastAll when one is enough to know.
+bool RaycastAny(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance,
+                const std::function<bool(const SceneObject&)>& counts,
+                QueryTriggers triggers = QueryTriggers::COLLIDE);
 
 Vec3 Gravity(Scene& scene);
 void SetGravity(Scene& scene, const Vec3& gravity);

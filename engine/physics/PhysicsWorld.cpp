@@ -147,6 +147,21 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     return true;
 }
 
+bool PhysicsWorld::RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              const std::function<bool(const SceneObject&)>& counts, QueryTriggers triggers) {
+    return impl_->RayMeets(origin, direction, maxDistance, triggers, counts);
+}
+
+void PhysicsWorld::BeginQueryBatch() {
+    if (impl_->queryBatches++ == 0)
+        impl_->Sync();
+}
+
+void PhysicsWorld::EndQueryBatch() {
+    if (impl_->queryBatches > 0)
+        --impl_->queryBatches;
+}
+
 std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodies.Size();
 }

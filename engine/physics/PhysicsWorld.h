@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
                                        QueryTriggers triggers);
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  QueryTriggers triggers);
+    bool RaycastAny(const Vec3& origin, const Vec3& direction, float maxDistance,
+                    const std::function<bool(const SceneObject&)>& counts, QueryTriggers triggers);
+
+    // Through Physics::QueryBatch: the world takes in moves once, then queries skip that until
+    // the last open batch ends.
+    void BeginQueryBatch();
+    void EndQueryBatch();
 
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;

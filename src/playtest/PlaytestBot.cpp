@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace sb {
 
@@ -66,13 +67,13 @@ bool Alive(const HitTarget* t) {
 float HalfHeight(const HitTarget& t) {
     return 0.5f * t.Owner().LossyScale().y;
 }
-// Everything the bot may shoot at in the section now: the boss's heads, or the targets and the
-// pickups in the air.
-std::vector<HitTarget*> Visible(CoreController& core, bool pickups) {
-    std::vector<HitTarget*> out;
+// Everything the bot may shoot at in the section now: the boss's heads, or the targets, into
+// `out`; then the pickups in the air after them. Returns how many are targets.
+std::size_t Visible(CoreController& core, std::vector<HitTarget*>& out) {
+    out.clear();
     Section* section = core.CurrentSection();
     if (!section)
-        return out;
+        return 0;
     if (Boss* boss = section->GetBoss()) {
         for (const Ref<HitTarget>& head : boss->SubTargets())
             if (Alive(head.Get()) && head->RemainingHitCount() > 0)
@@ -84,12 +85,12 @@ std::vector<HitTarget*> Visible(CoreController& core, bool pickups) {
                     if (Alive(t.Get()))
                         out.push_back(t.Get());
     }
-    if (pickups)
-        if (SceneObject* cont = core.instanceCont.Get())
-            for (BombBallPickup* p : cont->GetComponentsInChildren<BombBallPickup>())
-                if (Alive(p))
-                    out.push_back(p);
-    return out;
+    const std::size_t targets = out.size();
+    if (SceneObject* cont = core.instanceCont.Get())
+        for (BombBallPickup* p : cont->GetComponentsInChildren<BombBallPickup>())
+            if (Alive(p))
+                out.push_back(p);
+    return targets;
 }
 
 // Whether the camera sees some of the target: the line of sight to one of a few points over its
@@ -106,16 +107,13 @@ bool InSight(Scene& scene, const Camera& cam, const HitTarget& t) {
             const float length = glm::length(toPoint);
             if (length < 1e-4f)
                 return true;
-            bool cut = false;
-            for (const RaycastHit& hit :
-                 Physics::RaycastAll(scene, eye, toPoint / length, length, QueryTriggers::IGNORE)) {
-                const SceneObject* object = hit.object.Get();
-                if (!object || object->GetComponent<ThrownObject>() ||
-                    object->GetComponentInParent<HitTarget>())
-                    continue;
-                cut = true;
-                break;
-            }
+            // Balls in flight and the targets themselves (and their parts) do not hide it.
+            const bool cut = Physics::RaycastAny(
+                scene, eye, toPoint / length, length,
+                [](const SceneObject& object) {
+                    return !object.GetComponent<ThrownObject>() && !object.GetComponentInParent<HitTarget>();
+                },
+                QueryTriggers::IGNORE);
             if (!cut)
                 return true;
         }
@@ -134,39 +132,37 @@ constexpr double MotionWindow = 0.3;
 constexpr double MotionSpan = 0.08;
 } // namespace
 
-void PlaytestBot::Observe(Scene& scene, CoreController& core, double now) {
+void PlaytestBot::Observe(Scene& scene, double now) {
     now_ = now;
     Camera* cam = Camera::Main(scene);
     if (!cam)
         return;
-    std::unordered_map<InstanceId, std::deque<Sighting>> kept;
-    std::unordered_map<InstanceId, Vec3> remembered;
-    for (HitTarget* t : Visible(core, true)) {
+    ++look_;
+    for (HitTarget* t : inView_) {
         const Vec3 screen = cam->WorldToScreenPoint(t->Owner().Position());
         if (screen.z <= 0)
             continue; // behind the camera: not seen
-        std::deque<Sighting>& seen = kept[t->GetInstanceID()];
-        if (auto old = sightings_.find(t->GetInstanceID()); old != sightings_.end())
-            seen = std::move(old->second);
+        Track& track = tracks_[t->GetInstanceID()];
+        if (track.look + 1 < look_) // not seen in the last look: what was known of it is gone
+            track = Track{};
+        track.look = look_;
+        std::deque<Sighting>& seen = track.seen;
         seen.push_back({now, screen, InSight(scene, *cam, *t)});
         if (seen.back().inSight)
-            remembered[t->GetInstanceID()] = screen;
-        else if (auto old = remembered_.find(t->GetInstanceID()); old != remembered_.end())
-            remembered[t->GetInstanceID()] = old->second;
+            track.remembered = screen;
         while (seen.size() > 2 && seen[1].time < now - style_.reaction - MotionWindow)
             seen.pop_front();
     }
-    sightings_ = std::move(kept);
-    remembered_ = std::move(remembered);
+    std::erase_if(tracks_, [this](const auto& entry) { return entry.second.look != look_; });
 }
 
 std::optional<PlaytestBot::Seen> PlaytestBot::Perceive(Scene& scene, const HitTarget& target,
                                                        bool remembered) const {
     Camera* cam = Camera::Main(scene);
-    const auto found = sightings_.find(target.GetInstanceID());
-    if (!cam || found == sightings_.end())
+    const auto found = tracks_.find(target.GetInstanceID());
+    if (!cam || found == tracks_.end())
         return std::nullopt;
-    const std::deque<Sighting>& seen = found->second;
+    const std::deque<Sighting>& seen = found->second.seen;
     // The latest look the player has had time to act on; none while the target is too new.
     const double by = now_ - style_.reaction + 1e-6;
     auto latest = seen.rend();
@@ -179,10 +175,10 @@ std::optional<PlaytestBot::Seen> PlaytestBot::Perceive(Scene& scene, const HitTa
     if (latest == seen.rend())
         return std::nullopt;
     if (!latest->inSight) {
-        const auto where = remembered_.find(target.GetInstanceID());
-        if (!remembered || where == remembered_.end())
+        const std::optional<Vec3>& where = found->second.remembered;
+        if (!remembered || !where)
             return std::nullopt;
-        return Seen{cam->ScreenToWorldPoint(where->second), Vec3(0)};
+        return Seen{cam->ScreenToWorldPoint(*where), Vec3(0)};
     }
     Seen out;
     out.position = cam->ScreenToWorldPoint(latest->screen);
@@ -264,13 +260,13 @@ HitTarget* PlaytestBot::ChooseTarget(Scene& scene, CoreController& core, std::op
     Section* section = core.CurrentSection();
     if (!section)
         return nullptr;
-    std::vector<HitTarget*> targets = Visible(core, false);
+    const std::span<HitTarget* const> targets(inView_.data(), targetsInView_);
     // A pickup is worth a ball only when there are balls to spare.
     const bool spare =
         section->ballCount < 0 || core.RemainingBallCount() > static_cast<std::int32_t>(targets.size()) + 2;
     std::vector<HitTarget*> candidates;
     if (spare && random_.NextDouble() < style_.pickupChance)
-        for (HitTarget* p : Visible(core, true))
+        for (HitTarget* p : inView_)
             if (dynamic_cast<BombBallPickup*>(p))
                 candidates.push_back(p);
     candidates.insert(candidates.end(), targets.begin(), targets.end());
@@ -349,8 +345,14 @@ std::optional<Vec2> FireModeButtonCentre(Scene& scene) {
 std::vector<BotAction> PlaytestBot::Decide(Scene& scene, CoreController& core, double now) {
     std::vector<BotAction> actions;
     Section* section = core.CurrentSection();
-    if (core.CurrentState() == GameState::STARTED && section)
-        Observe(scene, core, now);
+    // Nothing moves while the bot looks and aims (what it does comes after): the world takes in
+    // the frame's moves once for all its rays.
+    std::optional<Physics::QueryBatch> batch;
+    if (core.CurrentState() == GameState::STARTED && section) {
+        batch.emplace(scene);
+        targetsInView_ = Visible(core, inView_);
+        Observe(scene, now);
+    }
     if (core.CurrentState() != GameState::STARTED || !section) {
         if (fingerDown_) {
             actions.push_back({BotAction::Kind::POINTER_UP, {0, 0}});

@@ -85,7 +85,7 @@ private:
         Vec3 position{0};
         Vec3 velocity{0};
     };
-    void Observe(Scene& scene, CoreController& core, double now);
+    void Observe(Scene& scene, double now);
     std::optional<Seen> Perceive(Scene& scene, const HitTarget& target, bool remembered) const;
     HitTarget* ChooseTarget(Scene& scene, CoreController& core, std::optional<Vec2>& aim);
     float Between(float a, float b);
@@ -97,8 +97,18 @@ private:
     double nextShotTime_ = 0;
     InstanceId section_{}; // the section being played, to notice a new one
     double now_ = 0;
-    std::unordered_map<InstanceId, std::deque<Sighting>> sightings_;
-    std::unordered_map<InstanceId, Vec3> remembered_; // where each was last in sight, on screen
+    // What the bot knows of each target seen in the last look; kept from look to look so a look
+    // allocates nothing once the targets are known.
+    struct Track {
+        std::deque<Sighting> seen;
+        std::optional<Vec3> remembered; // where it was last in sight, on screen
+        std::uint64_t look = 0;         // the last look that saw it
+    };
+    std::unordered_map<InstanceId, Track> tracks_;
+    std::uint64_t look_ = 0;
+    // What may be shot at this look: the targets first, then the pickups in the air.
+    std::vector<HitTarget*> inView_;
+    std::size_t targetsInView_ = 0;
     std::optional<double> nothingInViewSince_;
     std::optional<double> noClearShotSince_;
     std::unordered_map<InstanceId, double> streamedAt_; // when automatic fire was last steered at each

@@ -43,7 +43,8 @@ std::vector<Ref<Collider>> PhysicsWorld::Impl::Overlap(const Vec3& center, float
                                                        QueryTriggers triggers) {
     if (!(radius > 0) || !std::isfinite(radius) || !Finite(center))
         return {};
-    Sync();
+    if (queryBatches == 0)
+        Sync();
     struct Gather final : btBroadphaseAabbCallback {
         std::vector<const btCollisionObject*> objects;
         bool process(const btBroadphaseProxy* proxy) override {
@@ -91,7 +92,8 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Rays(const Vec3& origin, const Vec3&
         return {};
     const Vec3 dir = direction / dirLength;
     const float length = std::min(maxDistance, kMaxRayLength);
-    Sync();
+    if (queryBatches == 0)
+        Sync();
     struct Gather final : btCollisionWorld::RayResultCallback {
         std::vector<RayHitRaw> hits;
         bool needsCollision(btBroadphaseProxy*) const override { return true; }
@@ -152,6 +154,49 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Rays(const Vec3& origin, const Vec3&
     return out;
 }
 
+bool PhysicsWorld::Impl::RayMeets(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  QueryTriggers triggers,
+                                  const std::function<bool(const SceneObject&)>& counts) {
+    const float dirLength = glm::length(direction);
+    if (!Finite(origin) || !std::isfinite(dirLength) || dirLength < 1e-12f || !(maxDistance > 0))
+        return false;
+    const Vec3 dir = direction / dirLength;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    if (queryBatches == 0)
+        Sync();
+    // The test runs in the broadphase, before Bullet's exact ray test: what does not count costs
+    // no more than its box.
+    struct Meet final : btCollisionWorld::RayResultCallback {
+        const std::function<bool(const SceneObject&)>* counts = nullptr;
+        QueryTriggers triggers = QueryTriggers::COLLIDE;
+        bool met = false;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Record* rec = RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!rec)
+                return false;
+            if (rec->isBody)
+                return (*counts)(static_cast<const BodyRecord*>(rec)->component->Owner());
+            const auto* c = static_cast<const ColliderRecord*>(rec);
+            if (triggers == QueryTriggers::IGNORE && c->trigger)
+                return false;
+            return (*counts)(c->body ? c->body->component->Owner() : c->component->Owner());
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+            if (!ColliderOf(RecordOf(r.m_collisionObject),
+                            r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1))
+                return m_closestHitFraction;
+            met = true;
+            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = 0; // one is enough: Bullet stops there
+            return 0;
+        }
+    } meet;
+    meet.counts = &counts;
+    meet.triggers = triggers;
+    world.rayTest(ToBt(origin), ToBt(origin + dir * length), meet);
+    return meet.met;
+}
+
 // --- queries through the scene
 
 namespace Physics {
@@ -169,6 +214,19 @@ bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, RaycastHit
 std::vector<RaycastHit> RaycastAll(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance,
                                    QueryTriggers triggers) {
     return scene.System<PhysicsWorld>().RaycastAll(origin, direction, maxDistance, triggers);
+}
+
+bool RaycastAny(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance,
+                const std::function<bool(const SceneObject&)>& counts, QueryTriggers triggers) {
+    return scene.System<PhysicsWorld>().RaycastAny(origin, direction, maxDistance, counts, triggers);
+}
+
+QueryBatch::QueryBatch(Scene& scene) : world_(scene.System<PhysicsWorld>()) {
+    world_.BeginQueryBatch();
+}
+
+QueryBatch::~QueryBatch() {
+    world_.EndQueryBatch();
 }
 
 Vec3 Gravity(Scene& scene) {

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -167,6 +168,8 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<Collider>> Overlap(const Vec3& center, float radius, QueryTriggers triggers);
     std::vector<RaycastHit> Rays(const Vec3& origin, const Vec3& direction, float maxDistance,
                                  QueryTriggers triggers);
+    bool RayMeets(const Vec3& origin, const Vec3& direction, float maxDistance, QueryTriggers triggers,
+                  const std::function<bool(const SceneObject&)>& counts);
 
     Scene& scene;
     btDefaultCollisionConfiguration config;
@@ -196,6 +199,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> written;   // poses written back this step
     bool anyLively = false;             // some body moved before or during the step
     bool contactsStale = true;
+    int queryBatches = 0; // open QueryBatch scopes: queries skip taking in moves while any lives
 
     std::vector<physics::TrackedPair> pairs; // touching now, in no order
     std::unordered_map<physics::PairKey, std::size_t, physics::PairKeyHash> pairIndex;

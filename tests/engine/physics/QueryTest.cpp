@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace sb::testing {
 namespace {
 
@@ -108,6 +110,72 @@ TEST_F(Queries, RaysNameTheChildColliderOfACompoundBody) {
     EXPECT_EQ(hit.object.Get(), crate);
     ASSERT_TRUE(Physics::Raycast(*scene, {-1, 5, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider->Owner().Name(), "Left");
+}
+
+TEST_F(Queries, RaycastAnyPassesThroughWhatDoesNotCount) {
+    Ground();
+    Object("Low", {0, 1, 0})->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    SceneObject* zone = Object("Zone", {0, 3, 0});
+    auto* volume = zone->AddComponent<BoxCollider>();
+    volume->SetSize({4, 1, 4});
+    volume->SetTrigger(true);
+    // A body's child collider counts by the body's object, as in a hit.
+    SceneObject* crate = Object("Crate", {0, 6, 0});
+    crate->AddComponent<RigidBody>()->SetKinematic(true);
+    Object("Lid", {0, 0, 0}, crate)->AddComponent<BoxCollider>();
+    struct Case {
+        std::vector<std::string> counting;
+        float maxDistance;
+        QueryTriggers triggers;
+        bool meets;
+    };
+    const Case cases[] = {
+        {{"Ground"}, 100, QueryTriggers::COLLIDE, true},
+        {{"Ground"}, 9, QueryTriggers::COLLIDE, false}, // the ground is 10 down
+        {{"Zone"}, 100, QueryTriggers::COLLIDE, true},
+        {{"Zone"}, 100, QueryTriggers::IGNORE, false},
+        {{"Crate"}, 100, QueryTriggers::IGNORE, true},
+        {{"Lid"}, 100, QueryTriggers::IGNORE, false},
+        {{"Low", "Crate"}, 100, QueryTriggers::IGNORE, true},
+        {{}, 100, QueryTriggers::COLLIDE, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> asked;
+        const bool meets = Physics::RaycastAny(
+            *scene, {0, 10, 0}, {0, -1, 0}, c.maxDistance,
+            [&](const SceneObject& object) {
+                asked.push_back(object.Name());
+                return std::find(c.counting.begin(), c.counting.end(), object.Name()) != c.counting.end();
+            },
+            c.triggers);
+        EXPECT_EQ(meets, c.meets) << ::testing::PrintToString(c.counting) << " within " << c.maxDistance;
+        EXPECT_THAT(asked, ::testing::Not(::testing::Contains("Lid")));
+    }
+    // Nothing along a ray that misses everything.
+    EXPECT_FALSE(
+        Physics::RaycastAny(*scene, {0, 10, 0}, {0, 1, 0}, 100, [](const SceneObject&) { return true; }));
+}
+
+TEST_F(Queries, ABatchSeesTheWorldAsItWasWhenItBeganAndMovesAfterIt) {
+    SceneObject* box = Object("Box", {0, 0, 0});
+    box->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    {
+        const Physics::QueryBatch batch(*scene);
+        ASSERT_TRUE(Physics::Raycast(*scene, {0, 5, 0}, {0, -1, 0}, hit));
+        box->SetPosition({3, 0, 0});
+        EXPECT_TRUE(Physics::Raycast(*scene, {0, 5, 0}, {0, -1, 0}, hit));
+        {
+            const Physics::QueryBatch inner(*scene); // nested: still the world as the outer one began
+            EXPECT_TRUE(Physics::RaycastAny(*scene, {0, 5, 0}, {0, -1, 0}, 10,
+                                            [](const SceneObject&) { return true; }));
+        }
+        EXPECT_THAT(Names(Physics::OverlapSphere(*scene, {0, 0, 0}, 0.6f)), ElementsAre("Box"));
+    }
+    EXPECT_FALSE(Physics::Raycast(*scene, {0, 5, 0}, {0, -1, 0}, hit));
+    ASSERT_TRUE(Physics::Raycast(*scene, {3, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object.Get(), box);
+    EXPECT_THAT(Physics::OverlapSphere(*scene, {0, 0, 0}, 0.6f), IsEmpty());
 }
 
 TEST_F(Queries, ClosestPointOnAColliderInAndOutOfTheWorld) {
