@@ -9,7 +9,17 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Queries = PhysicsFixture;
+class Queries : public PhysicsFixture {
+protected:
+    // Down the y axis from above: a trigger "Zone" at 3, a box "Low" at 1 and the ground.
+    void Column() {
+        Ground();
+        Object("Low", {0, 1, 0})->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+        auto* volume = Object("Zone", {0, 3, 0})->AddComponent<BoxCollider>();
+        volume->SetSize({4, 1, 4});
+        volume->SetTrigger(true);
+    }
+};
 
 class OverlapScene : public PhysicsFixture {
 protected:
@@ -82,12 +92,7 @@ TEST_F(Queries, RaycastFindsTheNearestHitWithPointNormalAndDistance) {
 }
 
 TEST_F(Queries, RaycastAllListsOneHitPerColliderNearestFirst) {
-    Ground();
-    Object("Low", {0, 1, 0})->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
-    SceneObject* zone = Object("Zone", {0, 3, 0});
-    auto* volume = zone->AddComponent<BoxCollider>();
-    volume->SetSize({4, 1, 4});
-    volume->SetTrigger(true);
+    Column();
     std::vector<std::string> names;
     for (const RaycastHit& h : Physics::RaycastAll(*scene, {0, 10, 0}, {0, -1, 0}))
         names.push_back(h.collider->Owner().Name());
@@ -113,12 +118,7 @@ TEST_F(Queries, RaysNameTheChildColliderOfACompoundBody) {
 }
 
 TEST_F(Queries, RaycastAnyPassesThroughWhatDoesNotCount) {
-    Ground();
-    Object("Low", {0, 1, 0})->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
-    SceneObject* zone = Object("Zone", {0, 3, 0});
-    auto* volume = zone->AddComponent<BoxCollider>();
-    volume->SetSize({4, 1, 4});
-    volume->SetTrigger(true);
+    Column();
     // A body's child collider counts by the body's object, as in a hit.
     SceneObject* crate = Object("Crate", {0, 6, 0});
     crate->AddComponent<RigidBody>()->SetKinematic(true);
