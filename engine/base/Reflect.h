@@ -132,7 +132,9 @@ struct FieldType {
     bool (*setAsset)(void*, const std::shared_ptr<Object>&, const std::string& path) = nullptr;
     const std::string& (*assetPath)(const void*) = nullptr;
     // A reference loaded when first read.
-    void (*setPendingAsset)(void*, std::shared_ptr<PendingAsset>, const std::string& path) = nullptr;
+    // Taken by reference: passed by value through the lambda's function pointer, the browser
+    // build released it through a broken pointer and trapped on every deferred reference.
+    void (*setPendingAsset)(void*, std::shared_ptr<PendingAsset>&&, const std::string& path) = nullptr;
 
     // Event
     PersistentCalls* (*calls)(void*) = nullptr;
@@ -305,7 +307,8 @@ struct FieldTraits<AssetRef<T>> {
             f.assetPath = [](const void* p) -> const std::string& {
                 return static_cast<const AssetRef<T>*>(p)->Path();
             };
-            f.setPendingAsset = [](void* p, std::shared_ptr<PendingAsset> pending, const std::string& path) {
+            f.setPendingAsset = [](void* p, std::shared_ptr<PendingAsset>&& pending,
+                                   const std::string& path) {
                 *static_cast<AssetRef<T>*>(p) = AssetRef<T>(std::move(pending), path);
             };
             return f;
