@@ -509,14 +509,8 @@ std::vector<std::string> CheckTemplatesAreWinnable(ContentDatabase& content, con
         int wins = 0;
         std::string reasons;
         for (int k = 0; k < tries; ++k) {
-            SimulationRequest request{.contentDir = contentDir, .content = &content};
-            request.level = 5;
-            request.seed = 100 + k;
-            request.botSeed = static_cast<std::uint32_t>(7 + k);
-            request.sectionTemplate = path;
-            request.style = BotStyle::Expert();
             std::string error;
-            const auto run = Simulate(request, error);
+            const auto run = Simulate(ExpertSectionTry(contentDir, &content, path, k), error);
             if (!run) {
                 problems.push_back(path + ": cannot be played: " + error);
                 wins = -1;

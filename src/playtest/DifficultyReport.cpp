@@ -20,38 +20,32 @@ std::string DifficultyReport::Tally::WorstPlace() const {
     return worst == lostIn.end() ? std::string("-") : fmt::format("{} ({})", worst->first, worst->second);
 }
 
-void DifficultyReport::Add(const RunResult& run, const std::string& group) {
-    Tally& mine = groups_[group][run.level];
-    mine.runs += 1;
-    mine.wins += run.won ? 1 : 0;
-    mine.ballsUsed += run.ballsUsed;
-    mine.machineGunBalls += run.machineGunBalls;
-    mine.time += run.gameTime;
+void DifficultyReport::Tally::AddRun(const RunResult& run) {
+    runs += 1;
+    wins += run.won ? 1 : 0;
+    ballsUsed += run.ballsUsed;
+    machineGunBalls += run.machineGunBalls;
+    time += run.gameTime;
     for (const SectionOutcome& s : run.sections) {
         if (s.ballsGiven > 0)
-            mine.ballsGiven += s.ballsGiven;
+            ballsGiven += s.ballsGiven;
         if (!s.cleared)
-            mine.lostIn[s.sectionTemplate] += 1;
+            lostIn[s.sectionTemplate] += 1;
     }
-    Tally& level = levels_[run.level];
-    level.runs += 1;
-    level.wins += run.won ? 1 : 0;
-    level.ballsUsed += run.ballsUsed;
-    level.machineGunBalls += run.machineGunBalls;
-    level.time += run.gameTime;
+}
+
+void DifficultyReport::Add(const RunResult& run, const std::string& group) {
+    groups_[group][run.level].AddRun(run);
+    levels_[run.level].AddRun(run);
     for (const SectionOutcome& s : run.sections) {
-        if (s.ballsGiven > 0)
-            level.ballsGiven += s.ballsGiven;
         Tally& section = sections_[s.sectionTemplate];
         section.runs += 1;
         section.wins += s.cleared ? 1 : 0;
         section.ballsUsed += s.ballsUsed;
         section.ballsGiven += std::max(0, s.ballsGiven);
         section.time += s.time;
-        if (!s.cleared) {
+        if (!s.cleared)
             section.lostIn[run.reason] += 1;
-            level.lostIn[s.sectionTemplate] += 1;
-        }
     }
 }
 

@@ -21,6 +21,8 @@ public:
         double time = 0;
         std::map<std::string, int> lostIn; // section template (or the reason) -> runs lost there
 
+        // Counts a whole run: a level's row, for one group of players or all of them.
+        void AddRun(const RunResult& run);
         double WinRate() const { return runs ? static_cast<double>(wins) / runs : 0; }
         std::string WorstPlace() const;
     };

@@ -289,4 +289,15 @@ std::optional<RunResult> Simulate(const SimulationRequest& requested, std::strin
     return result;
 }
 
+SimulationRequest ExpertSectionTry(const std::string& contentDir, ContentDatabase* content,
+                                   const std::string& sectionTemplate, int k) {
+    SimulationRequest request{.contentDir = contentDir, .content = content};
+    request.level = 5;
+    request.seed = 100 + k;
+    request.botSeed = static_cast<std::uint32_t>(7 + k);
+    request.sectionTemplate = sectionTemplate;
+    request.style = BotStyle::Expert();
+    return request;
+}
+
 } // namespace sb

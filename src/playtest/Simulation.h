@@ -87,4 +87,9 @@ struct RunResult {
 // reason in `error` when the game cannot be set up (bad content, unknown section).
 std::optional<RunResult> Simulate(const SimulationRequest& request, std::string& error);
 
+// The k-th of the expert's tries at one section played alone, within its own ball count: what proves
+// a section can be won. check-content's --play and the bot's tests play the same tries.
+SimulationRequest ExpertSectionTry(const std::string& contentDir, ContentDatabase* content,
+                                   const std::string& sectionTemplate, int k);
+
 } // namespace sb

@@ -80,14 +80,8 @@ TEST_P(BotSection, WinsAloneInMostTries) {
     int wins = 0;
     std::string reasons;
     for (int k = 0; k < Tries; ++k) {
-        SimulationRequest request{.contentDir = SB_CONTENT_DIR, .content = content.get()};
-        request.level = 5;
-        request.seed = 100 + k;
-        request.botSeed = static_cast<std::uint32_t>(7 + k);
-        request.sectionTemplate = path;
-        request.style = BotStyle::Expert();
         std::string error;
-        const auto run = Simulate(request, error);
+        const auto run = Simulate(ExpertSectionTry(SB_CONTENT_DIR, content.get(), path, k), error);
         ASSERT_TRUE(run) << path << ": " << error;
         ASSERT_EQ(run->sections.size(), 1u) << path;
         const SectionOutcome& s = run->sections.front();
